@@ -1,0 +1,197 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace Dustwain::App {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool ParseSafeArea(const std::string& text, std::array<int, 4>& out) {
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = i == 3;
+        if (last != (comma == std::string::npos)) return false;
+        const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+        if (!ParseNumber(part, out[static_cast<std::size_t>(i)]) || out[static_cast<std::size_t>(i)] < 0) return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error) {
+    bool help = false, version = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const auto equals = arg.find('=');
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+                hasInlineValue = true;
+            }
+        }
+        auto takeValue = [&](std::string& out) {
+            if (hasInlineValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto noValue = [&]() {
+            if (!hasInlineValue) return true;
+            error = "option " + arg + " takes no value";
+            return false;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return CommandLineAction::Error;
+            help = true;
+        } else if (arg == "--version") {
+            if (!noValue()) return CommandLineAction::Error;
+            version = true;
+        } else if (arg == "--headless") {
+            if (!noValue()) return CommandLineAction::Error;
+            options.headless = true;
+        } else if (arg == "--autoplay") {
+            if (!noValue()) return CommandLineAction::Error;
+            options.autoplay = true;
+        } else if (arg == "--frames") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            std::int64_t frames = 0;
+            if (!ParseNumber(text, frames) || frames < 0) {
+                error = "option --frames needs a whole number of frames >= 0, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
+            options.frames = frames;
+        } else if (arg == "--seconds") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            double seconds = 0;
+            if (!ParseDouble(text, seconds) || seconds < 0) {
+                error = "option --seconds needs a number of seconds >= 0, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
+            options.seconds = seconds;
+        } else if (arg == "--seed") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            std::uint64_t seed = 0;
+            if (!ParseNumber(text, seed)) {
+                error = "option --seed needs a whole number >= 0, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
+            options.seed = seed;
+        } else if (arg == "--screenshot" || arg == "--summary" || arg == "--data-dir" || arg == "--content-dir" ||
+                   arg == "--level") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            if (text.empty()) {
+                error = "option " + arg + " needs a non-empty value";
+                return CommandLineAction::Error;
+            }
+            if (arg == "--screenshot") options.screenshotPath = text;
+            else if (arg == "--summary") options.summaryPath = text;
+            else if (arg == "--data-dir") options.dataDir = text;
+            else if (arg == "--content-dir") options.contentDir = text;
+            else options.level = text;
+        } else if (arg == "--size") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            if (!ParseSize(text, options.width, options.height)) {
+                error = "option --size needs WIDTHxHEIGHT between 64 and 8192, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
+        } else if (arg == "--log-level") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            Engine::LogLevel level;
+            if (!Engine::Log::TryParseLevel(text, level)) {
+                error = "option --log-level needs debug, info, warning, error or none, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
+            options.logLevel = text;
+        } else if (arg == "--safe-area") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            std::array<int, 4> area{};
+            if (!ParseSafeArea(text, area)) {
+                error = "option --safe-area needs four pixel insets LEFT,RIGHT,BOTTOM,TOP, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
+            options.safeArea = area;
+        } else {
+            error = "unknown option '" + args[i] + "' (see --help)";
+            return CommandLineAction::Error;
+        }
+    }
+    if (options.frames && options.seconds) {
+        error = "options --frames and --seconds cannot be used together";
+        return CommandLineAction::Error;
+    }
+    if (help) return CommandLineAction::Help;
+    if (version) return CommandLineAction::Version;
+    return CommandLineAction::Run;
+}
+
+std::string HelpText() {
+    return R"(Usage: dustwain [options]
+
+Plays Dustwain. With --headless the same game runs without a window, for tests and tools.
+
+Options:
+  --headless            run without a window (drawing only the frames that are written)
+  --frames N            stop after N frames
+  --seconds S           stop after S seconds of game time (1/60 s per frame when headless)
+  --autoplay            play through simulated input only
+  --seed N              seed the random source; the same seed gives the same run
+  --screenshot FILE.png write the last frame as PNG
+  --summary FILE.json   write the run's facts as JSON
+  --data-dir DIR        keep stored data in DIR (default: $XDG_DATA_HOME/dustwain)
+  --content-dir DIR     read settings and levels from DIR instead of content/
+  --level NAME          start the scene NAME
+  --size WxH            window or headless surface size in pixels (default 540x960)
+  --safe-area L,R,B,T   simulate screen cut-outs of that many pixels
+  --log-level LEVEL     debug, info, warning, error or none (default info)
+  --help                show this text
+  --version             show the version
+
+Exit codes: 0 done, 2 bad arguments or broken content, 1 internal error.
+)";
+}
+
+}  // namespace Dustwain::App

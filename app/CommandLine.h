@@ -1,0 +1,39 @@
+#pragma once
+// The program's command line. Parsing never exits or prints: it returns what to do and, for a bad
+// command line, a message that names the offending argument (the program then exits with code 2).
+#include <cstdint>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Dustwain::App {
+
+/// Everything the command line can set.
+struct Options {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // --frames N
+    std::optional<double> seconds;       // --seconds S (game seconds at the fixed frame time)
+    bool autoplay = false;
+    std::optional<std::uint64_t> seed;
+    std::string screenshotPath;
+    std::string summaryPath;
+    std::string dataDir;
+    std::string contentDir;
+    std::string level;
+    int width = 540;
+    int height = 960;
+    std::string logLevel;
+    std::optional<std::array<int, 4>> safeArea;  // --safe-area L,R,B,T in pixels
+};
+
+/// What the parsed command line asks for.
+enum class CommandLineAction { Run, Help, Version, Error };
+
+/// Parses argv[1..]; on Error, `error` says what is wrong and names the argument.
+CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
+
+/// The text of --help.
+std::string HelpText();
+
+}  // namespace Dustwain::App

@@ -1,0 +1,175 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+glm::quat AngleToQuat(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
+float QuatToAngle(const glm::quat& q) {
+    // Angle about z of the rotation's x axis; exact for rotations about z, a sensible 2D reading otherwise.
+    const glm::vec3 right = q * glm::vec3(1.0f, 0.0f, 0.0f);
+    return glm::degrees(std::atan2(right.y, right.x));
+}
+}  // namespace
+
+void Transform::MarkDirty() {
+    if (m_dirty) return;  // descendants of a dirty transform are dirty already
+    m_dirty = true;
+    for (auto& child : m_children) child->GetTransform().MarkDirty();
+}
+
+const glm::mat4& Transform::LocalToWorld() const {
+    if (m_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation);
+        local = glm::scale(local, m_localScale);
+        m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
+        m_dirty = false;
+    }
+    return m_localToWorld;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& position) {
+    m_localPosition = position;
+    m_dirty = false;  // force the walk: the cached flag alone does not say the children know
+    MarkDirty();
+}
+
+void Transform::SetPosition(const glm::vec3& position) {
+    if (!m_parent) return SetLocalPosition(position);
+    SetLocalPosition(glm::vec3(glm::inverse(m_parent->LocalToWorld()) * glm::vec4(position, 1.0f)));
+}
+
+glm::quat Transform::Rotation() const { return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation; }
+
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    m_localRotation = glm::normalize(rotation);
+    m_dirty = false;
+    MarkDirty();
+}
+
+void Transform::SetRotation(const glm::quat& rotation) {
+    SetLocalRotation(m_parent ? glm::inverse(m_parent->Rotation()) * rotation : rotation);
+}
+
+float Transform::Angle() const { return QuatToAngle(Rotation()); }
+void Transform::SetAngle(float degrees) { SetRotation(AngleToQuat(degrees)); }
+float Transform::LocalAngle() const { return QuatToAngle(m_localRotation); }
+void Transform::SetLocalAngle(float degrees) { SetLocalRotation(AngleToQuat(degrees)); }
+
+void Transform::SetLocalScale(const glm::vec3& scale) {
+    m_localScale = scale;
+    m_dirty = false;
+    MarkDirty();
+}
+
+glm::vec3 Transform::LossyScale() const { return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale; }
+
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
+    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(point, 1.0f));
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return *t;
+}
+
+Transform& Transform::GetChild(int index) const { return m_children[static_cast<std::size_t>(index)]->GetTransform(); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& child : m_children) {
+        if (child->Name() != head) continue;
+        if (slash == std::string_view::npos) return &child->GetTransform();
+        if (Transform* found = child->GetTransform().Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+std::vector<std::unique_ptr<SceneObject>>& Transform::SiblingList() {
+    if (m_parent) return m_parent->m_children;
+    return GetSceneObject().m_scene->m_roots;
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& siblings = const_cast<Transform*>(this)->SiblingList();
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == &GetSceneObject()) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = SiblingList();
+    const int from = GetSiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from < 0 || from == to) return;
+    auto owned = std::move(siblings[static_cast<std::size_t>(from)]);
+    siblings.erase(siblings.begin() + from);
+    siblings.insert(siblings.begin() + to, std::move(owned));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_parent) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("Transform::SetParent: '" + GetSceneObject().Name() + "' cannot become a child of its own descendant");
+        return;
+    }
+    SceneObject& object = GetSceneObject();
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    Scene* scene = object.GetScene();
+
+    auto& from = SiblingList();
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    from.erase(it);
+
+    if (parent) {
+        m_parent = parent;
+        object.m_scene = nullptr;
+        parent->m_children.push_back(std::move(owned));
+    } else {
+        m_parent = nullptr;
+        object.m_scene = scene;
+        scene->m_roots.push_back(std::move(owned));
+    }
+
+    if (worldPositionStays) {
+        const glm::vec3 parentScale = m_parent ? m_parent->LossyScale() : glm::vec3(1.0f);
+        m_localScale = glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                                 parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                                 parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+        m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * worldRotation) : worldRotation;
+        m_dirty = false;
+        MarkDirty();
+        SetPosition(worldPosition);
+    } else {
+        m_dirty = false;
+        MarkDirty();
+    }
+
+    const bool wasActive = object.ActiveInHierarchy();
+    object.RefreshActiveInHierarchy(m_parent ? m_parent->GetSceneObject().ActiveInHierarchy() : true);
+    if (wasActive != object.ActiveInHierarchy()) World::Instance().OnHierarchyActivityChanged(object, object.ActiveInHierarchy());
+}
+
+}  // namespace Engine
