@@ -16,6 +16,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/json/Json.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/GameContent.h"
@@ -79,7 +80,11 @@ int RunProgram(const std::vector<std::string>& args) {
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
     Engine::PreferenceStore::OpenMain(dataDir);
 
-    Orbelle::Dustwain::RegisterGameContent();
+    try {
+        Orbelle::Dustwain::RegisterGameContent();
+    } catch (const Engine::JsonError& broken) {
+        return Fail(std::string("broken content: ") + broken.what());
+    }
     RegisterDemoScene();
 
     const std::string sceneName = options.level.empty() ? DemoSceneName : options.level;
