@@ -1,0 +1,55 @@
+#pragma once
+// What the program knows of the screen: size in pixels, dots per inch, refresh rate, safe area and
+// orientation. The window (or the headless surface) sets these; game and modules only read them.
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.h"
+
+namespace Engine {
+
+/// A rectangle in pixels, origin at the bottom left of the screen (y up, as interface layout uses).
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+/// Portrait or landscape, from the screen's aspect.
+enum class ScreenOrientation : int { Portrait = 1, Landscape = 3 };
+
+class Screen {
+public:
+    /// Width in pixels.
+    static int Width() { return s_width; }
+    /// Height in pixels.
+    static int Height() { return s_height; }
+    /// Dots per inch (96 on a desktop when the platform does not say).
+    static float Dpi() { return s_dpi; }
+    /// The display's refresh rate in Hz (may be fractional, such as 59.94); 60 when unknown.
+    static double RefreshRate() { return s_refreshRate; }
+    /// The part of the screen free of cut-outs; the whole screen on a desktop.
+    static const PixelRect& SafeArea() { return s_safeArea; }
+    /// Portrait when taller than wide.
+    static ScreenOrientation Orientation() { return s_height >= s_width ? ScreenOrientation::Portrait : ScreenOrientation::Landscape; }
+
+    /// Sets the size; the safe area follows (inset by the simulated cut-outs, if any). Raises Changed.
+    static void SetSize(int width, int height);
+    /// Sets the dots per inch.
+    static void SetDpi(float dpi) { s_dpi = dpi > 0 ? dpi : 96.0f; }
+    /// Sets the refresh rate (non-positive: unknown, read as 60).
+    static void SetRefreshRate(double hz) { s_refreshRate = hz > 0 ? hz : 60.0; }
+    /// Simulates cut-outs: insets in pixels from the left, right, bottom and top edges.
+    static void SetSafeAreaInsets(int left, int right, int bottom, int top);
+    /// Raised after the size or the safe area changed.
+    static Event<>& Changed();
+
+private:
+    static void UpdateSafeArea();
+    static inline int s_width = 540;
+    static inline int s_height = 960;
+    static inline float s_dpi = 96.0f;
+    static inline double s_refreshRate = 60.0;
+    static inline int s_insets[4] = {0, 0, 0, 0};
+    static inline PixelRect s_safeArea{0, 0, 540, 960};
+};
+
+}  // namespace Engine
