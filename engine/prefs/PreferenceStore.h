@@ -1,0 +1,92 @@
+#pragma once
+// The preference store: strings, 32-bit integers and floats under text keys, kept in a SQLite file in
+// the data folder.
+//
+// - Reads are answered from an in-memory copy of the whole store; writes change that copy at once and
+//   are remembered as pending. Save() writes all pending changes in one transaction, so after it
+//   returns true they survive a crash; changes not yet saved are lost with the process. Destroying a
+//   store does not save it: whoever owns it calls Save() when the program quits.
+// - The file is <dataDir>/prefs.sqlite3, one table `prefs(key TEXT PRIMARY KEY, kind INTEGER, value)`,
+//   in WAL mode with synchronous=FULL: a commit is on disk when Save() returns, even across a power cut,
+//   at the cost of one sync per Save (a Save with nothing pending touches nothing).
+// - A file that cannot be read as this store's database (not a database, corrupt, truncated, a `prefs`
+//   table of another shape) is reported through the engine log, renamed to
+//   prefs.sqlite3.corrupt-<UTC time>[-N] (never deleted, never overwritten; its -wal/-shm/-journal files
+//   go with it), and the store starts empty on a fresh file. A file that cannot be opened for other
+//   reasons (no permission, locked, no folder) is left alone; the store then lives in memory only
+//   (IsPersistent() false) and the problem is reported.
+// - Every store is used from the main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+/// The data folder: $XDG_DATA_HOME/dustwain, else $HOME/.local/share/dustwain, else ./dustwain-data.
+std::filesystem::path DefaultDataDir();
+
+class PreferenceStore {
+public:
+    /// The kind of a stored value, as written in the table's `kind` column.
+    enum class Kind : std::int32_t { String = 1, Int = 2, Float = 3 };
+
+    /// The file name of the store inside the data folder.
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    /// An empty store kept in memory only; Save() succeeds and keeps nothing.
+    PreferenceStore();
+    ~PreferenceStore();
+    /// Takes over `other`'s file and values; `other` may then only be assigned to or destroyed.
+    PreferenceStore(PreferenceStore&& other) noexcept;
+    /// Replaces this store (closing its file, dropping unsaved changes) with `other`.
+    PreferenceStore& operator=(PreferenceStore&& other) noexcept;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// Creates `dataDir` if needed and opens <dataDir>/prefs.sqlite3, setting aside an unreadable file.
+    static PreferenceStore Open(const std::filesystem::path& dataDir);
+    /// The process-wide store the modules use; an in-memory store until OpenMain is called.
+    static PreferenceStore& Main();
+    /// Replaces Main() with the store in `dataDir` (call at start-up, before anything reads Main()).
+    static void OpenMain(const std::filesystem::path& dataDir);
+
+    /// Sets `key` to a string.
+    void SetString(std::string_view key, std::string_view value);
+    /// The string under `key`, or `defaultValue` when the key is absent or holds another kind.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    /// Sets `key` to an integer.
+    void SetInt(std::string_view key, std::int32_t value);
+    /// The integer under `key`, or `defaultValue` when the key is absent or holds another kind.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    /// Sets `key` to a float (NaN and infinities are kept).
+    void SetFloat(std::string_view key, float value);
+    /// The float under `key`, or `defaultValue` when the key is absent or holds another kind.
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    /// True when `key` holds a value of any kind.
+    bool HasKey(std::string_view key) const;
+    /// Removes `key` (nothing when absent).
+    void DeleteKey(std::string_view key);
+    /// Removes every key.
+    void DeleteAll();
+
+    /// Commits all pending changes in one transaction; false (changes kept pending, problem reported)
+    /// when the file cannot be written.
+    bool Save();
+
+    /// True when changes were made since the last successful Save().
+    bool HasUnsavedChanges() const;
+    /// True when the store is backed by a file.
+    bool IsPersistent() const;
+    /// The store's file, or empty for an in-memory store.
+    const std::filesystem::path& FilePath() const;
+    /// The most recent problem met by this store (opening or saving), or "" when there was none.
+    const std::string& LastProblem() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace Engine
