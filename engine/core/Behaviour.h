@@ -10,6 +10,10 @@ class Behaviour : public Component {
 public:
     /// Enables or disables the component; OnEnable/OnDisable run when that changes its live state.
     void SetEnabled(bool enabled) { SetEnabledInternal(enabled); }
+    /// Starts a routine owned by this behaviour; it stops when the behaviour is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine&& routine) { return m_routines.Start(std::move(routine)); }
+    /// Stops one routine of this behaviour; unknown or finished handles are ignored.
+    void StopRoutine(RoutineHandle handle) { m_routines.Stop(handle); }
     /// The routines this behaviour runs.
     RoutineSet& Routines() { return m_routines; }
     /// Stops every routine of this behaviour.
