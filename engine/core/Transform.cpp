@@ -133,9 +133,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     SceneObject& object = GetSceneObject();
-    const glm::vec3 worldPosition = Position();
-    const glm::quat worldRotation = Rotation();
-    const glm::vec3 worldScale = LossyScale();
+    glm::vec3 worldPosition{0.0f}, worldScale{1.0f};
+    glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    if (worldPositionStays) {
+        worldPosition = Position();
+        worldRotation = Rotation();
+        worldScale = LossyScale();
+    }
     Scene* scene = object.GetScene();
 
     auto& from = SiblingList();

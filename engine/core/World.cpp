@@ -70,7 +70,7 @@ void World::EndBatch() {
 
 void World::Activate(std::vector<Component*>& components) {
     std::erase(components, nullptr);
-    std::stable_sort(components.begin(), components.end(), ByKey);
+    std::sort(components.begin(), components.end(), ByKey);  // keys are unique: no stable sort needed
     for (Component* component : components) {
         if (component->m_destroyPending || !component->m_sceneObject->ActiveInHierarchy()) continue;
         if (!component->m_awoken) {
@@ -102,8 +102,20 @@ void World::Collect(SceneObject& object, std::vector<Component*>& out) {
     for (auto& child : object.GetTransform().m_children) Collect(*child, out);
 }
 
+std::vector<Component*>& World::AcquireScratch() {
+    if (m_scratchDepth == m_scratch.size()) m_scratch.emplace_back();
+    std::vector<Component*>& buffer = m_scratch[m_scratchDepth++];
+    buffer.clear();
+    return buffer;
+}
+
 void World::OnHierarchyActivityChanged(SceneObject& object, bool nowActive) {
-    std::vector<Component*> components;
+    // Handlers may change activity again (nested calls), so each level takes its own reused buffer.
+    std::vector<Component*>& components = AcquireScratch();
+    struct Release {
+        std::size_t& depth;
+        ~Release() { --depth; }
+    } release{m_scratchDepth};
     Collect(object, components);
     if (nowActive) {
         if (m_batchDepth > 0) {
@@ -127,6 +139,16 @@ void World::KeepAlive(SceneObject& object) {
     m_persistentScene->m_roots.push_back(std::move(*it));
     from->m_roots.erase(it);
     rootObject.m_scene = m_persistentScene.get();
+}
+
+void World::MoveToActiveScene(SceneObject& object) {
+    SceneObject& rootObject = object.GetTransform().Root().GetSceneObject();
+    Scene* from = rootObject.m_scene;
+    if (from == m_activeScene.get()) return;
+    auto it = std::find_if(from->m_roots.begin(), from->m_roots.end(), [&](const auto& p) { return p.get() == &rootObject; });
+    m_activeScene->m_roots.push_back(std::move(*it));
+    from->m_roots.erase(it);
+    rootObject.m_scene = m_activeScene.get();
 }
 
 void World::Destroy(SceneObject* object) {
@@ -224,7 +246,7 @@ void World::RunStarts() {
         c->m_inStartQueue = false;
         return true;
     });
-    std::stable_sort(m_startScratch.begin(), m_startScratch.end(), ByKey);
+    std::sort(m_startScratch.begin(), m_startScratch.end(), ByKey);
     for (std::size_t i = 0; i < m_startScratch.size(); ++i) {
         Component* component = m_startScratch[i];
         if (!component) continue;

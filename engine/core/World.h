@@ -15,6 +15,7 @@
 // - Destroy is deferred to the end of the frame: then OnDisable (if enabled and active) and OnDestroy
 //   (if Awake ran) run for the whole subtree, and the objects are deleted; handles read null after.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     Scene& PersistentScene() { return *m_persistentScene; }
     /// Moves the object's hierarchy root into the persistent scene.
     void KeepAlive(SceneObject& object);
+    /// Moves the object's hierarchy root back into the active scene (the counterpart of KeepAlive).
+    void MoveToActiveScene(SceneObject& object);
     /// Destroys every object of the active scene now (handlers run) and starts an empty scene `name`.
     void ReplaceActiveScene(std::string name);
 
@@ -87,6 +90,7 @@ private:
     void Register(Component& component);
     void Unregister(Component& component);
     void Activate(std::vector<Component*>& components);
+    std::vector<Component*>& AcquireScratch();
     void RefreshLive(Component& component);
     void OnHierarchyActivityChanged(SceneObject& object, bool nowActive);
     void DestroyNow(SceneObject& object);
@@ -104,6 +108,8 @@ private:
     bool m_stepListsHaveHoles = false;  // destroyed entries are nulled and swept at the next merge
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_startScratch;
+    std::deque<std::vector<Component*>> m_scratch;  // one reused buffer per nesting level (deque: stable references)
+    std::size_t m_scratchDepth = 0;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The base of components the object pool hands out by template and takes back.
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+#include "packages/object-manager/Runtime/ObjectPool/IPoolableObject.h"
+
+namespace Kitwork::ObjectManager {
+
+/// A component that the object pool instantiates from an object template, parks inactive under its
+/// persistent root while idle, and hands out again. The pool writes both fields; derived components
+/// read them and override the callbacks they need (all four do nothing here).
+class PoolableComponent : public Engine::Behaviour, public IPoolableObject {
+public:
+    /// Instance id of the object template this instance was made from: the key of its collection
+    /// (0, which no engine object has, for a component the pool never made).
+    std::int32_t templateId = 0;
+    /// True while the instance waits idle in the pool.
+    bool isInPool = false;
+
+    /// Once, right after the pool instantiated this component's object.
+    void OnCreated() override {}
+    /// Every hand-out, after the object was re-parented and activated.
+    void OnInstantiated() override {}
+    /// Every hand-back, while the object is still where the caller put it and active.
+    void OnBeforeRecycle() override {}
+    /// Every hand-back, once the object is inactive under the pool's root.
+    void OnAfterRecycle() override {}
+};
+
+}  // namespace Kitwork::ObjectManager
