@@ -1,0 +1,111 @@
+// The layer collision matrix and layer changes at run time.
+#include "PhysicsTestSupport.h"
+
+#include "engine/core/Log.h"
+
+using namespace Engine;
+using PhysicsTests::PhysicsTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+struct LayerCase {
+    const char* name;
+    int zoneLayer;
+    int ballLayer;
+    bool meet;
+};
+
+void PrintTo(const LayerCase& c, std::ostream* out) { *out << c.name; }
+
+class LayerMatrixTest : public PhysicsTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerMatrixTest, OnlyLayersThatMeetGiveContacts) {
+    const LayerCase& c = GetParam();
+    // 3 and 5 do not meet, nor 8 with itself; everything else meets.
+    Physics2D::SetLayerCollision(3, 5, false);
+    Physics2D::SetLayerCollision(8, 8, false);
+    SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);
+    zone->SetLayer(c.zoneLayer);
+    SceneObject* ball = MakeBall("ball", {0.5f, 0.0f}, 0.25f);
+    ball->SetLayer(c.ballLayer);
+    Step(2);
+    if (c.meet)
+        EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball"));
+    else
+        EXPECT_THAT(LogOf(zone).Texts(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LayerMatrixTest,
+                         ::testing::Values(LayerCase{"ThreeFive", 3, 5, false}, LayerCase{"FiveThree", 5, 3, false},
+                                           LayerCase{"ThreeThree", 3, 3, true}, LayerCase{"ThreeSix", 3, 6, true},
+                                           LayerCase{"EightEight", 8, 8, false}, LayerCase{"EightZero", 8, 0, true},
+                                           LayerCase{"ZeroThirtyOne", 0, 31, true}),
+                         [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+
+class LayerTest : public PhysicsTest {};
+
+TEST_F(LayerTest, MatrixIsSymmetricAndRejectsBadLayers) {
+    Physics2D::SetLayerCollision(2, 7, false);
+    EXPECT_FALSE(Physics2D::GetLayerCollision(2, 7));
+    EXPECT_FALSE(Physics2D::GetLayerCollision(7, 2));
+    EXPECT_TRUE(Physics2D::GetLayerCollision(2, 2));
+    EXPECT_EQ(Physics2D::LayerCollisionMask(2), ~(1u << 7));
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    Physics2D::SetLayerCollision(-1, 2, false);
+    Physics2D::SetLayerCollision(2, 32, false);
+    Log::SetSink({});
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_FALSE(Physics2D::GetLayerCollision(32, 2));
+    EXPECT_EQ(Physics2D::LayerCollisionMask(2), ~(1u << 7));
+    Physics2D::ResetLayerCollisions();
+    EXPECT_TRUE(Physics2D::GetLayerCollision(2, 7));
+}
+
+TEST_F(LayerTest, ChangingTheMatrixEndsAndRestartsContacts) {
+    SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);
+    zone->SetLayer(4);
+    SceneObject* ball = MakeBall("ball", {0.5f, 0.0f}, 0.25f);
+    ball->SetLayer(9);
+    Step(2);
+    Physics2D::SetLayerCollision(4, 9, false);
+    Step(1);
+    EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball", "-ball"));
+    EXPECT_THAT(LogOf(ball).Texts(), ElementsAre("+zone", "-zone"));
+    Physics2D::SetLayerCollision(4, 9, true);
+    Step(1);
+    EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball", "-ball", "+ball"));
+}
+
+TEST_F(LayerTest, MovingAnObjectToAnotherLayerEndsItsContacts) {
+    Physics2D::SetLayerCollision(1, 2, false);
+    SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);
+    zone->SetLayer(1);
+    SceneObject* ball = MakeBall("ball", {0.5f, 0.0f}, 0.25f);
+    Step(2);
+    ball->SetLayer(2);
+    Step(1);
+    EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball", "-ball"));
+    ball->SetLayer(0);
+    Step(1);
+    EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball", "-ball", "+ball"));
+}
+
+TEST_F(LayerTest, ChildColliderUsesItsOwnObjectsLayer) {
+    Physics2D::SetLayerCollision(1, 2, false);
+    SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);
+    zone->SetLayer(1);
+    SceneObject* rider = MakeBall("rider", {10.0f, 0.0f}, 0.25f);
+    rider->SetLayer(2);  // its own collider never meets the zone
+    SceneObject* sensor = SceneObject::Create("sensor", &rider->GetTransform());
+    sensor->GetTransform().SetLocalPosition({-10.0f, 0.0f, 0.0f});
+    sensor->AddComponent<CircleCollider2D>()->SetRadius(0.25f);  // layer 0: meets the zone
+    Step(2);
+    EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+sensor"));
+}
+
+}  // namespace
