@@ -1,15 +1,59 @@
 #include "game/GameContent.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "game/Common/Init/GlobalObjects.h"
+#include "game/Services/Initializer.h"
+#include "game/Services/Settings/GameSettingsService.h"
+#include "game/Services/Settings/SettingsLoader.h"
 
 namespace Orbelle::Dustwain {
+namespace {
+
+using Services::Settings::ComponentSettings;
+using Services::Settings::GameSettings;
+using Services::Settings::SettingsLoader;
+
+/// One load of the settings assets.
+struct LoadedSettings {
+    GameSettings gameSettings;
+    ComponentSettings componentSettings;
+};
+
+/// Every load, kept for the process: services and components keep references into the assets.
+std::vector<std::unique_ptr<const LoadedSettings>>& Loads() {
+    static auto* loads = new std::vector<std::unique_ptr<const LoadedSettings>>();
+    return *loads;
+}
+
+}  // namespace
 
 void RegisterGameContent() {
-    Engine::ObjectTemplates::Register("GlobalObjects", [](Engine::SceneObject& root) {
-        root.AddComponent<Orbelle::Common::Init::GlobalObjects>();
+    const auto& root = Engine::Resources::ContentRoot();
+    // Both assets are read before anything is registered, so broken content registers nothing.
+    auto settings = std::make_unique<LoadedSettings>(LoadedSettings{
+        SettingsLoader::LoadGameSettings(root / SettingsLoader::GameSettingsAsset),
+        SettingsLoader::LoadComponentSettings(root / SettingsLoader::ComponentSettingsAsset),
     });
+    const LoadedSettings& loaded = *Loads().emplace_back(std::move(settings));
+
+    Engine::ObjectTemplates::Register("GlobalObjects", [&loaded](Engine::SceneObject& root) {
+        root.AddComponent<Orbelle::Common::Init::GlobalObjects>();
+        auto* gameSettingsService = root.AddComponent<Services::Settings::GameSettingsService>(loaded.gameSettings);
+        root.AddComponent<Services::Initializer>(gameSettingsService);
+    });
+}
+
+const Services::Settings::GameSettings* LoadedGameSettings() {
+    return Loads().empty() ? nullptr : &Loads().back()->gameSettings;
+}
+
+const Services::Settings::ComponentSettings* LoadedComponentSettings() {
+    return Loads().empty() ? nullptr : &Loads().back()->componentSettings;
 }
 
 }  // namespace Orbelle::Dustwain

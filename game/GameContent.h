@@ -1,10 +1,21 @@
 #pragma once
-// Registers the game's object templates and scenes with the engine. The program calls it once at
-// start-up, before the Bootstrapper runs.
+// Loads the game's settings assets and registers the game's object templates and scenes with the
+// engine. The program calls it once at start-up, before the Bootstrapper runs.
+#include "game/Services/Settings/ComponentSettings.h"
+#include "game/Services/Settings/GameSettings.h"
 
 namespace Orbelle::Dustwain {
 
-/// Registers every template and scene of the game.
+/// Loads and checks the settings assets under Engine::Resources::ContentRoot() (throwing
+/// Engine::JsonError, naming the file and the field, for broken content), then registers every
+/// template and scene of the game. Calling it again loads the assets afresh; assets loaded earlier
+/// stay alive, since services made from them may still refer to them.
 void RegisterGameContent();
+
+/// The root settings asset of the last RegisterGameContent; null before the first one succeeded.
+const Services::Settings::GameSettings* LoadedGameSettings();
+
+/// The component-held settings of the last RegisterGameContent; null before the first one succeeded.
+const Services::Settings::ComponentSettings* LoadedComponentSettings();
 
 }  // namespace Orbelle::Dustwain

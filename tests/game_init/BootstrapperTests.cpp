@@ -6,6 +6,7 @@
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TaskScheduler.h"
@@ -45,6 +46,7 @@ TEST_F(BootstrapperTest, MissingTemplateIsLoggedAndStartUpGoesOn) {
 }
 
 TEST_F(BootstrapperTest, GlobalObjectsSurviveSceneLoads) {
+    Resources::SetContentRoot(std::string(DUSTWAIN_SOURCE_DIR) + "/content");  // the settings it loads
     Orbelle::Dustwain::RegisterGameContent();
     SceneLoader::Register("Level", [](Scene&) { SceneObject::Create("levelThing"); });
     Bootstrapper::Initialize();

@@ -1,0 +1,37 @@
+#pragma once
+// What a shooter fires: the projectile's template, its flight speed, damage and knockback.
+#include <cstdint>
+#include <string>
+
+#include "game/Services/Settings/KnockbackSettings.h"
+
+namespace Engine {
+class ObjectTemplate;
+}
+
+namespace Orbelle::Dustwain::Services::Settings {
+
+/// The bullet of one kind of shooter; read-only once loaded.
+class ProjectileSettingsData {
+public:
+    /// The name of the object template spawned for each shot.
+    const std::string& ProjectileTemplateName() const { return projectileTemplate; }
+    /// The template spawned for each shot, looked up by name (null while it is not registered);
+    /// shooters look it up once when they are created, not per shot.
+    Engine::ObjectTemplate* ProjectileTemplate() const;
+    /// Flight speed in units/s.
+    float Speed() const { return speed; }
+    /// Base damage per hit; shooters add their damage stats.
+    std::int32_t Damage() const { return damage; }
+    /// The push given to the entity hit.
+    const Settings::KnockbackSettings& KnockbackSettings() const { return knockbackSettings; }
+
+private:
+    friend class SettingsLoader;
+    std::string projectileTemplate;
+    float speed = 0.0f;
+    std::int32_t damage = 0;
+    Settings::KnockbackSettings knockbackSettings;
+};
+
+}  // namespace Orbelle::Dustwain::Services::Settings
