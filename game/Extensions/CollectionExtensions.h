@@ -1,0 +1,72 @@
+#pragma once
+// Collection helpers of the in-house library: emptiness, a uniform pick, a pick by weight and an
+// in-place shuffle.
+#include <cstddef>
+#include <iterator>
+#include <ranges>
+#include <utility>
+
+#include "engine/core/Random.h"
+
+namespace Emberly::Extensions {
+
+class CollectionExtensions {
+public:
+    /// True for an absent (null) or empty collection.
+    template <typename C>
+    static bool IsNullOrEmpty(const C* collection) {
+        return collection == nullptr || std::ranges::empty(*collection);
+    }
+    /// True for an empty collection.
+    template <std::ranges::range C>
+    static bool IsNullOrEmpty(const C& collection) {
+        return std::ranges::empty(collection);
+    }
+
+    /// An element drawn uniformly with the engine's shared random source (an integer in [0, count),
+    /// then the element at that position); the element type's default for an empty collection.
+    template <std::ranges::forward_range C>
+    static std::ranges::range_value_t<C> PickRandom(const C& collection) {
+        const auto count = std::ranges::distance(collection);
+        if (count == 0) return std::ranges::range_value_t<C>{};
+        const int index = Engine::Random::Range(0, static_cast<int>(count));
+        return *std::ranges::next(std::ranges::begin(collection), index);
+    }
+
+    /// An element drawn by weight: with total the float sum of the weights and r uniform in [0, 1) from
+    /// a freshly seeded generator, the first element at which the running sum of weights is not less
+    /// than total × r. The weight function is called twice per element (for the total, then for the
+    /// walk). A total of 0 gives the first element; an empty collection the element type's default.
+    template <std::ranges::forward_range C, typename WeightSelector>
+    static std::ranges::range_value_t<C> PickRandomByWeight(const C& collection, WeightSelector weightSelector) {
+        float total = 0.0f;
+        for (const auto& item : collection) total += static_cast<float>(weightSelector(item));
+        Engine::RandomGenerator generator(Engine::Random::NextSeed());
+        const float target = total * generator.Value01();
+        float sum = 0.0f;
+        for (const auto& item : collection) {
+            sum += static_cast<float>(weightSelector(item));
+            if (sum >= target) return item;
+        }
+        return std::ranges::range_value_t<C>{};
+    }
+
+    /// Shuffles `list` in place (Fisher–Yates from the end) with a freshly seeded generator: for n
+    /// from the count down to 2, draw k in [0, n), decrease n, swap the elements at n and k. A list of
+    /// fewer than two elements is left as it is and draws nothing. Returns the same list.
+    template <typename List>
+    static List& Shuffle(List& list) {
+        const auto count = static_cast<int>(std::size(list));
+        if (count < 2) return list;
+        Engine::RandomGenerator generator(Engine::Random::NextSeed());
+        for (int n = count; n > 1;) {
+            const int k = generator.Range(0, n);
+            --n;
+            using std::swap;
+            swap(list[static_cast<std::size_t>(n)], list[static_cast<std::size_t>(k)]);
+        }
+        return list;
+    }
+};
+
+}  // namespace Emberly::Extensions
