@@ -171,19 +171,20 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
 std::string HelpText() {
     return R"(Usage: dustwain [options]
 
-Plays Dustwain. With --headless the same game runs without a window, for tests and tools.
+Plays Dustwain in a window (F11 toggles fullscreen). With --headless the same game runs without a
+window, drawing on an offscreen surface only the frames it writes, for tests and tools.
 
 Options:
-  --headless            run without a window (drawing only the frames that are written)
+  --headless            run without a window (fixed frame time of 1/60 s; 600 frames unless told)
   --frames N            stop after N frames
-  --seconds S           stop after S seconds of game time (1/60 s per frame when headless)
-  --autoplay            play through simulated input only
+  --seconds S           stop after S seconds of frame time (1/60 s per frame when headless)
+  --autoplay            play through simulated input only (comes with the level; accepted, no effect yet)
   --seed N              seed the random source; the same seed gives the same run
   --screenshot FILE.png write the last frame as PNG
-  --summary FILE.json   write the run's facts as JSON
+  --summary FILE.json   write the run's facts as JSON (comes with the level; accepted, no effect yet)
   --data-dir DIR        keep stored data in DIR (default: $XDG_DATA_HOME/dustwain)
   --content-dir DIR     read settings and levels from DIR instead of content/
-  --level NAME          start the scene NAME
+  --level NAME          start the scene NAME (default: the demo scene "Demo" until the level exists)
   --size WxH            window or headless surface size in pixels (default 540x960)
   --safe-area L,R,B,T   simulate screen cut-outs of that many pixels
   --log-level LEVEL     debug, info, warning, error or none (default info)

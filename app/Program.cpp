@@ -1,14 +1,12 @@
 #include "app/Program.h"
 
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
-#include "engine/core/Frame.h"
+#include "app/RunLoops.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -17,15 +15,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/json/Json.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Font.h"
+#include "engine/render/Graphics.h"
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/GameContent.h"
 
 namespace Dustwain::App {
 namespace {
-
-constexpr std::int64_t DefaultHeadlessFrames = 600;
-constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
 
 /// The content folder: the one asked for, else ./content, else the one beside the build folder.
 bool FindContentRoot(const Options& options, std::filesystem::path& out, std::string& error) {
@@ -39,7 +38,7 @@ bool FindContentRoot(const Options& options, std::filesystem::path& out, std::st
         out = options.contentDir;
         return true;
     }
-    for (const fs::path candidate : {fs::path("content"), fs::path(DUSTWAIN_SOURCE_DIR) / "content"}) {
+    for (const fs::path& candidate : {fs::path("content"), fs::path(DUSTWAIN_SOURCE_DIR) / "content"}) {
         if (fs::is_directory(candidate, ec)) {
             out = candidate;
             return true;
@@ -49,9 +48,41 @@ bool FindContentRoot(const Options& options, std::filesystem::path& out, std::st
     return true;
 }
 
-int Fail(const std::string& message) {
+/// Checks what can be checked of the screenshot option before anything runs.
+bool CheckScreenshot(const Options& options, std::string& error) {
+    if (options.screenshotPath.empty()) return true;
+    namespace fs = std::filesystem;
+    const fs::path path(options.screenshotPath);
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        error = "option --screenshot: folder '" + folder.string() + "' does not exist";
+        return false;
+    }
+    if (fs::is_directory(path, ec)) {
+        error = "option --screenshot: '" + options.screenshotPath + "' is a folder";
+        return false;
+    }
+    if (options.frames && *options.frames == 0) {
+        error = "option --screenshot needs at least one frame, not --frames 0";
+        return false;
+    }
+    return true;
+}
+
+int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
-    return 2;
+    return code;
+}
+
+/// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
+void ShutDown() {
+    Engine::Application::NotifyQuitting();
+    Engine::World::Instance().Shutdown();
+    Engine::TaskScheduler::Main().Reset();
+    Engine::PreferenceStore::Main().Save();
+    Engine::Font::CloseAll();
+    Engine::Graphics::Close();
 }
 
 }  // namespace
@@ -65,12 +96,14 @@ int RunProgram(const std::vector<std::string>& args) {
         case CommandLineAction::Version: std::printf("dustwain %s\n", DUSTWAIN_VERSION); return 0;
         case CommandLineAction::Run: break;
     }
+    if (!CheckScreenshot(options, error)) return Fail(error);
 
     if (!options.logLevel.empty()) {
         Engine::LogLevel level;
         Engine::Log::TryParseLevel(options.logLevel, level);
         Engine::Log::SetLevel(level);
     }
+    Engine::Application::SetProductInfo("Dustwain", DUSTWAIN_VERSION);
     Engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
 
     std::filesystem::path contentRoot;
@@ -90,20 +123,35 @@ int RunProgram(const std::vector<std::string>& args) {
     const std::string sceneName = options.level.empty() ? DemoSceneName : options.level;
     if (!Engine::SceneLoader::Has(sceneName)) return Fail("option --level: no scene named '" + sceneName + "'");
 
+    // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.
+    const bool opened = options.headless ? Engine::Graphics::OpenHeadless(options.width, options.height, error)
+                                         : Engine::Graphics::OpenWindow("Dustwain", options.width, options.height, error);
+    if (!opened) return Fail(error, 1);
+    if (options.safeArea) {
+        const auto& a = *options.safeArea;
+        Engine::Screen::SetSafeAreaInsets(a[0], a[1], a[2], a[3]);
+    }
+
     Orbelle::Common::Init::Bootstrapper::Initialize();
     Engine::SceneLoader::LoadSceneNow(sceneName);
 
-    // Until the window exists every run is headless: fixed frame time, so a seeded run repeats.
-    std::int64_t frames = DefaultHeadlessFrames;
-    if (options.frames) frames = *options.frames;
-    if (options.seconds) frames = static_cast<std::int64_t>(std::ceil(*options.seconds / HeadlessFrameSeconds - 1e-9));
-    for (std::int64_t i = 0; i < frames; ++i) Engine::Frame::Run(HeadlessFrameSeconds);
+    RunLimits limits;
+    limits.frames = options.frames;
+    limits.seconds = options.seconds;
+    limits.captureLastFrame = !options.screenshotPath.empty();
+    const std::int64_t frames = options.headless ? RunHeadless(limits) : RunWindowLoop(limits);
+    Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + sceneName + "'");
 
-    Engine::Log::Info("ran " + std::to_string(Engine::Time::FrameCount()) + " frames of scene '" + sceneName + "'");
-    Engine::World::Instance().Shutdown();
-    Engine::TaskScheduler::Main().Reset();
-    Engine::PreferenceStore::Main().Save();
-    return 0;
+    int code = 0;
+    if (limits.captureLastFrame) {
+        Engine::FramePixels pixels;
+        if (!Engine::Graphics::TakeCapture(pixels))
+            code = Fail("the last frame could not be read for --screenshot", 1);
+        else if (!Engine::Graphics::WritePng(options.screenshotPath, pixels, error))
+            code = Fail(error, 1);
+    }
+    ShutDown();
+    return code;
 }
 
 }  // namespace Dustwain::App

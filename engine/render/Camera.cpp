@@ -1,0 +1,91 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderPipeline.h"
+
+namespace Engine {
+
+Camera::~Camera() { RenderPipeline::Instance().Unregister(*this); }
+
+void Camera::SetOrthographicSize(float size) {
+    if (size > 0.0f && std::isfinite(size)) m_size = size;
+}
+
+int Camera::PixelWidth() const { return Screen::Width(); }
+int Camera::PixelHeight() const { return Screen::Height(); }
+float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
+float Camera::PixelsPerUnit() const { return static_cast<float>(PixelHeight()) / (2.0f * m_size); }
+
+glm::mat4 Camera::WorldToView() const {
+    const Transform& t = GetTransform();
+    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::inverse(placed);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 view = glm::vec3(WorldToView() * glm::vec4(world, 1.0f));
+    const float ppu = PixelsPerUnit();
+    return {view.x * ppu + PixelWidth() * 0.5f, view.y * ppu + PixelHeight() * 0.5f, view.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    const float ppu = PixelsPerUnit();
+    const glm::vec3 view((screen.x - PixelWidth() * 0.5f) / ppu, (screen.y - PixelHeight() * 0.5f) / ppu, screen.z);
+    return glm::vec3(glm::inverse(WorldToView()) * glm::vec4(view, 1.0f));
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec3 s = WorldToScreenPoint(world);
+    return {s.x / std::max(1, PixelWidth()), s.y / std::max(1, PixelHeight()), s.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    return ScreenToWorldPoint({viewport.x * PixelWidth(), viewport.y * PixelHeight(), viewport.z});
+}
+
+Bounds2D Camera::ViewBounds() const {
+    Bounds2D bounds = Bounds2D::Empty();
+    const float w = static_cast<float>(PixelWidth()), h = static_cast<float>(PixelHeight());
+    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(w, h), glm::vec2(0, h)})
+        bounds.Encapsulate(glm::vec2(ScreenToWorldPoint({corner, 0.0f})));
+    return bounds;
+}
+
+bool Camera::Sees(const Bounds2D& worldBounds) const {
+    if (!worldBounds.IsValid()) return false;
+    const glm::mat4 toView = WorldToView();
+    Bounds2D inView = Bounds2D::Empty();
+    for (const glm::vec2 corner : {worldBounds.min, glm::vec2(worldBounds.max.x, worldBounds.min.y), worldBounds.max,
+                                   glm::vec2(worldBounds.min.x, worldBounds.max.y)})
+        inView.Encapsulate(glm::vec2(toView * glm::vec4(corner, 0.0f, 1.0f)));
+    const float halfH = m_size, halfW = m_size * Aspect();
+    return inView.Overlaps(Bounds2D{{-halfW, -halfH}, {halfW, halfH}});
+}
+
+glm::mat4 Camera::WorldToPixelMatrix() const {
+    const float ppu = PixelsPerUnit();
+    glm::mat4 toPixel(1.0f);
+    toPixel[0][0] = ppu;
+    toPixel[1][1] = -ppu;
+    toPixel[3][0] = PixelWidth() * 0.5f;
+    toPixel[3][1] = PixelHeight() * 0.5f;
+    return toPixel * WorldToView();
+}
+
+Camera* Camera::Main() {
+    const auto& cameras = RenderPipeline::Instance().Cameras();
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
+const std::vector<Camera*>& Camera::AllCameras() { return RenderPipeline::Instance().Cameras(); }
+
+void Camera::OnEnable() { RenderPipeline::Instance().Register(*this); }
+void Camera::OnDisable() { RenderPipeline::Instance().Unregister(*this); }
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+// An orthographic camera. It is placed by its transform (position, and rotation about z) and looks
+// along +z; `OrthographicSize` is half the height of its view in world units, the width follows the
+// screen's aspect. Screen points are in pixels from the bottom left (y up), as Screen and the interface
+// use; their z is the distance in front of the camera.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Color.h"
+#include "engine/render/Mesh.h"
+
+namespace Engine {
+
+class Camera : public Behaviour {
+public:
+    ~Camera() override;
+
+    /// Half the view height in world units (default 5).
+    float OrthographicSize() const { return m_size; }
+    /// Sets half the view height; values <= 0 are ignored.
+    void SetOrthographicSize(float size);
+    /// The colour the camera clears its view with.
+    const Color& BackgroundColor() const { return m_background; }
+    /// Sets the clear colour.
+    void SetBackgroundColor(const Color& color) { m_background = color; }
+    /// Cameras draw by ascending depth; the first one also clears.
+    float Depth() const { return m_depth; }
+    /// Sets the drawing depth.
+    void SetDepth(float depth) { m_depth = depth; }
+    /// Bit per scene-object layer: which objects this camera sees (all by default).
+    std::uint32_t CullingMask() const { return m_cullingMask; }
+    /// Sets the layer mask.
+    void SetCullingMask(std::uint32_t mask) { m_cullingMask = mask; }
+
+    /// The view width in pixels (the screen's).
+    int PixelWidth() const;
+    /// The view height in pixels.
+    int PixelHeight() const;
+    /// Width over height.
+    float Aspect() const;
+    /// Pixels per world unit.
+    float PixelsPerUnit() const;
+
+    /// A world point in screen pixels (bottom left origin); z is its distance in front of the camera.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    /// A screen point (pixels, bottom left origin; z = distance in front of the camera) in the world.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    /// A world point in viewport space (0..1 across the view, bottom left origin).
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    /// A viewport point (0..1, bottom left origin) in the world.
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    /// The world rectangle around what the camera sees.
+    Bounds2D ViewBounds() const;
+    /// True when a world rectangle overlaps the camera's view.
+    bool Sees(const Bounds2D& worldBounds) const;
+    /// World to device pixels (origin top left, y down), for drawing.
+    glm::mat4 WorldToPixelMatrix() const;
+
+    /// The enabled camera of lowest depth (the first enabled among equals), or null.
+    static Camera* Main();
+    /// Every enabled camera, by ascending depth.
+    static const std::vector<Camera*>& AllCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    glm::mat4 WorldToView() const;
+    float m_size = 5.0f;
+    Color m_background = Color::FromHex(0x1E1E28);
+    float m_depth = 0.0f;
+    std::uint32_t m_cullingMask = 0xFFFFFFFFu;
+};
+
+}  // namespace Engine

@@ -1,0 +1,75 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include "engine/render/Graphics.h"
+
+namespace Engine {
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite) {
+    std::shared_ptr<Texture> texture(new Texture());
+    texture->SetPixels(width, height, std::move(rgba), isWhite);
+    return texture;
+}
+
+Texture::~Texture() { Release(); }
+
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite) {
+    Release();
+    m_width = width;
+    m_height = height;
+    m_isWhite = isWhite;
+    m_pixels = std::move(rgba);
+    m_pixels.resize(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height) * 4);
+}
+
+void Texture::Release() {
+    // SDL frees a renderer's textures with the renderer: only textures of the open device are ours to free.
+    if (m_generation == Graphics::Generation() && Graphics::IsOpen()) {
+        if (m_device) SDL_DestroyTexture(m_device);
+        if (m_silhouette) SDL_DestroyTexture(m_silhouette);
+    }
+    m_device = nullptr;
+    m_silhouette = nullptr;
+    m_generation = 0;
+}
+
+SDL_Texture* Texture::Upload(const std::vector<std::uint8_t>& pixels) {
+    SDL_Renderer* renderer = Graphics::Renderer();
+    if (!renderer || m_width <= 0 || m_height <= 0) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), m_width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* Texture::DeviceTexture() {
+    if (m_generation != Graphics::Generation()) {
+        m_device = m_silhouette = nullptr;  // stale: the old renderer freed them
+        m_generation = Graphics::Generation();
+    }
+    if (!m_device) m_device = Upload(m_pixels);
+    return m_device;
+}
+
+SDL_Texture* Texture::SilhouetteTexture() {
+    if (!DeviceTexture()) return nullptr;
+    if (!m_silhouette) {
+        // A texture of its own even when the colours are white already: it blends additively.
+        if (m_isWhite) {
+            m_silhouette = Upload(m_pixels);
+        } else {
+            std::vector<std::uint8_t> white(m_pixels.size());
+            for (std::size_t i = 0; i + 3 < white.size(); i += 4) {
+                white[i] = white[i + 1] = white[i + 2] = 255;
+                white[i + 3] = m_pixels[i + 3];
+            }
+            m_silhouette = Upload(white);
+        }
+        if (m_silhouette) SDL_SetTextureBlendMode(m_silhouette, SDL_BLENDMODE_ADD);
+    }
+    return m_silhouette;
+}
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+// A texture kept as RGBA pixels in memory and uploaded to the drawing device when first drawn (again
+// after the device was reopened). Its "silhouette" is the same alpha in white, used to add a flat
+// colour over a textured draw.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace Engine {
+
+class Texture {
+public:
+    /// A texture from RGBA pixels (top row first); `isWhite` when every colour is white already
+    /// (text), so the texture is its own silhouette.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite = false);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Width in pixels.
+    int Width() const { return m_width; }
+    /// Height in pixels.
+    int Height() const { return m_height; }
+    /// The pixels, RGBA, top row first.
+    const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
+    /// Replaces the pixels; the device copy is rebuilt at the next draw.
+    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite = false);
+    /// The device texture, built on demand; null without an open device.
+    SDL_Texture* DeviceTexture();
+    /// The white-silhouette device texture (additive blending), built on demand.
+    SDL_Texture* SilhouetteTexture();
+
+private:
+    Texture() = default;
+    void Release();
+    SDL_Texture* Upload(const std::vector<std::uint8_t>& pixels);
+
+    int m_width = 0;
+    int m_height = 0;
+    bool m_isWhite = false;
+    std::vector<std::uint8_t> m_pixels;
+    SDL_Texture* m_device = nullptr;
+    SDL_Texture* m_silhouette = nullptr;
+    std::uint32_t m_generation = 0;  // device generation the SDL textures belong to
+};
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/RunLoops.h"
+
+namespace AppTests {
+namespace {
+
+using Dustwain::App::CommandLineAction;
+using Dustwain::App::Options;
+using Dustwain::App::ParseCommandLine;
+
+TEST(CommandLine, EveryOptionOfTheProgramIsRead) {
+    Options o;
+    std::string error;
+    const std::vector<std::string> args = {"--headless", "--frames", "12", "--autoplay", "--seed", "42", "--screenshot", "a.png",
+                                           "--summary", "s.json", "--data-dir", "d", "--content-dir", "c", "--level", "Level1",
+                                           "--size", "300x400", "--safe-area=1,2,3,4", "--log-level", "warning"};
+    ASSERT_EQ(ParseCommandLine(args, o, error), CommandLineAction::Run) << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.screenshotPath, "a.png");
+    EXPECT_EQ(o.summaryPath, "s.json");
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.contentDir, "c");
+    EXPECT_EQ(o.level, "Level1");
+    EXPECT_EQ(o.width, 300);
+    EXPECT_EQ(o.height, 400);
+    EXPECT_EQ(o.safeArea, (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(o.logLevel, "warning");
+}
+
+TEST(CommandLine, BadCommandLinesNameWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "--fly"},
+        {{"--headless", "extra"}, "extra"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "-1"}, "-1"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--seconds", "nan"}, "nan"},
+        {{"--frames", "1", "--seconds", "1"}, "--seconds"},
+        {{"--size", "100"}, "100"},
+        {{"--size", "10x10"}, "10x10"},
+        {{"--safe-area", "1,2,3"}, "1,2,3"},
+        {{"--log-level", "loud"}, "loud"},
+        {{"--headless=yes"}, "--headless"},
+        {{"--screenshot", ""}, "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_EQ(ParseCommandLine(c.args, o, error), CommandLineAction::Error) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverRunning) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--headless", "--help"}, o, error), CommandLineAction::Help);
+    EXPECT_EQ(ParseCommandLine({"--version"}, o, error), CommandLineAction::Version);
+    EXPECT_EQ(ParseCommandLine({}, o, error), CommandLineAction::Run);
+}
+
+TEST(CommandLine, HelpSaysWhichOptionsWaitForTheLevel) {
+    const std::string help = Dustwain::App::HelpText();
+    for (const char* option : {"--headless", "--frames", "--seconds", "--autoplay", "--seed", "--screenshot", "--summary", "--data-dir",
+                               "--content-dir", "--level", "--size", "--safe-area", "--log-level", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const char* waiting : {"--autoplay", "--summary"}) {
+        const std::size_t at = help.find(std::string("  ") + waiting);
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = help.substr(at, help.find('\n', at) - at);
+        EXPECT_NE(line.find("no effect yet"), std::string::npos) << line;
+    }
+}
+
+TEST(HeadlessRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
+    using Dustwain::App::HeadlessFrameCount;
+    using Dustwain::App::RunLimits;
+    struct Case {
+        RunLimits limits;
+        std::int64_t frames;
+    };
+    const Case cases[] = {
+        {{std::nullopt, 6.0, false}, 360},
+        {{std::nullopt, 0.01, false}, 1},
+        {{std::nullopt, 0.0, false}, 0},
+        {{std::nullopt, 1.0 / 60.0 * 7, false}, 7},
+        {{25, std::nullopt, false}, 25},
+        {{std::nullopt, std::nullopt, false}, Dustwain::App::DefaultHeadlessFrames},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HeadlessFrameCount(c.limits), c.frames);
+}
+
+}  // namespace
+}  // namespace AppTests

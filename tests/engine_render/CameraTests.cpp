@@ -1,0 +1,75 @@
+#include <glm/gtc/epsilon.hpp>
+
+#include "RenderTestSupport.h"
+
+namespace RenderTests {
+namespace {
+
+class CameraTest : public RenderTest {};
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+TEST_F(CameraTest, WorldToScreenFollowsPlacementSizeAndScreen) {
+    // 540 x 960 pixels, size 8: 60 pixels per unit; the camera at (2, 3) sees (2, 3) in the centre.
+    Engine::Camera* camera = MakeCamera(8.0f);
+    camera->GetTransform().SetPosition({2, 3, -10});
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 60.0f);
+    EXPECT_FLOAT_EQ(camera->Aspect(), 540.0f / 960.0f);
+    struct Case {
+        glm::vec3 world;
+        glm::vec3 screen;
+    };
+    const Case cases[] = {
+        {{2, 3, 0}, {270, 480, 10}},       // centre; z is the distance in front of the camera
+        {{2, 11, 0}, {270, 960, 10}},      // top edge
+        {{2 - 4.5f, -5, 0}, {0, 0, 10}},   // bottom left corner
+        {{3, 4, 5}, {330, 540, 15}},       // one unit right and up, farther away
+    };
+    for (const Case& c : cases) {
+        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen);
+        ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world);
+    }
+    ExpectNear(camera->WorldToViewportPoint({2, 3, 0}), {0.5f, 0.5f, 10});
+    ExpectNear(camera->ViewportToWorldPoint({1, 1, 10}), {6.5f, 11, 0});
+}
+
+TEST_F(CameraTest, RotatedCameraTurnsTheView) {
+    Engine::Camera* camera = MakeCamera(8.0f);
+    camera->GetTransform().SetAngle(90.0f);  // the camera's up is the world's -x
+    const glm::vec3 screen = camera->WorldToScreenPoint({-1, 0, 0});
+    ExpectNear(screen, {270, 540, 10});
+    ExpectNear(camera->ScreenToWorldPoint(screen), {-1, 0, 0});
+}
+
+TEST_F(CameraTest, ScreenSizeChangesTheWidthOnly) {
+    Engine::Camera* camera = MakeCamera(5.0f);
+    Engine::Screen::SetSize(200, 100);
+    const Engine::Bounds2D view = camera->ViewBounds();
+    EXPECT_NEAR(view.min.x, -10.0f, 1e-4f);
+    EXPECT_NEAR(view.max.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(view.min.y, -5.0f, 1e-4f);
+    EXPECT_NEAR(view.max.y, 5.0f, 1e-4f);
+    EXPECT_TRUE(camera->Sees({{9.5f, 4.5f}, {11, 6}}));
+    EXPECT_FALSE(camera->Sees({{10.5f, 0}, {11, 1}}));
+}
+
+TEST_F(CameraTest, MainIsTheEnabledCameraOfLowestDepth) {
+    EXPECT_EQ(Engine::Camera::Main(), nullptr);
+    Engine::Camera* first = MakeCamera();
+    Engine::Camera* second = MakeCamera();
+    EXPECT_EQ(Engine::Camera::Main(), first);
+    second->SetDepth(-1.0f);
+    EXPECT_EQ(Engine::Camera::Main(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(Engine::Camera::Main(), first);
+    Engine::Destroy(&first->GetSceneObject());
+    Step();
+    EXPECT_EQ(Engine::Camera::Main(), nullptr);
+}
+
+}  // namespace
+}  // namespace RenderTests

@@ -1,0 +1,89 @@
+// Visibility is tested every frame whether or not anything is drawn, so these run without a device
+// (the screen is 540 x 960; a camera of size 5 sees x in [-2.8125, 2.8125], y in [-5, 5]).
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+
+namespace RenderTests {
+namespace {
+
+class VisibilityTest : public RenderTest {
+protected:
+    std::vector<std::string> log;
+    void Watch(Engine::SpriteRenderer* renderer, const std::string& name) {
+        renderer->BecameVisible.Add([this, name] { log.push_back(name + " visible"); });
+        renderer->BecameInvisible.Add([this, name] { log.push_back(name + " invisible"); });
+    }
+};
+
+TEST_F(VisibilityTest, EnterAndLeaveAreReportedOnceEach) {
+    MakeCamera();
+    Engine::SpriteRenderer* square = MakeSquare("Square", {10, 0, 0}, 1.0f, Engine::Color::White());
+    Watch(square, "square");
+    Step(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(square->IsVisible());
+
+    square->GetTransform().SetPosition({3.2f, 0, 0});  // its left edge at 2.7 is inside the view
+    Step(3);
+    EXPECT_EQ(log, std::vector<std::string>{"square visible"});
+    EXPECT_TRUE(square->IsVisible());
+
+    square->GetTransform().SetPosition({3.4f, 0, 0});  // left edge 2.9: out
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"square visible", "square invisible"}));
+}
+
+TEST_F(VisibilityTest, MovingCameraAndDisablingChangeVisibility) {
+    Engine::Camera* camera = MakeCamera();
+    Engine::SpriteRenderer* square = MakeSquare("Square", {0, 20, 0}, 1.0f, Engine::Color::White());
+    Watch(square, "square");
+    Step();
+    camera->GetTransform().SetPosition({0, 18, -10});
+    Step();
+    EXPECT_EQ(log, std::vector<std::string>{"square visible"});
+    square->SetEnabled(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"square visible", "square invisible"}));
+    Step();
+    square->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log.back(), "square visible");
+    camera->SetEnabled(false);  // no camera sees it any longer
+    Step();
+    EXPECT_EQ(log.back(), "square invisible");
+}
+
+TEST_F(VisibilityTest, CullingMaskHidesLayers) {
+    Engine::Camera* camera = MakeCamera();
+    Engine::SpriteRenderer* square = MakeSquare("Square", {0, 0, 0}, 1.0f, Engine::Color::White());
+    square->GetSceneObject().SetLayer(5);
+    camera->SetCullingMask(~(1u << 5));
+    Step();
+    EXPECT_FALSE(square->IsVisible());
+    camera->SetCullingMask(1u << 5);
+    Step();
+    EXPECT_TRUE(square->IsVisible());
+}
+
+TEST_F(VisibilityTest, ListenersMayDestroyRenderersWhileTheResultsAreRaised) {
+    MakeCamera();
+    Engine::SpriteRenderer* a = MakeSquare("A", {0, 0, 0}, 1.0f, Engine::Color::White());
+    Engine::SpriteRenderer* b = MakeSquare("B", {1, 0, 0}, 1.0f, Engine::Color::White());
+    Engine::Ref<Engine::SpriteRenderer> bHandle(b);
+    a->BecameVisible.Add([bHandle] {
+        if (auto* other = bHandle.Get()) other->SetEnabled(false);
+    });
+    Watch(b, "b");
+    Step();
+    // b was seen in the same test but disabled before its turn: it is never reported at all.
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_FALSE(b->IsVisible());
+    EXPECT_TRUE(log.empty());
+    b->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, std::vector<std::string>{"b visible"});
+}
+
+}  // namespace
+}  // namespace RenderTests
