@@ -1,0 +1,106 @@
+#pragma once
+// The base of every drawable interface element (image, text, procedural polygon, ...). A graphic sits
+// on a scene object with an InterfaceRect (added when missing) below a Canvas. It never rebuilds its
+// geometry directly: SetVerticesDirty / SetMaterialDirty ask the canvas for one rebuild before the next
+// draw. A rebuild clears the graphic's VertexStream, calls OnPopulateMesh to fill it (in rectangle
+// space: interface units relative to the rectangle's pivot, y up), then runs every enabled MeshEffect
+// on the same scene object. A change of the rectangle's size marks the geometry dirty.
+//
+// Subclasses that override OnEnable / OnDisable must call the base versions first.
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Color.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectF.h"
+#include "engine/ui/VertexStream.h"
+
+namespace Engine {
+
+class Canvas;
+class InterfaceRect;
+
+class Graphic : public Behaviour {
+public:
+    /// A white graphic that takes raycasts, dirty until its first rebuild.
+    Graphic();
+    /// Releases the vertex stream.
+    ~Graphic() override;
+
+    /// The tint colour (opaque white for a new graphic).
+    const Color& GetColor() const { return m_color; }
+    /// Sets the tint; marks the geometry dirty when it changes.
+    virtual void SetColor(const Color& color);
+
+    /// True when the graphic takes pointer hits (true for a new graphic).
+    virtual bool RaycastTarget() const { return m_raycastTarget; }
+    /// Sets whether the graphic takes pointer hits.
+    virtual void SetRaycastTarget(bool value) { m_raycastTarget = value; }
+
+    /// Asks for the vertex stream to be rebuilt before the next draw.
+    virtual void SetVerticesDirty();
+    /// Asks for the texture and material state to be refreshed before the next draw.
+    virtual void SetMaterialDirty();
+    /// Both of the above.
+    void SetAllDirty() {
+        SetVerticesDirty();
+        SetMaterialDirty();
+    }
+    /// True while a geometry rebuild is pending.
+    bool IsVerticesDirty() const { return m_verticesDirty; }
+    /// True while a material refresh is pending.
+    bool IsMaterialDirty() const { return m_materialDirty; }
+
+    /// Runs the pending rebuilds now (the canvas does this in the interface phase). Returns true when the
+    /// geometry was rebuilt.
+    bool Rebuild();
+    /// Rebuilds the vertex stream now, dirty or not: clear, OnPopulateMesh, mesh effects.
+    void UpdateGeometry();
+    /// Number of geometry rebuilds so far (for tests and diagnostics).
+    int GeometryRebuildCount() const { return m_geometryRebuilds; }
+
+    /// The texture drawn with; null draws flat vertex colours (the plain white texture).
+    virtual std::shared_ptr<Texture> MainTexture() const { return nullptr; }
+
+    /// The rectangle of this graphic's scene object.
+    InterfaceRect& GetInterfaceRect() const;
+    /// The nearest canvas above (or on) this object, or null.
+    Canvas* GetCanvas() const;
+    /// The geometry of the last rebuild, in rectangle space.
+    const VertexStream& Stream() const { return m_stream; }
+
+    /// True when a pointer at `screenPoint` (canvas pixels, y up from the bottom left) hits this graphic:
+    /// it takes raycasts and the point lies inside its rectangle. Override for other hit shapes.
+    virtual bool Raycast(glm::vec2 screenPoint) const;
+
+    /// Creates the rectangle when missing.
+    void Awake() override;
+    /// Marks everything dirty and asks the canvas to collect its graphics again.
+    void OnEnable() override;
+    /// Asks the canvas to collect its graphics again.
+    void OnDisable() override;
+
+    /// Called by the rectangle when its size changed: marks the geometry dirty.
+    virtual void OnRectTransformDimensionsChange() { SetVerticesDirty(); }
+
+protected:
+    /// Fills the cleared stream with this graphic's triangles. The base draws its rectangle as one quad
+    /// in the tint colour.
+    virtual void OnPopulateMesh(VertexStream& stream);
+    /// Called by Rebuild when the material was dirty (texture changes); the base does nothing more.
+    virtual void UpdateMaterial() {}
+
+private:
+    friend class Canvas;
+    Color m_color = Color::White();
+    bool m_raycastTarget = true;
+    bool m_verticesDirty = true;
+    bool m_materialDirty = true;
+    int m_geometryRebuilds = 0;
+    mutable InterfaceRect* m_rect = nullptr;
+    VertexStream m_stream;
+};
+
+}  // namespace Engine

@@ -1,0 +1,201 @@
+// Safe-area layout: margins from the screen, scaling into element units, the container's insets, the
+// canvas change detector, and the refusal of NaN insets.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Frame.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InterfaceRect.h"
+#include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
+#include "packages/ui.safearea/Runtime/Utils.h"
+
+using namespace Engine;
+using namespace Kitwork::SafeArea;
+
+namespace {
+
+TEST(SafeAreaOffsetsTest, ArithmeticEqualityValidityAndText) {
+    const SafeAreaOffsets a{1, 2, 3, 4};
+    const SafeAreaOffsets m = a * glm::vec2(2, 10);
+    EXPECT_TRUE(SafeAreaOffsets::Equals(m, {2, 4, 30, 40}));
+    EXPECT_TRUE(SafeAreaOffsets::Equals(m / glm::vec2(2, 10), a));
+    EXPECT_TRUE(SafeAreaOffsets::Equals(a + a - a, a));
+    EXPECT_TRUE(SafeAreaOffsets::Equals({1000000, 0, 0, 0}, {1000000.5f, 0, 0, 0}));  // relative tolerance
+    EXPECT_FALSE(SafeAreaOffsets::Equals({1, 0, 0, 0}, {1.001f, 0, 0, 0}));
+    EXPECT_TRUE(SafeAreaOffsets(0, 0, std::numeric_limits<float>::infinity(), 0).IsValid());
+    EXPECT_FALSE(SafeAreaOffsets(0, std::nanf(""), 0, 0).IsValid());
+    EXPECT_EQ(SafeAreaOffsets(1, 2.5f, 3, 4).ToString(), "(left: 1 right: 2.5 bottom: 3 top: 4");
+}
+
+TEST(SafeAreaUtilsTest, GenerateNameListsTheSetSides) {
+    EXPECT_EQ(Utils::GenerateName("Safe Area", false, false, false, false), "Safe Area");
+    EXPECT_EQ(Utils::GenerateName("Safe Area", true, false, false, true), "Safe Area (left, top)");
+    EXPECT_EQ(Utils::GenerateName("S", true, true, true, true), "S (left, right, bottom, top)");
+    EXPECT_EQ(Utils::GenerateName("S", false, false, true, false), "S (bottom)");
+}
+
+class SafeAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        Screen::SetSafeAreaInsets(0, 0, 0, 0);
+        Screen::SetSize(1080, 1920);
+        canvasObject = SceneObject::Create("Canvas");
+        canvas = canvasObject->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        World::Instance().Shutdown();
+        TaskScheduler::Main().Reset();
+        SceneLoader::Clear();
+        ObjectTemplates::Clear();
+        Screen::SetSafeAreaInsets(0, 0, 0, 0);
+        Screen::SetSize(1080, 1920);
+    }
+    static void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Frame::Run(1.0f / 60.0f);
+    }
+    SafeAreaContainer* Container(Transform* parent, bool l, bool r, bool b, bool t, float min = 0, float add = 0) {
+        World::Batch batch;  // fields are set before the component's creation step runs
+        SceneObject* object = SceneObject::Create("Safe", parent);
+        object->AddComponent<InterfaceRect>();
+        auto* c = object->AddComponent<SafeAreaContainer>();
+        c->m_hasLeftSafeArea = l;
+        c->m_hasRightSafeArea = r;
+        c->m_hasBottomSafeArea = b;
+        c->m_hasTopSafeArea = t;
+        c->m_minLeftMargin = c->m_minRightMargin = c->m_minBottomMargin = c->m_minTopMargin = min;
+        c->m_addLeftMargin = c->m_addRightMargin = c->m_addBottomMargin = c->m_addTopMargin = add;
+        return c;
+    }
+    static RectF Screenrect(const SafeAreaContainer* c) { return Utils::GetScreenRect(*c->GetComponent<InterfaceRect>()); }
+
+    SceneObject* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(SafeAreaTest, MarginsComeFromTheScreensSafeArea) {
+    EXPECT_TRUE(SafeAreaOffsets::Equals(Utils::GetSafeAreaOffsets(), {0, 0, 0, 0}));
+    Screen::SetSafeAreaInsets(100, 20, 34, 88);
+    EXPECT_TRUE(SafeAreaOffsets::Equals(Utils::GetSafeAreaOffsets(), {100, 20, 34, 88}));
+}
+
+TEST_F(SafeAreaTest, ScaleFactorTwoHalvesAPixelNotch) {
+    Screen::SetSize(2160, 3840);
+    Screen::SetSafeAreaInsets(100, 0, 0, 0);
+    ASSERT_FLOAT_EQ(canvas->ScaleFactor(), 2.0f);
+    SafeAreaContainer* c = Container(&canvasObject->GetTransform(), true, false, false, false);
+    EXPECT_TRUE(SafeAreaOffsets::Equals(Utils::GetScaledSafeAreaOffsets(*canvas, c->GetTransform()), {50, 0, 0, 0}));
+    EXPECT_NEAR(c->Offset().left, 50, 1e-4);
+    // In pixels the container begins right after the notch.
+    EXPECT_NEAR(Screenrect(c).x, 100, 1e-3);
+    // An element scaled by 2 against the canvas counts the margin twice (the ratio multiplies).
+    c->GetTransform().SetLocalScale({2, 2, 1});
+    EXPECT_NEAR(Utils::GetScaledSafeAreaOffsets(*canvas, c->GetTransform()).left, 100, 1e-3);
+}
+
+TEST_F(SafeAreaTest, WithoutCutOutsEachSetSideGetsItsMinimumPlusExtra) {
+    SafeAreaContainer* c = Container(&canvasObject->GetTransform(), true, false, true, false, 30, 5);
+    EXPECT_TRUE(SafeAreaOffsets::Equals(c->Offset(), {35, 0, 35, 0}));
+    const RectF r = Screenrect(c);
+    EXPECT_NEAR(r.x, 35, 1e-3);
+    EXPECT_NEAR(r.y, 35, 1e-3);
+    EXPECT_NEAR(r.x + r.width, 1080, 1e-3);
+    EXPECT_NEAR(r.y + r.height, 1920, 1e-3);
+    // A notch wider than the minimum wins over it; the extra still adds.
+    Screen::SetSafeAreaInsets(80, 0, 10, 0);
+    c->SetDirty();
+    Step();
+    EXPECT_TRUE(SafeAreaOffsets::Equals(c->Offset(), {85, 0, 35, 0}));
+}
+
+TEST_F(SafeAreaTest, ContainerDrivesItsRectangleWhileEnabled) {
+    SafeAreaContainer* c = Container(&canvasObject->GetTransform(), false, false, false, true);
+    for (DrivenRectProperties p : {DrivenRectProperties::SizeDelta, DrivenRectProperties::AnchorMin, DrivenRectProperties::AnchorMax,
+                                   DrivenRectProperties::Rotation, DrivenRectProperties::AnchoredPosition, DrivenRectProperties::Pivot})
+        EXPECT_TRUE(c->Tracker().IsDriven(p));
+    EXPECT_EQ(c->GetComponent<InterfaceRect>()->AnchorMax(), glm::vec2(1, 1));
+    c->SetEnabled(false);
+    EXPECT_EQ(c->Tracker().AddCount(), 0);
+}
+
+TEST_F(SafeAreaTest, RotationRelaysEveryContainerInTheNextFrame) {
+    Screen::SetSafeAreaInsets(0, 0, 0, 120);
+    SafeAreaContainer* top = Container(&canvasObject->GetTransform(), false, false, false, true);
+    SafeAreaContainer* nested = Container(&top->GetTransform(), false, false, false, true);
+    Step(2);
+    EXPECT_NEAR(top->Offset().top, 120, 1e-3);
+    int changes = 0;
+    CanvasChangeDetector::GetDetector(*canvas)->OnChanged += [&] { ++changes; };
+
+    // Landscape: the canvas rescales (match 0.5) and the detector sees the new size and orientation.
+    Screen::SetSize(1920, 1080);
+    Step();
+    EXPECT_EQ(changes, 1);
+    Step();
+    const float expected = 120 / canvas->ScaleFactor();
+    EXPECT_NEAR(top->Offset().top, expected, 1e-3);
+    EXPECT_NEAR(nested->Offset().top, expected, 1e-3);
+    Step(3);
+    EXPECT_EQ(changes, 1);  // nothing changes any more
+}
+
+TEST_F(SafeAreaTest, DetectorReportsTheFirstFrameAndOnlyChangesOfAtLeastOne) {
+    Container(&canvasObject->GetTransform(), true, false, false, false);
+    CanvasChangeDetector* detector = CanvasChangeDetector::GetDetector(*canvas);
+    EXPECT_EQ(CanvasChangeDetector::GetDetector(*canvas), detector);  // one per canvas
+    int changes = 0;
+    detector->OnChanged += [&] { ++changes; };
+    Step();
+    EXPECT_EQ(changes, 1);  // the first frame always counts
+    canvasObject->GetTransform().SetLocalScale({1.5f, 1.5f, 1});  // less than 1 from 1.0
+    Step();
+    EXPECT_EQ(changes, 1);
+    canvasObject->GetTransform().SetLocalScale({2.0f, 2.0f, 1});
+    Step();
+    EXPECT_EQ(changes, 2);
+    const glm::vec3 p = canvasObject->GetTransform().LocalPosition();
+    canvasObject->GetTransform().SetLocalPosition(p + glm::vec3(0.5f, 0, 0));
+    Step();
+    EXPECT_EQ(changes, 2);
+    canvasObject->GetTransform().SetLocalPosition(p + glm::vec3(0, -1, 0));
+    Step();
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(SafeAreaTest, ElementOutsideACanvasKeepsLookingUntilItIsUnderOne) {
+    Screen::SetSafeAreaInsets(60, 0, 0, 0);
+    SceneObject* loose = SceneObject::Create("Loose");
+    loose->AddComponent<InterfaceRect>();
+    SafeAreaContainer* c = Container(&loose->GetTransform(), true, false, false, false);
+    Step();
+    EXPECT_EQ(c->RootCanvas(), nullptr);
+    EXPECT_FLOAT_EQ(c->Offset().left, 0);
+    loose->GetTransform().SetParent(&canvasObject->GetTransform(), false);
+    Step();
+    EXPECT_EQ(c->RootCanvas(), canvas);
+    EXPECT_NEAR(c->Offset().left, 60, 1e-3);
+    Step();
+    EXPECT_NEAR(c->Offset().left, 60, 1e-3);
+}
+
+TEST_F(SafeAreaTest, NaNInsetsKeepThePreviousLayout) {
+    Screen::SetSafeAreaInsets(40, 0, 0, 0);
+    SafeAreaContainer* c = Container(&canvasObject->GetTransform(), true, false, false, false);
+    ASSERT_NEAR(c->Offset().left, 40, 1e-3);
+    canvasObject->GetTransform().SetLocalScale({0, 0, 1});  // 0 / 0 scale ratio
+    c->SetDirty();
+    Step();
+    EXPECT_NEAR(c->Offset().left, 40, 1e-3);
+}
+
+}  // namespace
