@@ -22,6 +22,7 @@
 #include "engine/render/Graphics.h"
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/GameContent.h"
+#include "game/Samples/PolygonGallery.h"
 
 namespace Dustwain::App {
 namespace {
@@ -115,6 +116,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
     try {
         Orbelle::Dustwain::RegisterGameContent();
+        Orbelle::Dustwain::Samples::RegisterPolygonGallery();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }

@@ -1,0 +1,113 @@
+// The procedural polygon graphic: settings, cache registration and the mesh fill.
+#include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/InterfaceRect.h"
+
+namespace Kitwork::ProceduralPolygons {
+
+std::vector<Corner> ProceduralPolygon::defaultCorners() {
+    std::vector<Corner> corners;
+    corners.reserve(4);
+    for (glm::vec2 anchor : {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)})
+        corners.push_back(Corner::Create({0.0f, 0.0f}, anchor, 0.0f, false, Engine::Color::White()));
+    return corners;
+}
+
+void ProceduralPolygon::SetBodySettings(const BodySettings& settings) {
+    m_body = settings;
+    m_body.Validate();
+    SetAllDirty();
+}
+
+void ProceduralPolygon::SetStrokeSettings(const StrokeSettings& settings) {
+    m_stroke = settings;
+    m_stroke.Validate();
+    SetAllDirty();
+}
+
+void ProceduralPolygon::SetShadowSettings(const ShadowSettings& settings) {
+    m_shadow = settings;
+    m_shadow.Validate();
+    SetAllDirty();
+}
+
+void ProceduralPolygon::SetVerticesSettings(const VerticesSettings& settings) {
+    m_vertices = settings;
+    m_vertices.Validate();
+    SetAllDirty();
+}
+
+void ProceduralPolygon::SetSourceImage(std::shared_ptr<Engine::Sprite> sprite) {
+    m_sourceImage = std::move(sprite);
+    SetAllDirty();
+}
+
+void ProceduralPolygon::SetCorners(std::vector<Corner> corners) {
+    m_corners = std::move(corners);
+    SetVerticesDirty();
+}
+
+void ProceduralPolygon::ValidateParameters() {
+    m_body.Validate();
+    m_stroke.Validate();
+    m_shadow.Validate();
+    m_vertices.Validate();
+}
+
+std::shared_ptr<Engine::Texture> ProceduralPolygon::MainTexture() const {
+    return m_sourceImage ? m_sourceImage->GetMesh().texture : nullptr;
+}
+
+void ProceduralPolygon::OnEnable() {
+    Graphic::OnEnable();
+    SetAllDirty();
+}
+
+void ProceduralPolygon::OnDisable() {
+    Graphic::OnDisable();
+    if (m_key) {
+        MeshGenerator::RemoveMesh(this, *m_key);
+        m_key.reset();
+    }
+}
+
+void ProceduralPolygon::OnPopulateMesh(Engine::VertexStream& stream) {
+    if (!IsActiveAndEnabled()) {
+        stream.Clear();
+        return;
+    }
+    const Engine::InterfaceRect& rect = GetInterfaceRect();
+    MeshGenerator::Key key(m_body, m_stroke, m_shadow, m_vertices, m_corners, {rect.Width(), rect.Height()});
+    stream.Clear();
+    const CustomVertexHelper* mesh = nullptr;
+    try {
+        mesh = &MeshGenerator::AddMesh(this, m_key, key);
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("ProceduralPolygon '") + Name() + "': " + error.what());
+        return;
+    }
+    m_key = std::move(key);
+
+    // The mesh is built around the rectangle's centre; the stream is relative to the pivot. The shift
+    // is applied to the copied vertices only, so the shared buffer is never touched.
+    const int first = stream.CurrentVertCount();
+    stream.Append(mesh->vertices.data(), mesh->vertices.size(), mesh->indices.data(), mesh->indices.size());
+    const glm::vec2 pivot = rect.Pivot();
+    constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
+    if (std::abs(pivot.x - 0.5f) > kEpsilon || std::abs(pivot.y - 0.5f) > kEpsilon) {
+        const glm::vec2 shift((0.5f - pivot.x) * rect.Width(), (0.5f - pivot.y) * rect.Height());
+        std::vector<Engine::UIVertex>& vertices = stream.Vertices();
+        for (std::size_t i = static_cast<std::size_t>(first); i < vertices.size(); ++i) {
+            vertices[i].position.x += shift.x;
+            vertices[i].position.y += shift.y;
+        }
+    }
+}
+
+}  // namespace Kitwork::ProceduralPolygons

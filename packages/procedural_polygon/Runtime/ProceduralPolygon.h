@@ -1,0 +1,95 @@
+#pragma once
+// An interface graphic that draws a convex polygon with per-corner rounding, an anti-aliased fill, a
+// stroke and a drop shadow, from its settings and corner list alone. Whenever the canvas rebuilds its
+// geometry it fetches the mesh for its current appearance from the shared mesh cache and copies it into
+// its vertex stream; it keeps only the key of that mesh, and leaves the cache entry when disabled.
+// Colours come from the settings and corners only: the graphic's own tint is not applied.
+// (Editor menu entry: "UI/Procedural Polygon"; inspector headings "Vertices", "Texturing", "Events".)
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "packages/procedural_polygon/Runtime/Corner.h"
+#include "packages/procedural_polygon/Runtime/MeshGenerator.h"
+#include "packages/procedural_polygon/Runtime/Settings/BodySettings.h"
+#include "packages/procedural_polygon/Runtime/Settings/ShadowSettings.h"
+#include "packages/procedural_polygon/Runtime/Settings/StrokeSettings.h"
+#include "packages/procedural_polygon/Runtime/Settings/VerticesSettings.h"
+
+namespace Kitwork::ProceduralPolygons {
+
+class ProceduralPolygon : public Engine::Graphic {
+public:
+    /// The add-component menu path of the graphic.
+    static constexpr const char* kMenuPath = "UI/Procedural Polygon";
+
+    /// The plain rectangle: anchors (0, 0), (0, 1), (1, 1), (1, 0), no offset or rounding, opaque white.
+    static std::vector<Corner> defaultCorners();
+
+    /// The current corner list, clockwise.
+    std::span<const Corner> corners() const { return m_corners; }
+    /// The stored corner list for editing in place; edits show once the graphic is marked dirty.
+    std::vector<Corner>& EditCorners() { return m_corners; }
+
+    /// A copy of the fill settings.
+    BodySettings GetBodySettings() const { return m_body; }
+    /// A copy of the stroke settings.
+    StrokeSettings GetStrokeSettings() const { return m_stroke; }
+    /// A copy of the shadow settings.
+    ShadowSettings GetShadowSettings() const { return m_shadow; }
+    /// A copy of the tessellation settings.
+    VerticesSettings GetVerticesSettings() const { return m_vertices; }
+    /// The sprite drawn across the polygon, or null.
+    const std::shared_ptr<Engine::Sprite>& GetSourceImage() const { return m_sourceImage; }
+
+    /// Stores the fill settings (anti-aliasing width clamped to >= 0); geometry and material dirty.
+    void SetBodySettings(const BodySettings& settings);
+    /// Stores the stroke settings (widths clamped to >= 0); geometry and material dirty.
+    void SetStrokeSettings(const StrokeSettings& settings);
+    /// Stores the shadow settings (widths clamped to >= 0); geometry and material dirty.
+    void SetShadowSettings(const ShadowSettings& settings);
+    /// Stores the tessellation (units >= 0, maximum segments >= 1); geometry and material dirty.
+    void SetVerticesSettings(const VerticesSettings& settings);
+    /// Stores the sprite drawn across the polygon; geometry and material dirty.
+    void SetSourceImage(std::shared_ptr<Engine::Sprite> sprite);
+    /// Stores the corner list; geometry dirty only.
+    void SetCorners(std::vector<Corner> corners);
+    /// Marks geometry and material dirty.
+    void MarkDirty() { SetAllDirty(); }
+    /// Applies every clamp of the setters to the stored settings at once.
+    void ValidateParameters();
+
+    /// The key of the mesh last obtained from the cache; empty before the first build and when disabled.
+    const std::optional<MeshGenerator::Key>& CurrentKey() const { return m_key; }
+
+    /// The source image's texture, or null (the plain white texture).
+    std::shared_ptr<Engine::Texture> MainTexture() const override;
+    /// Whether the graphic takes pointer hits (false for a new polygon).
+    bool RaycastTarget() const override { return m_raycastTarget; }
+    /// Sets whether the graphic takes pointer hits.
+    void SetRaycastTarget(bool value) override { m_raycastTarget = value; }
+
+    /// Base behaviour, then geometry and material dirty.
+    void OnEnable() override;
+    /// Base behaviour, then leaves the cache entry of the last mesh.
+    void OnDisable() override;
+
+protected:
+    /// Fetches the mesh of the current appearance and copies it, centred on the rectangle, into the stream.
+    void OnPopulateMesh(Engine::VertexStream& stream) override;
+
+private:
+    BodySettings m_body = BodySettings::DefaultValues();
+    StrokeSettings m_stroke = StrokeSettings::DefaultValues();
+    ShadowSettings m_shadow = ShadowSettings::DefaultValues();
+    VerticesSettings m_vertices = VerticesSettings::DefaultValues();
+    std::shared_ptr<Engine::Sprite> m_sourceImage;
+    bool m_raycastTarget = false;
+    std::vector<Corner> m_corners = defaultCorners();
+    std::optional<MeshGenerator::Key> m_key;
+};
+
+}  // namespace Kitwork::ProceduralPolygons

@@ -1,0 +1,187 @@
+// The procedural polygon graphic on a canvas: default drawing, pivots, cache sharing and release,
+// setters, and the failure cases.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/packages_polygon/PolygonSceneSupport.h"
+#include "tests/packages_polygon/PolygonTestSupport.h"
+
+namespace {
+
+using namespace Kitwork::ProceduralPolygons;
+using Engine::Color;
+using Engine::Color32;
+using PolygonTests::PolygonSceneTest;
+
+struct Bounds {
+    glm::vec2 min{1e30f}, max{-1e30f};
+};
+
+Bounds StreamBounds(const Engine::VertexStream& stream) {
+    Bounds b;
+    for (const Engine::UIVertex& v : stream.Vertices()) {
+        b.min = glm::min(b.min, glm::vec2(v.position));
+        b.max = glm::max(b.max, glm::vec2(v.position));
+    }
+    return b;
+}
+
+TEST_F(PolygonSceneTest, NewGraphicDrawsAWhiteRectangleWithAnInnerBlackStroke) {
+    ProceduralPolygon* polygon = Polygon("Polygon", {200, 100});
+    EXPECT_FALSE(polygon->RaycastTarget());
+    EXPECT_EQ(polygon->MainTexture(), nullptr);
+    EXPECT_EQ(polygon->corners().size(), 4u);
+    Step();
+    const Engine::VertexStream& stream = polygon->Stream();
+    // Four rings of the four rectangle points: body, stroke inner, stroke outer, outer fade.
+    ASSERT_EQ(stream.CurrentVertCount(), 16);
+    EXPECT_EQ(stream.CurrentIndexCount(), (2 + 3 * 8) * 3);
+    const auto& v = stream.Vertices();
+    EXPECT_EQ(v[0].color, Color32(255, 255, 255, 255));
+    EXPECT_NEAR(v[0].position.x, 97.0f, 1e-3f);  // body ends 3 units inside the edge
+    EXPECT_NEAR(v[0].position.y, -47.0f, 1e-3f);
+    for (int i = 4; i < 12; ++i) EXPECT_EQ(v[i].color, Color32(0, 0, 0, 255));
+    for (int i = 12; i < 16; ++i) EXPECT_EQ(v[i].color, Color32(0, 0, 0, 0));
+    // Only the soft edge reaches half a unit past the rectangle; no shadow.
+    const Bounds b = StreamBounds(stream);
+    EXPECT_NEAR(b.min.x, -100.5f, 1e-3f);
+    EXPECT_NEAR(b.max.x, 100.5f, 1e-3f);
+    EXPECT_NEAR(b.min.y, -50.5f, 1e-3f);
+    EXPECT_NEAR(b.max.y, 50.5f, 1e-3f);
+    ASSERT_TRUE(polygon->CurrentKey().has_value());
+    EXPECT_EQ(polygon->CurrentKey()->size, glm::vec2(200, 100));
+}
+
+TEST_F(PolygonSceneTest, PivotMovesTheCopyAndLeavesTheSharedBufferAlone) {
+    ProceduralPolygon* cornered = Polygon("Cornered", {200, 100}, {0, 0});
+    ProceduralPolygon* centred = Polygon("Centred", {200, 100});
+    Step();
+    const Bounds b = StreamBounds(cornered->Stream());
+    EXPECT_NEAR(b.min.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(b.max.x, 200.5f, 1e-3f);
+    EXPECT_NEAR(b.min.y, -0.5f, 1e-3f);
+    EXPECT_NEAR(b.max.y, 100.5f, 1e-3f);
+    // Same key: one entry, and its buffer is still centred.
+    EXPECT_EQ(MeshGenerator::CacheCount(), 1u);
+    const MeshGenerator::CachedData* data = MeshGenerator::FindCached(*centred->CurrentKey());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->owners.size(), 2u);
+    EXPECT_NEAR(data->vertexHelper.vertices[0].position.x, 97.0f, 1e-4f);
+    const Bounds c = StreamBounds(centred->Stream());
+    EXPECT_NEAR(c.min.x, -100.5f, 1e-3f);
+    EXPECT_NEAR(c.max.y, 50.5f, 1e-3f);
+}
+
+TEST_F(PolygonSceneTest, ResizingOneOfTwoSharingGraphicsGivesItItsOwnEntry) {
+    ProceduralPolygon* a = Polygon("A", {120, 60});
+    ProceduralPolygon* b = Polygon("B", {120, 60});
+    Step();
+    EXPECT_EQ(MeshGenerator::CacheCount(), 1u);
+    const MeshGenerator::Key shared = *a->CurrentKey();
+    b->GetInterfaceRect().SetSizeDelta({150, 60});
+    Step();
+    EXPECT_EQ(MeshGenerator::CacheCount(), 2u);
+    ASSERT_NE(MeshGenerator::FindCached(shared), nullptr);
+    EXPECT_EQ(MeshGenerator::FindCached(shared)->owners.size(), 1u);
+    EXPECT_EQ(MeshGenerator::FindCached(*b->CurrentKey())->owners.size(), 1u);
+    EXPECT_EQ(a->GeometryRebuildCount(), 1);  // the other graphic was not rebuilt
+
+    // Disabling leaves the entry; the last owner leaving sends it to the reuse queue.
+    a->SetEnabled(false);
+    EXPECT_FALSE(a->CurrentKey().has_value());
+    EXPECT_EQ(MeshGenerator::FindCached(shared), nullptr);
+    EXPECT_EQ(MeshGenerator::UnusedCount(), 1u);
+    a->SetEnabled(true);
+    Step();
+    EXPECT_TRUE(a->CurrentKey().has_value());
+    EXPECT_EQ(MeshGenerator::CacheCount(), 2u);
+}
+
+TEST_F(PolygonSceneTest, CornerEditsInPlaceShowOnlyOnceMarkedDirty) {
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    Step();
+    const int plainCount = polygon->Stream().CurrentVertCount();
+    for (Corner& corner : polygon->EditCorners()) corner.value = 20;
+    Step();
+    EXPECT_EQ(polygon->Stream().CurrentVertCount(), plainCount);
+    polygon->MarkDirty();
+    Step();
+    EXPECT_GT(polygon->Stream().CurrentVertCount(), plainCount);
+}
+
+TEST_F(PolygonSceneTest, SettersClampAndMarkDirty) {
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    Step();
+    polygon->SetShadowSettings(ShadowSettings::Custom(-2, -2, 45, Color::Black(), LineWidth::Custom(-1, OutlinePosition::Outside)));
+    EXPECT_TRUE(polygon->IsVerticesDirty());
+    EXPECT_TRUE(polygon->IsMaterialDirty());
+    EXPECT_EQ(polygon->GetShadowSettings().width(), 0.0f);
+    EXPECT_EQ(polygon->GetShadowSettings().offset(), -2.0f);
+    EXPECT_EQ(polygon->GetShadowSettings().antialiasingWidth(), 0.0f);
+    polygon->SetStrokeSettings(StrokeSettings::Colored(Color::Red(), -4, OutlinePosition::Center));
+    EXPECT_EQ(polygon->GetStrokeSettings().width(), 0.0f);
+    polygon->SetBodySettings(BodySettings::Custom(Color::Red(), LineWidth::Custom(-3, OutlinePosition::Inside)));
+    EXPECT_EQ(polygon->GetBodySettings().antialiasingWidth(), 0.0f);
+    polygon->SetVerticesSettings(VerticesSettings::Custom(-5, 0));
+    EXPECT_EQ(polygon->GetVerticesSettings().unitsPerVertexInRounds(), 0.0f);
+    EXPECT_EQ(polygon->GetVerticesSettings().maxVerticesInRound(), 1);
+    Step();
+    polygon->SetCorners(PolygonTests::Rectangle(10));
+    EXPECT_TRUE(polygon->IsVerticesDirty());
+    EXPECT_FALSE(polygon->IsMaterialDirty());
+}
+
+TEST_F(PolygonSceneTest, TintIsNotApplied) {
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    polygon->SetColor(Color::Red());
+    Step();
+    EXPECT_EQ(polygon->Stream().Vertices()[0].color, Color32(255, 255, 255, 255));
+}
+
+TEST_F(PolygonSceneTest, CounterClockwiseCornersAreLoggedAndDrawNothing) {
+    std::vector<std::string> errors;
+    Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
+        if (level == Engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    Step();
+    const MeshGenerator::Key previous = *polygon->CurrentKey();
+    polygon->SetCorners(PolygonTests::ReversedRectangle());
+    Step();
+    EXPECT_EQ(polygon->Stream().CurrentVertCount(), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Incorrect vertices ordering in convex polygon"), std::string::npos);
+    ASSERT_TRUE(polygon->CurrentKey().has_value());
+    EXPECT_TRUE(MeshGenerator::Key::IsEquals(*polygon->CurrentKey(), previous));  // the old key is kept
+}
+
+TEST_F(PolygonSceneTest, NonConvexOrTooFewCornersDrawNothingSilently) {
+    int logged = 0;
+    Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view) {
+        if (level >= Engine::LogLevel::Warning) ++logged;
+    });
+    ProceduralPolygon* arrow = Polygon("Arrow", {100, 100});
+    arrow->SetCorners(PolygonTests::AtPositions({{-50, -50}, {0, 0}, {-50, 50}, {50, 50}, {50, -50}}));
+    ProceduralPolygon* line = Polygon("Line", {100, 100});
+    line->SetCorners(PolygonTests::AtPositions({{0, 0}, {10, 10}}));
+    Step();
+    EXPECT_EQ(arrow->Stream().CurrentVertCount(), 0);
+    EXPECT_EQ(line->Stream().CurrentVertCount(), 0);
+    EXPECT_EQ(logged, 0);
+}
+
+TEST_F(PolygonSceneTest, SourceImageTextureIsDrawn) {
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    auto texture = Engine::Texture::FromPixels(1, 1, {255, 0, 0, 255});
+    Engine::Mesh mesh;
+    mesh.AddQuad({0, 0}, {1, 1}, Color::White());
+    mesh.texture = texture;
+    polygon->SetSourceImage(Engine::Sprite::FromMesh(std::move(mesh), "red"));
+    EXPECT_EQ(polygon->MainTexture(), texture);
+    polygon->SetSourceImage(nullptr);
+    EXPECT_EQ(polygon->MainTexture(), nullptr);
+}
+
+}  // namespace
