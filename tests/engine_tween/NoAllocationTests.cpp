@@ -10,31 +10,7 @@
 
 #include "TweenTestSupport.h"
 
-namespace {
-std::size_t g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAllocateNoThrow(std::size_t size) noexcept {
-    ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-// Every non-aligned form is replaced, so that each block is freed by the same family that made it.
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocateNoThrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocateNoThrow(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace TweenTests {
 namespace {
@@ -48,10 +24,10 @@ using Engine::TweenRunner;
 using NoAllocation = TweenTest;
 
 TEST_F(NoAllocation, TheCounterSeesAllocations) {
-    const std::size_t before = g_allocations;
-    auto* p = new int(3);
+    const long before = TestSupport::AllocationCount();
+    int* volatile p = new int(3);  // volatile: the compiler may not drop the pair
     delete p;
-    EXPECT_EQ(g_allocations - before, 1u);
+    EXPECT_EQ(TestSupport::AllocationCount() - before, 1);
 }
 
 TEST_F(NoAllocation, SteppingFinishingAndStoppingTweensAllocatesNothing) {
@@ -82,13 +58,13 @@ TEST_F(NoAllocation, SteppingFinishingAndStoppingTweensAllocatesNothing) {
     }
     TweenRunner::Advance(1.0f / 60.0f, 1.0f / 60.0f);  // first steps take start values
 
-    const std::size_t before = g_allocations;
+    const long before = TestSupport::AllocationCount();
     for (int frame = 0; frame < 120; ++frame) {
         TweenRunner::Advance(1.0f / 60.0f, 1.0f / 60.0f);
         if (frame == 60)
             for (Tween& t : toStop) t.Stop();
     }
-    EXPECT_EQ(g_allocations - before, 0u);
+    EXPECT_EQ(TestSupport::AllocationCount() - before, 0);
     EXPECT_EQ(TweenRunner::ActiveCount(), 600u);
     EXPECT_GT(callbacks, 0);
 }

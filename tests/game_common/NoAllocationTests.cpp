@@ -13,31 +13,7 @@
 #include "game/Common/StateMachine/StateMachine.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 
-namespace {
-std::size_t g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAllocateNoThrow(std::size_t size) noexcept {
-    ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-// Every non-aligned form is replaced, so that each block is freed by the same family that made it.
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocateNoThrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocateNoThrow(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -48,15 +24,15 @@ using Relaywork::GameEvent;
 
 /// Counts the allocations made while it is alive.
 struct AllocationScope {
-    std::size_t start = g_allocations;
-    std::size_t Count() const { return g_allocations - start; }
+    long start = TestSupport::AllocationCount();
+    long Count() const { return TestSupport::AllocationCount() - start; }
 };
 
 TEST(NoAllocation, TheCounterSeesAllocations) {
     AllocationScope scope;
-    auto* p = new int(3);
+    int* volatile p = new int(3);  // volatile: the compiler may not drop the pair
     delete p;
-    EXPECT_EQ(scope.Count(), 1u);
+    EXPECT_EQ(scope.Count(), 1);
 }
 
 struct Counter {
@@ -80,7 +56,7 @@ TEST(NoAllocation, MemberAndFreeDelegatesAndTheirCopies) {
     member();
     free();
     EXPECT_TRUE(member == Engine::MakeDelegate(&c, &Counter::Tick));
-    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(scope.Count(), 0);
     EXPECT_EQ(c.calls, 2);
 }
 
@@ -90,13 +66,13 @@ TEST(NoAllocation, EventInvokeWithAndWithoutListeners) {
     {
         AllocationScope scope;
         e.Invoke(1);
-        EXPECT_EQ(scope.Count(), 0u);
+        EXPECT_EQ(scope.Count(), 0);
     }
     e += Engine::MakeDelegate(&c, &Counter::TickInt);
     e += Engine::Delegate<void(int)>([&c](int) { c.Tick(); });
     AllocationScope scope;
     for (int i = 0; i < 10; ++i) e.Invoke(i);
-    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(scope.Count(), 0);
     EXPECT_EQ(c.calls, 20);
 }
 
@@ -121,7 +97,7 @@ TEST(NoAllocation, BusRaise) {
     for (int i = 1; i <= 10; ++i) bus.Raise(FrameEvent(i));
     // Subscribing twice is refused without building anything.
     bus.AddListener<FrameEvent>(Engine::MakeDelegate(&a, &FrameListener::On));
-    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(scope.Count(), 0);
     EXPECT_EQ(a.sum, 55);
     EXPECT_EQ(b.sum, 55);
     bus.RemoveListener<FrameEvent>(Engine::MakeDelegate(&a, &FrameListener::On));
@@ -152,7 +128,7 @@ TEST(NoAllocation, StateMachineChangeAndUpdate) {
         machine.Update();
         machine.SetCurrentState(Step::A);
     }
-    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(scope.Count(), 0);
     EXPECT_GT(c.calls, 0);
 }
 
@@ -164,7 +140,7 @@ TEST(NoAllocation, BindablePropertyAssignment) {
     p.Bind(Engine::MakeDelegate(&c, &Counter::TickTwo), false);
     AllocationScope scope;
     for (int i = 0; i < 10; ++i) p.SetValue(i / 2);
-    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(scope.Count(), 0);
     EXPECT_EQ(c.calls, 30);
 }
 
