@@ -22,6 +22,9 @@
 #include "engine/render/Graphics.h"
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/GameContent.h"
+#include "game/Services/Analytics/AnalyticsService.h"
+#include "packages/analytics/Runtime/Core/AnalyticsModule.h"
+#include "engine/platform/DataDirectory.h"
 #include "game/Samples/PolygonGallery.h"
 
 namespace Dustwain::App {
@@ -113,6 +116,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
     Engine::PreferenceStore::OpenMain(dataDir);
+    Engine::DataDirectory::Set(dataDir);
 
     try {
         Orbelle::Dustwain::RegisterGameContent();
@@ -134,6 +138,9 @@ int RunProgram(const std::vector<std::string>& args) {
         Engine::Screen::SetSafeAreaInsets(a[0], a[1], a[2], a[3]);
     }
 
+    // The game's analytics service starts the studio's analytics module; the program joins the two.
+    Orbelle::Dustwain::Services::Analytics::AnalyticsService::SetModuleInitializer(
+        [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });
     Orbelle::Common::Init::Bootstrapper::Initialize();
     Engine::SceneLoader::LoadSceneNow(sceneName);
 

@@ -1,0 +1,317 @@
+#include "packages/analytics/Runtime/Core/AnalyticsModule.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "packages/analytics/Runtime/Core/Adapters/ServiceClients.h"
+#include "packages/analytics/Runtime/Core/AnalyticsLog.h"
+#include "packages/analytics/Runtime/Core/IAdvertisingIdentifierProvider.h"
+#include "packages/analytics/Runtime/Core/UserData/UserDataLoader.h"
+
+namespace Kitwork::Analytics {
+namespace {
+
+/// The facade's static state; never destroyed, so late destructors may still reach it.
+struct ModuleState {
+    bool isInitialized = false;
+    std::unique_ptr<AnalyticsModuleSettings> settings;
+    Engine::Event<const std::string&> deferredDeeplinkReceived;
+    Engine::Ref<AnalyticsModule> instance;
+    ValueDictionary allUserData{32};
+    std::string textBuilder;
+    Engine::Task<void> startUp;
+};
+
+ModuleState& State() {
+    static auto* state = new ModuleState();
+    return *state;
+}
+
+}  // namespace
+
+// --- The facade -----------------------------------------------------------------------------------
+
+Engine::Task<void> AnalyticsModule::Initialize(std::optional<std::string> customUserId) {
+    ModuleState& state = State();
+    if (state.isInitialized) return Engine::Task<void>::CompletedTask();
+    if (state.startUp.IsValid() && !state.startUp.IsCompleted()) return state.startUp;
+    if (AnalyticsModule* failed = state.instance.Get()) Engine::Destroy(&failed->GetSceneObject());
+    state.startUp = RunStartUp(std::move(customUserId));
+    return state.startUp;
+}
+
+Engine::Task<void> AnalyticsModule::RunStartUp(std::optional<std::string> customUserId) {
+    Engine::SceneObject* host = Engine::SceneObject::Create(HOST_NAME);
+    AnalyticsModule* instance = host->AddComponent<AnalyticsModule>();
+    State().instance = instance;
+    const Engine::Task<void> startUp = instance->Routines().StartAsTask(instance->StartUp(std::move(customUserId)));
+    std::string failure;
+    try {
+        co_await startUp;
+    } catch (const std::exception& error) {
+        failure = error.what();
+        if (failure.empty()) failure = "unknown error";
+    } catch (...) {
+        failure = "unknown error";
+    }
+    if (!failure.empty()) {
+        AnalyticsLog::Error("start-up failed: " + failure);
+        if (AnalyticsModule* live = State().instance.Get()) live->OnStartUpFailed();
+    }
+}
+
+bool AnalyticsModule::isInitialized() { return State().isInitialized; }
+
+const AnalyticsModuleSettings* AnalyticsModule::settings() { return State().settings.get(); }
+
+Engine::Event<const std::string&>& AnalyticsModule::DeferredDeeplinkReceived() { return State().deferredDeeplinkReceived; }
+
+AnalyticsModule* AnalyticsModule::Instance() { return State().instance.Get(); }
+
+const ValueDictionary& AnalyticsModule::GetAllUserData() {
+    ModuleState& state = State();
+    ValueDictionary& map = state.allUserData;
+    map.Clear();
+    AnalyticsModule* instance = state.instance.Get();
+    if (!state.isInitialized || !instance) {
+        AnalyticsLog::Error("Analytics Module needs to be initialized!");
+        return map;
+    }
+    for (const auto& tracker : instance->m_trackers) tracker->GetUserData().Populate(map);
+    instance->m_installParameters->Populate(map);
+    return map;
+}
+
+AnalyticsValue AnalyticsModule::GetUserData(std::string_view key) {
+    const ValueDictionary& map = GetAllUserData();
+    const AnalyticsValue* value = map.Find(key);
+    return value ? *value : AnalyticsValue{};
+}
+
+std::string AnalyticsModule::LogDictionary(const ValueDictionary& map) {
+    std::string& text = State().textBuilder;
+    text.clear();
+    for (const ValueDictionary::Entry& entry : map) {
+        text += entry.key;
+        text += ": ";
+        AppendText(text, entry.value);
+        text += '\n';
+    }
+    return text;
+}
+
+// --- Start-up -------------------------------------------------------------------------------------
+
+Engine::Routine AnalyticsModule::StartUp(std::optional<std::string> customUserId) {
+    Engine::SceneLoader::KeepAlive(GetSceneObject());
+
+    State().settings = AnalyticsModuleSettings::Load();
+    const AnalyticsModuleSettings& config = *State().settings;
+
+    m_eventsToTrack = TrackEventCacheDataQueue::Load();
+    m_installParameters = UserDataLoader::Load<InstallParameters>(InstallParameters::PLAYER_PREFS_KEY);
+
+    m_trackers = config.trackers;
+    for (const auto& tracker : m_trackers) {
+        if (auto* sessionTracker = dynamic_cast<AnalyticsModuleTracker*>(tracker.get())) {
+            m_analyticsTracker = sessionTracker;
+            break;
+        }
+    }
+    if (!m_analyticsTracker) throw std::runtime_error("the settings' trackers contain no AnalyticsModuleTracker");
+    std::stable_sort(m_trackers.begin(), m_trackers.end(),
+                     [](const auto& a, const auto& b) { return a->executionOrder() < b->executionOrder(); });
+
+    Subscribe();
+
+    if (config.isAmplitudeEnabled())
+        m_amplitude = std::make_unique<AmplitudeAdapterEnabled>(config, customUserId, ServiceClients::CreateAmplitudeClient(config));
+    else
+        m_amplitude = std::make_unique<AmplitudeAdapterDisabled>();
+    if (config.isFirebaseEnabled())
+        m_firebase = std::make_unique<FirebaseAdapterEnabled>();
+    else
+        m_firebase = std::make_unique<FirebaseAdapterDisabled>();
+    if (config.isAdjustEnabled())
+        m_adjust = std::make_unique<AdjustAdapterEnabled>(config, *m_analyticsTracker,
+                                                          [this](const IAttributionData& attribution) { OnAttributionChanged(attribution); });
+    else
+        m_adjust = std::make_unique<AdjustAdapterDisabled>();
+    m_adjust->DeferredDeeplinkReceived().Add(Engine::Delegate<void(const std::string&)>(this, &AnalyticsModule::OnDeferredDeeplink));
+
+    const std::string advertisingIdentifier = co_await GetAdvertisingIdentifierProvider().GetAdvertisingIdentifierAsync();
+    m_analyticsTracker->SetIDFA_GAID(advertisingIdentifier);
+
+    m_amplitude->Initialize();
+    m_firebase->Initialize();
+    m_adjust->Initialize(*m_installParameters);
+
+    m_analyticsTracker->StartSession();
+    State().isInitialized = true;
+    for (const auto& tracker : m_trackers) tracker->Initialize();
+
+    co_await m_installParameters->waitUntilCanBeSent();
+}
+
+void AnalyticsModule::OnStartUpFailed() {
+    Unsubscribe();
+    State().isInitialized = false;
+    m_adjust.reset();
+    m_firebase.reset();
+    m_amplitude.reset();
+    m_analyticsTracker = nullptr;
+    m_trackers.clear();
+}
+
+void AnalyticsModule::Subscribe() {
+    if (m_trackerEventsSubscribed) return;
+    m_trackerEventsSubscribed = true;
+    AScriptableTracker::onEventTracked().Add(AScriptableTracker::EventTrackedEvent::Listener(this, &AnalyticsModule::OnEventTracked));
+    AScriptableTracker::onRevenueTracked().Add(AScriptableTracker::RevenueTrackedEvent::Listener(this, &AnalyticsModule::OnRevenueTracked));
+    AScriptableTracker::onAdRevenueTracked().Add(
+        AScriptableTracker::AdRevenueTrackedEvent::Listener(this, &AnalyticsModule::OnAdRevenueTracked));
+}
+
+void AnalyticsModule::Unsubscribe() {
+    if (!m_trackerEventsSubscribed) return;
+    m_trackerEventsSubscribed = false;
+    AScriptableTracker::onEventTracked().Remove(AScriptableTracker::EventTrackedEvent::Listener(this, &AnalyticsModule::OnEventTracked));
+    AScriptableTracker::onRevenueTracked().Remove(
+        AScriptableTracker::RevenueTrackedEvent::Listener(this, &AnalyticsModule::OnRevenueTracked));
+    AScriptableTracker::onAdRevenueTracked().Remove(
+        AScriptableTracker::AdRevenueTrackedEvent::Listener(this, &AnalyticsModule::OnAdRevenueTracked));
+}
+
+// --- Lifecycle ------------------------------------------------------------------------------------
+
+void AnalyticsModule::Awake() {
+    Engine::Application::FocusPaused().Add(Engine::Delegate<void(bool)>(this, &AnalyticsModule::OnApplicationPause));
+    Engine::Application::Quitting().Add(Engine::Delegate<void()>(this, &AnalyticsModule::OnApplicationQuit));
+}
+
+void AnalyticsModule::OnDestroy() {
+    Engine::Application::FocusPaused().Remove(Engine::Delegate<void(bool)>(this, &AnalyticsModule::OnApplicationPause));
+    Engine::Application::Quitting().Remove(Engine::Delegate<void()>(this, &AnalyticsModule::OnApplicationQuit));
+    Unsubscribe();
+    ModuleState& state = State();
+    if (state.instance.Get() == this) {
+        state.isInitialized = false;
+        state.instance.Reset();
+        state.startUp = Engine::Task<void>();
+    }
+}
+
+void AnalyticsModule::Update() {
+    if (State().isInitialized && m_analyticsTracker) m_analyticsTracker->UpdateTimeSpentInGame(Engine::Time::DeltaTime());
+}
+
+void AnalyticsModule::LateUpdate() {
+    if (!m_installParameters || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
+    const TrackEventCacheData& record = m_eventsToTrack.Dequeue();
+    if (record.GetEventData(m_eventDataDict) && record.GetUserData(m_userDataDict)) {
+        try {
+            SendEvent(record.eventName, record.endPoint);
+        } catch (const std::exception& error) {
+            // Sending it again would fail again: the record is dropped with the save below.
+            AnalyticsLog::Error("dropped queued event '" + record.eventName + "': " + error.what());
+        }
+    } else {
+        AnalyticsLog::Warning("dropped queued event '" + record.eventName + "': its stored data is inconsistent");
+    }
+    m_eventsToTrack.Save();
+}
+
+void AnalyticsModule::OnApplicationPause(bool paused) {
+    if (!State().isInitialized || paused == m_isApplicationPaused) return;
+    m_isApplicationPaused = paused;
+    const bool interrupted = std::any_of(m_trackers.begin(), m_trackers.end(),
+                                         [](const auto& tracker) { return tracker->interruptionToken.isActive; });
+    if (!paused && !interrupted) m_analyticsTracker->ResumeSession();
+    for (const auto& tracker : m_trackers) tracker->OnApplicationPause(paused);
+    if (paused && !interrupted) {
+        m_analyticsTracker->PauseSession();
+        m_amplitude->UploadEvents();
+    }
+}
+
+void AnalyticsModule::OnApplicationQuit() {
+    if (!State().isInitialized) return;
+    m_analyticsTracker->OnApplicationQuit();
+    m_amplitude->UploadEvents();
+}
+
+// --- The event route ------------------------------------------------------------------------------
+
+void AnalyticsModule::OnEventTracked(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint) {
+    if (!m_analyticsTracker || !m_analyticsTracker->hasOpenSession()) {
+        EventCache held{eventName, std::nullopt, endPoint};
+        if (eventData) held.eventData.emplace().CopyFrom(*eventData);
+        m_eventsBeforeSession.push_back(std::move(held));
+        return;
+    }
+    TrackEvent(eventName, eventData, endPoint);
+    if (m_eventsBeforeSession.empty()) return;
+    std::vector<EventCache> held;
+    held.swap(m_eventsBeforeSession);
+    for (const EventCache& event : held) TrackEvent(event.eventName, event.eventData ? &*event.eventData : nullptr, event.endPoint);
+}
+
+void AnalyticsModule::TrackEvent(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint) {
+    if (eventData)
+        m_eventDataDict.CopyFrom(*eventData);
+    else
+        m_eventDataDict.Clear();
+    m_userDataDict.Clear();
+    for (const auto& tracker : m_trackers) {
+        tracker->OnBeforeTrackEvent(eventName);
+        tracker->PopulateExtraEventData(eventName, m_eventDataDict);
+        tracker->GetUserData().Populate(m_userDataDict);
+    }
+    if (!m_installParameters->canBeSent() || m_eventsToTrack.Count() > 0) {
+        m_eventsToTrack.Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint);
+        m_eventsToTrack.Save();
+        return;
+    }
+    SendEvent(eventName, endPoint);
+}
+
+void AnalyticsModule::SendEvent(const std::string& eventName, ETrackingEndpoint endPoint) {
+    switch (endPoint) {
+        case ETrackingEndpoint::ADJUST: m_adjust->TrackEvent(eventName, m_eventDataDict); return;
+        case ETrackingEndpoint::FIREBASE: m_firebase->TrackEvent(eventName, m_eventDataDict); return;
+        case ETrackingEndpoint::AMPLITUDE:
+            m_installParameters->Populate(m_userDataDict);
+            m_amplitude->TrackEvent(eventName, m_eventDataDict, m_userDataDict);
+            return;
+    }
+    // Any other stored number names no service.
+}
+
+void AnalyticsModule::OnRevenueTracked(const std::string& itemId, std::int32_t quantity, float priceInUsd) {
+    if (m_amplitude) m_amplitude->TrackRevenue(itemId, quantity, priceInUsd);
+}
+
+void AnalyticsModule::OnAdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
+                                         const std::string& adRevenueUnit, const std::string& adRevenuePlacement,
+                                         ETrackingEndpoint endPoint) {
+    if (endPoint == ETrackingEndpoint::ADJUST && m_adjust)
+        m_adjust->AdRevenueTracked(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement);
+}
+
+void AnalyticsModule::OnAttributionChanged(const IAttributionData& attribution) {
+    m_analyticsTracker->OnInstallParametersReceived();
+    m_installParameters->UpdateWithAttribution(attribution);
+}
+
+void AnalyticsModule::OnDeferredDeeplink(const std::string& url) {
+    Engine::Event<const std::string&>& listeners = State().deferredDeeplinkReceived;
+    if (listeners.HasListeners()) listeners.Invoke(url);
+}
+
+}  // namespace Kitwork::Analytics

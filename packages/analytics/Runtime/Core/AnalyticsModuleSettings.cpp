@@ -1,0 +1,76 @@
+#include "packages/analytics/Runtime/Core/AnalyticsModuleSettings.h"
+
+#include "engine/core/Resources.h"
+#include "engine/json/Json.h"
+#include "packages/analytics/Runtime/Core/EventTrackers/AScriptableTracker.h"
+#include "packages/analytics/Runtime/Core/TrackerRegistry.h"
+#include "packages/analytics/Runtime/Core/UserData/AUserData.h"
+
+namespace Kitwork::Analytics {
+namespace {
+#if defined(__APPLE__)
+constexpr bool kIos = true;
+#else
+constexpr bool kIos = false;
+#endif
+}  // namespace
+
+bool AnalyticsModuleSettings::isAmplitudeEnabled() const { return kIos ? enableAmplitudeIos : enableAmplitudeAndroid; }
+bool AnalyticsModuleSettings::isFirebaseEnabled() const { return kIos ? enableFirebaseIOS : enableFirebaseAndroid; }
+bool AnalyticsModuleSettings::isAdjustEnabled() const { return kIos ? enableAdjustIos : enableAdjustAndroid; }
+const std::string& AnalyticsModuleSettings::adjustAppToken() const { return kIos ? adjustIosAppToken : adjustAndroidAppToken; }
+
+bool AnalyticsModuleSettings::IsValid(std::vector<std::string>& errors) const {
+    errors.clear();
+    if (isAmplitudeEnabled() && IsNullOrWhiteSpace(amplitudeApiKey)) errors.emplace_back("Invalid Amplitude key");
+    if (isAdjustEnabled() && IsNullOrWhiteSpace(adjustAppToken())) errors.emplace_back("Adjust app token cannot be empty");
+    return errors.empty();
+}
+
+std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(const std::string& text, const std::string& file) {
+    const Engine::Json document = Engine::ParseJsonText(text, file);
+    Engine::JsonReader reader(document, file);
+    auto settings = std::make_unique<AnalyticsModuleSettings>();
+    AnalyticsModuleSettings& s = *settings;
+    reader.Optional("maxSessionPauseTime", s.maxSessionPauseTime);
+    reader.Optional("enableAmplitudeAndroid", s.enableAmplitudeAndroid);
+    reader.Optional("enableAmplitudeIos", s.enableAmplitudeIos);
+    reader.Optional("amplitudeApiKey", s.amplitudeApiKey);
+    reader.Optional("enableAmplitudeLogs", s.enableAmplitudeLogs);
+    reader.Optional("trackCarrier", s.trackCarrier);
+    reader.Optional("trackAdvertisingId", s.trackAdvertisingId);
+    reader.Optional("trackCity", s.trackCity);
+    reader.Optional("trackIPAddress", s.trackIPAddress);
+    reader.Optional("trackIDFV", s.trackIDFV);
+    reader.Optional("trackIDFA", s.trackIDFA);
+    reader.Optional("trackCountry", s.trackCountry);
+    reader.Optional("enableFirebaseAndroid", s.enableFirebaseAndroid);
+    reader.Optional("enableFirebaseIOS", s.enableFirebaseIOS);
+    reader.Optional("enableAdjustAndroid", s.enableAdjustAndroid);
+    reader.Optional("enableAdjustIos", s.enableAdjustIos);
+    reader.Optional("adjustIosAppToken", s.adjustIosAppToken);
+    reader.Optional("adjustAndroidAppToken", s.adjustAndroidAppToken);
+    reader.OptionalEnum("adjustEnvironment", s.adjustEnvironment);
+    reader.OptionalEnum("adjustLogLevel", s.adjustLogLevel);
+    reader.Optional("adjustSigSdkFile", s.adjustSigSdkFile);
+    reader.Optional("maxWaitForInstallParameters", s.maxWaitForInstallParameters);
+    reader.Optional("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters);
+    reader.Optional("desktopAttributionDelay", s.desktopAttributionDelay);
+    reader.OptionalArray("trackers", [&](Engine::JsonReader& entry, std::size_t) {
+        std::string type;
+        entry.Required("type", type);
+        s.trackers.push_back(TrackerRegistry::Create(type, entry));
+        entry.RejectUnknownMembers();
+    });
+    reader.RejectUnknownMembers();
+    return settings;
+}
+
+std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::Load() {
+    const std::optional<std::string> text = Engine::Resources::LoadText(RESOURCE_NAME);
+    const std::string file = std::string(RESOURCE_NAME) + ".json";
+    if (!text) throw Engine::JsonError(file, "", "the resource is missing or unreadable");
+    return FromJsonText(*text, file);
+}
+
+}  // namespace Kitwork::Analytics
