@@ -17,6 +17,8 @@ inline long AllocationCount() { return g_allocationCount.load(std::memory_order_
     g_allocationCount.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
+/// The matching release, out of line so the compiler pairs it with CountedAllocate, not with new.
+[[gnu::noinline]] inline void CountedRelease(void* p) noexcept { std::free(p); }
 }  // namespace TestSupport
 
 // Every non-aligned form is replaced, so that each block is freed by the same family that made it.
@@ -30,9 +32,9 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return TestSupport::CountedAllocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return TestSupport::CountedAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { TestSupport::CountedRelease(p); }
+void operator delete[](void* p) noexcept { TestSupport::CountedRelease(p); }
+void operator delete(void* p, std::size_t) noexcept { TestSupport::CountedRelease(p); }
+void operator delete[](void* p, std::size_t) noexcept { TestSupport::CountedRelease(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { TestSupport::CountedRelease(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { TestSupport::CountedRelease(p); }
