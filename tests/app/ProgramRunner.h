@@ -14,27 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace AppTests {
 
-/// A folder under the temp folder for one test, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        std::string name = "dustwain-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using ScratchFolder = TestSupport::TempFolder;
 
 struct RunResult {
     int exitCode = -1;
@@ -42,10 +26,7 @@ struct RunResult {
     std::string err;
 };
 
-inline std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string ReadAll(const std::filesystem::path& path) { return TestSupport::ReadBytes(path); }
 
 /// Single-quotes an argument for the shell.
 inline std::string Quote(const std::string& text) {

@@ -1,5 +1,6 @@
 // The settings assets: the shipped ones load, new records hold their defaults, lookups by id, and
 // broken assets are refused with an error that names the file and the field.
+#include "tests/support/TempFolder.h"
 #include <unistd.h>
 
 #include <atomic>
@@ -16,30 +17,9 @@ namespace {
 using Settings::SettingsLoader;
 using ::testing::HasSubstr;
 
-/// A fresh folder for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("dustwain-services-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
+using TestSupport::TempFolder;
 
-private:
-    std::filesystem::path m_path;
-};
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+void WriteText(const std::filesystem::path& path, const std::string& text) { TestSupport::WriteBytes(path, text); }
 
 class SettingsTest : public ServicesTest {};
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/TempFolder.h"
 // Shared helpers for the analytics tests: a fresh data and content folder per test, a fixed clock,
 // recording service clients, a configurable test tracker and a fixture that starts the module and
 // steps frames.
@@ -42,41 +43,10 @@ namespace AnalyticsTests {
 
 using namespace Kitwork::Analytics;
 
-/// A fresh folder under the temp folder, removed afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& tag = "") {
-        static std::atomic<int> counter{0};
-        std::string name = "dustwain-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + tag;
-        if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) name += std::string("-") + test->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
+using TestSupport::TempFolder;
 
-private:
-    std::filesystem::path m_path;
-};
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+inline std::string ReadFile(const std::filesystem::path& path) { return TestSupport::ReadBytes(path); }
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) { TestSupport::WriteBytes(path, text); }
 
 /// The JSON objects of a JSON-lines file.
 inline std::vector<Engine::Json> ReadJsonLines(const std::filesystem::path& path) {
