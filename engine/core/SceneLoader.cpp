@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -16,6 +17,25 @@ struct LoaderState {
 LoaderState& State() {
     static auto* state = new LoaderState();
     return *state;
+}
+
+/// Replaces the active scene by a fresh build of scene `name`.
+bool BuildScene(const std::string& name) {
+    auto& state = State();
+    auto it = state.builders.find(name);
+    if (it == state.builders.end()) {
+        Log::Error("Scene '" + name + "' is not registered");
+        return false;
+    }
+    SceneLoader::Builder builder = it->second;  // a builder may register scenes; keep our own copy
+    World& world = World::Instance();
+    world.ReplaceActiveScene(name);
+    {
+        World::Batch batch;
+        builder(world.ActiveScene());
+    }
+    state.loaded.Invoke(world.ActiveScene());
+    return true;
 }
 }  // namespace
 
@@ -33,22 +53,14 @@ bool SceneLoader::LoadScene(const std::string& name) {
 }
 
 bool SceneLoader::LoadSceneNow(const std::string& name) {
-    auto& state = State();
-    auto it = state.builders.find(name);
-    if (it == state.builders.end()) {
-        Log::Error("Scene '" + name + "' is not registered");
-        return false;
+    if (Frame::IsRunning()) {
+        // Destroying the scene under a running handler would delete the caller; wait for the frame's end.
+        Log::Warning("LoadSceneNow('" + name + "') during a frame is done at the end of the frame");
+        return LoadScene(name);
     }
-    Builder builder = it->second;  // a builder may register scenes; keep our own copy
-    World& world = World::Instance();
-    world.ReplaceActiveScene(name);
-    {
-        World::Batch batch;
-        builder(world.ActiveScene());
-    }
-    state.loaded.Invoke(world.ActiveScene());
-    return true;
+    return BuildScene(name);
 }
+
 
 bool SceneLoader::ReloadActiveScene() { return LoadScene(ActiveScene().Name()); }
 
@@ -61,7 +73,7 @@ void SceneLoader::ProcessPendingLoad() {
     if (!state.pending) return;
     std::string name = std::move(*state.pending);
     state.pending.reset();
-    LoadSceneNow(name);
+    BuildScene(name);
 }
 
 bool SceneLoader::HasPendingLoad() { return State().pending.has_value(); }

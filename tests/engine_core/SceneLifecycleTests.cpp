@@ -264,3 +264,24 @@ TEST(TransformTest, WorldAndLocalPlacementFollowTheParent) {
     EXPECT_EQ(parent->GetTransform().Parent(), nullptr);
     World::Instance().Shutdown();
 }
+
+namespace {
+/// Asks for an immediate scene load from inside its own Update.
+class ImpatientLoader : public Behaviour {
+public:
+    void Update() override {
+        SceneLoader::LoadSceneNow("Next");
+        EngineTests::Journal().push_back(Name() + " survived its own load request");
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, ImmediateLoadAskedDuringAFrameWaitsForTheFrameToEnd) {
+    SceneLoader::Register("First", [](Scene&) { SceneObject::Create("loader")->AddComponent<ImpatientLoader>(); });
+    SceneLoader::Register("Next", [](Scene&) { SceneObject::Create("next"); });
+    ASSERT_TRUE(SceneLoader::LoadSceneNow("First"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("loader survived its own load request"));
+    EXPECT_EQ(SceneLoader::ActiveScene().Name(), "Next");
+    EXPECT_NE(SceneLoader::ActiveScene().FindRoot("next"), nullptr);
+}
