@@ -54,7 +54,7 @@ protected:
         joystick->_handle = handle;
         joystick->_handleLimit = handleLimit;
         joystick->_areaLimit = areaLimit;
-        joystick->setControlPathInternal("<Gamepad>/leftStick");
+        joystick->SetControlPathInternal("<Gamepad>/leftStick");
         joystick->OnStarted += [this](JoystickUI&) { ++started; };
         joystick->OnEnded += [this](JoystickUI&) { ++ended; };
         Step();  // start-up: inactive alpha, original position at the end of the frame

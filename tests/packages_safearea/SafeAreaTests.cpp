@@ -32,9 +32,15 @@ TEST(SafeAreaOffsetsTest, ArithmeticEqualityValidityAndText) {
     EXPECT_TRUE(SafeAreaOffsets::Equals(a + a - a, a));
     EXPECT_TRUE(SafeAreaOffsets::Equals({1000000, 0, 0, 0}, {1000000.5f, 0, 0, 0}));  // relative tolerance
     EXPECT_FALSE(SafeAreaOffsets::Equals({1, 0, 0, 0}, {1.001f, 0, 0, 0}));
+    // Near zero the absolute floor is 8 steps of the smallest subnormal float, not the smallest normal one.
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    EXPECT_TRUE(SafeAreaOffsets::Equals({0, 0, 0, 0}, {0, 7 * kTiny, 0, 0}));
+    EXPECT_FALSE(SafeAreaOffsets::Equals({0, 0, 0, 0}, {0, 0, 1e-40f, 0}));
     EXPECT_TRUE(SafeAreaOffsets(0, 0, std::numeric_limits<float>::infinity(), 0).IsValid());
     EXPECT_FALSE(SafeAreaOffsets(0, std::nanf(""), 0, 0).IsValid());
     EXPECT_EQ(SafeAreaOffsets(1, 2.5f, 3, 4).ToString(), "(left: 1 right: 2.5 bottom: 3 top: 4");
+    // Each value in full, as it reads back: insets in element units are rarely round numbers.
+    EXPECT_EQ(SafeAreaOffsets(88.33333f, 1234567, 0, 0.1f).ToString(), "(left: 88.33333 right: 1234567 bottom: 0 top: 0.1");
 }
 
 TEST(SafeAreaUtilsTest, GenerateNameListsTheSetSides) {

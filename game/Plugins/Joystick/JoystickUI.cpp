@@ -38,7 +38,7 @@ void JoystickUI::Disable() {
     if (Engine::InterfaceRect* control = _control.Get()) control->GetSceneObject().SetActive(false);
 }
 
-void JoystickUI::setControlPathInternal(std::string path) {
+void JoystickUI::SetControlPathInternal(std::string path) {
     _controlPath = std::move(path);
     _controlSlot = _controlPath.empty() ? nullptr : &Engine::VirtualControls::Vector2(_controlPath);
 }

@@ -78,7 +78,7 @@ public:
     /// The virtual control's path.
     const std::string& controlPathInternal() const { return _controlPath; }
     /// Sets the virtual control's path.
-    void setControlPathInternal(std::string path);
+    void SetControlPathInternal(std::string path);
 
     /// The per-frame touch reading (primary touch).
     void GetMobileInput();

@@ -79,11 +79,11 @@ public:
     /// The asset's binding mask.
     const std::optional<Engine::InputBinding>& bindingMask() const { return m_asset->BindingMask(); }
     /// Sets the asset's binding mask.
-    void setBindingMask(std::optional<Engine::InputBinding> mask) { m_asset->SetBindingMask(std::move(mask)); }
+    void SetBindingMask(std::optional<Engine::InputBinding> mask) { m_asset->SetBindingMask(std::move(mask)); }
     /// The devices the asset reads.
     const std::optional<std::vector<std::string>>& devices() const { return m_asset->Devices(); }
     /// Sets the devices the asset reads.
-    void setDevices(std::optional<std::vector<std::string>> devices) { m_asset->SetDevices(std::move(devices)); }
+    void SetDevices(std::optional<std::vector<std::string>> devices) { m_asset->SetDevices(std::move(devices)); }
     /// The asset's control schemes.
     const std::vector<Engine::InputControlScheme>& controlSchemes() const { return m_asset->ControlSchemes(); }
     /// True when the action belongs to the asset.

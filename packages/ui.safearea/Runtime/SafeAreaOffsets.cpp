@@ -1,13 +1,28 @@
 #include "packages/ui.safearea/Runtime/SafeAreaOffsets.h"
 
-#include <sstream>
+#include <charconv>
 
 namespace Kitwork::SafeArea {
 
+namespace {
+// The shortest text that reads back as the same float ("88.33333", not a 6-digit "88.3333").
+void AppendFloat(std::string& out, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+}  // namespace
+
 std::string SafeAreaOffsets::ToString() const {
-    std::ostringstream s;
-    s << "(left: " << left << " right: " << right << " bottom: " << bottom << " top: " << top;
-    return s.str();
+    std::string s = "(left: ";
+    AppendFloat(s, left);
+    s += " right: ";
+    AppendFloat(s, right);
+    s += " bottom: ";
+    AppendFloat(s, bottom);
+    s += " top: ";
+    AppendFloat(s, top);
+    return s;
 }
 
 }  // namespace Kitwork::SafeArea

@@ -28,10 +28,11 @@ struct SafeAreaOffsets {
         return {a.left - b.left, a.right - b.right, a.bottom - b.bottom, a.top - b.top};
     }
 
-    /// Every side approximately equal: |a − b| below max(1e-6 × max(|a|, |b|), 8 × the smallest float).
+    /// Every side approximately equal: |a − b| below max(1e-6 × max(|a|, |b|), 8 × the smallest positive
+    /// (subnormal) float), so values near zero are told apart almost down to the last representable step.
     static bool Equals(const SafeAreaOffsets& x, const SafeAreaOffsets& y) {
         auto near = [](float a, float b) {
-            const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::min());
+            const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
             return std::fabs(a - b) < tolerance;
         };
         return near(x.left, y.left) && near(x.right, y.right) && near(x.bottom, y.bottom) && near(x.top, y.top);
