@@ -223,6 +223,26 @@ TEST_F(AttributionTest, AnOutOfRangeEnvironmentEndsStartUpSilently) {
     EXPECT_FALSE(AnalyticsModule::isInitialized());
 }
 
+TEST_F(AttributionTest, AFailedStartUpLeavesAStoredQueueUnsentAndStored) {
+    // Attribution received in an earlier run and one event still queued: the queue could be drained
+    // at once, but the start-up fails (no session tracker), so there is no service to send it to.
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Main();
+    store.SetString(InstallParameters::PLAYER_PREFS_KEY, R"({"playerPrefsKey":"Analytics_InstallParameters","m_haveBeenReceived":true})");
+    const std::string queued = R"({"m_data":[{"eventName":"QUEUED","m_eventDataKeys":[],"m_eventDataValues":[],)"
+                               R"("m_userDataKeys":[],"m_userDataValues":[],"endPoint":0}]})";
+    store.SetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY, queued);
+    Engine::Json settings = DefaultSettings();
+    settings["trackers"] = Engine::Json::array({{{"type", "TestTracker"}, {"tag", "t"}}});
+    WriteSettings(settings);
+
+    Engine::Task<void> startUp = Start();
+    Step(5);
+    EXPECT_TRUE(startUp.IsCompletedSuccessfully());
+    EXPECT_FALSE(AnalyticsModule::isInitialized());
+    EXPECT_TRUE(Recorded().amplitude.empty());
+    EXPECT_EQ(store.GetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY), queued);
+}
+
 // The desktop clients: the real path from the attribution thread to the JSON-lines files.
 class DesktopClientTest : public AttributionTest {
 protected:

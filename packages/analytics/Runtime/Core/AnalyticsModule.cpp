@@ -212,7 +212,8 @@ void AnalyticsModule::Update() {
 }
 
 void AnalyticsModule::LateUpdate() {
-    if (!m_installParameters || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
+    // No adapters (start-up failed, or has not made them yet): nothing to send to; the queue stays stored.
+    if (!m_adjust || !m_installParameters || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
     const TrackEventCacheData& record = m_eventsToTrack.Dequeue();
     if (record.GetEventData(m_eventDataDict) && record.GetUserData(m_userDataDict)) {
         try {
