@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/InterfaceRect.h"
 #include "ExtensionsTestSupport.h"
 #include "game/Common/Extensions/NodeExtensions.h"
+#include "game/Extensions/InterfaceRectExtensions.h"
 #include "game/Extensions/NodeExtensions.h"
 #include "game/Extensions/SceneObjectExtensions.h"
 
@@ -138,6 +140,35 @@ TEST_F(SceneExtensions, CommonNodeExtensionsReplaceOneComponent) {
     NodeExtensions::SetLocalScaleY(t, 3.0f);
     NodeExtensions::SetLocalScaleZ(t, 4.0f);
     EXPECT_EQ(t.LocalScale(), glm::vec3(2, 3, 4));
+}
+
+TEST_F(SceneExtensions, RectContainsTheLowerLeftEdgeButNotTheUpperRightOne) {
+    // Under a moved and scaled parent, a 100 x 40 rectangle with pivot (0.25, 0.5) at (10, 20): in world
+    // space it spans x from 70 to 270 and y from 0 to 80.
+    root->GetTransform().SetLocalPosition(glm::vec3(100, 0, 0));
+    root->GetTransform().SetLocalScale(glm::vec3(2, 2, 1));
+    auto* rect = a->AddComponent<Engine::InterfaceRect>();
+    rect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.5f}, {10, 20}, {100, 40});
+    struct Case {
+        glm::vec2 point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{70, 0}, true},       // lower-left corner
+        {{70, 40}, true},      // left edge
+        {{170, 0}, true},      // bottom edge
+        {{269.9f, 79.9f}, true},
+        {{270, 80}, false},    // upper-right corner
+        {{270, 40}, false},    // right edge
+        {{170, 80}, false},    // top edge
+        {{69.9f, 40}, false},  // just left of it
+        {{170, -0.1f}, false}, // just below it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Emberly::Extensions::InterfaceRectExtensions::Contains(*rect, c.point), c.inside)
+            << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(Emberly::Extensions::InterfaceRectExtensions::Contains(*rect, glm::vec3(c.point, 0.0f)), c.inside);
+    }
 }
 
 }  // namespace
