@@ -160,6 +160,8 @@ public:
     void RequiredColor(const char* key, glm::vec4& out);
     /// Like RequiredColor, but a missing member keeps `out`.
     void OptionalColor(const char* key, glm::vec4& out);
+    /// Reads this reader's own node (an array element, say) as a colour.
+    void ColorValue(glm::vec4& out) { ReadColor(*m_node, m_path, out); }
 
     /// Calls `eachElement(JsonReader& element, std::size_t index)` for every element of the array `key`.
     template <class Fn>

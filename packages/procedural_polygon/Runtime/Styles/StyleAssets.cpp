@@ -25,14 +25,9 @@ Engine::Color ReadColor(Engine::JsonReader& reader, const char* key) {
 
 // A colour that is itself the reader's node (an array element).
 Engine::Color ReadColorNode(Engine::JsonReader& reader) {
-    if (!reader.Node().is_object()) reader.Fail(nullptr, "expected a colour {\"r\", \"g\", \"b\", \"a\"}");
-    Engine::Color color;
-    reader.Required("r", color.r);
-    reader.Required("g", color.g);
-    reader.Required("b", color.b);
-    reader.Optional("a", color.a);
-    reader.RejectUnknownMembers();
-    return color;
+    glm::vec4 value(1.0f);
+    reader.ColorValue(value);
+    return ToColor(value);
 }
 
 LineWidth ReadLineWidth(Engine::JsonReader reader) {
