@@ -64,10 +64,10 @@ Collider2D::WorldShape Collider2D::ComputeWorldShape() const {
 
 Bounds2D Collider2D::Bounds() const {
     const WorldShape shape = ComputeWorldShape();
-    if (m_shape == Shape::Circle) return Bounds2D{shape.center, shape.extent};
+    if (m_shape == Shape::Circle) return Bounds2D::FromCenterExtents(shape.center, shape.extent);
     const float c = std::abs(std::cos(shape.angle)), s = std::abs(std::sin(shape.angle));
     const glm::vec2 h = shape.extent;
-    return Bounds2D{shape.center, glm::vec2(c * h.x + s * h.y, s * h.x + c * h.y)};
+    return Bounds2D::FromCenterExtents(shape.center, glm::vec2(c * h.x + s * h.y, s * h.x + c * h.y));
 }
 
 glm::vec2 Collider2D::ClosestPoint(const glm::vec2& point) const {

@@ -19,7 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/physics/Bounds2D.h"
+#include "engine/core/Bounds2D.h"
 
 class b2Body;
 class b2Fixture;

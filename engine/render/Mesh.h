@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Bounds2D.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 
@@ -16,25 +17,6 @@ struct Vertex {
     glm::vec2 position{0.0f};
     glm::vec2 uv{0.0f};
     Color color = Color::White();
-};
-
-/// An axis-aligned rectangle.
-struct Bounds2D {
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
-    /// True when min <= max on both axes.
-    bool IsValid() const { return min.x <= max.x && min.y <= max.y; }
-    /// True when the two rectangles share any point (edges count).
-    bool Overlaps(const Bounds2D& other) const {
-        return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y;
-    }
-    /// Grows the rectangle to hold the point.
-    void Encapsulate(const glm::vec2& p) {
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-    }
-    /// An empty rectangle that any Encapsulate replaces.
-    static Bounds2D Empty() { return {glm::vec2(1e30f), glm::vec2(-1e30f)}; }
 };
 
 /// The regular procedural shapes.

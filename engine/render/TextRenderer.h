@@ -6,11 +6,10 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/TextAnchor.h"
 
 namespace Engine {
 
-/// Which point of the text's box sits at the object's origin.
-enum class TextAnchor : int { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 /// How the lines of a multi-line text are aligned to each other.
 enum class TextAlignment : int { Left = 0, Center = 1, Right = 2 };
 

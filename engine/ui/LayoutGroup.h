@@ -12,17 +12,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/TextAnchor.h"
 
 namespace Engine {
 
 class InterfaceRect;
-
-/// Where children sit inside the group when they do not fill it.
-enum class TextAnchor : int {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
-};
 
 /// Inner margins of a group, in interface units.
 struct RectOffset {

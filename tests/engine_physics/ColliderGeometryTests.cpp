@@ -49,10 +49,10 @@ TEST_P(ColliderGeometryTest, ClosestPointAndBounds) {
     EXPECT_NEAR(closest.x, c.closest.x, 1e-4f);
     EXPECT_NEAR(closest.y, c.closest.y, 1e-4f);
     const Bounds2D bounds = collider->Bounds();
-    EXPECT_NEAR(bounds.center.x, c.boundsCenter.x, 1e-4f);
-    EXPECT_NEAR(bounds.center.y, c.boundsCenter.y, 1e-4f);
-    EXPECT_NEAR(bounds.extents.x, c.boundsExtents.x, 1e-4f);
-    EXPECT_NEAR(bounds.extents.y, c.boundsExtents.y, 1e-4f);
+    EXPECT_NEAR(bounds.Center().x, c.boundsCenter.x, 1e-4f);
+    EXPECT_NEAR(bounds.Center().y, c.boundsCenter.y, 1e-4f);
+    EXPECT_NEAR(bounds.Extents().x, c.boundsExtents.x, 1e-4f);
+    EXPECT_NEAR(bounds.Extents().y, c.boundsExtents.y, 1e-4f);
     // The closest point of an outside query lies on the shape; an inside query is its own answer.
     EXPECT_TRUE(collider->OverlapPoint(closest + (closest - c.query) * 1e-3f) || closest == c.query);
 }
@@ -87,9 +87,9 @@ TEST_F(ColliderGeometryLiveTest, GeometryFollowsTransformAndSizeAtOnce) {
     auto* box = object->AddComponent<BoxCollider2D>();
     box->SetSize({2.0f, 2.0f});
     object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
-    EXPECT_EQ(box->Bounds().center, glm::vec2(10.0f, 0.0f));  // no step needed
+    EXPECT_EQ(box->Bounds().Center(), glm::vec2(10.0f, 0.0f));  // no step needed
     box->SetSize({4.0f, 2.0f});
-    EXPECT_EQ(box->Bounds().extents, glm::vec2(2.0f, 1.0f));
+    EXPECT_EQ(box->Bounds().Extents(), glm::vec2(2.0f, 1.0f));
     box->SetEnabled(false);  // still answers while disabled
     EXPECT_EQ(box->ClosestPoint({20.0f, 0.0f}), glm::vec2(12.0f, 0.0f));
 }
@@ -104,9 +104,9 @@ TEST_F(ColliderGeometryLiveTest, ChildColliderUsesTheWholeHierarchy) {
     auto* circle = child->AddComponent<CircleCollider2D>();
     circle->SetRadius(0.5f);  // 1 in the world
     const Bounds2D bounds = circle->Bounds();
-    EXPECT_NEAR(bounds.center.x, 5.0f, 1e-5f);
-    EXPECT_NEAR(bounds.center.y, 2.0f, 1e-5f);
-    EXPECT_NEAR(bounds.extents.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(bounds.Center().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(bounds.Center().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(bounds.Extents().x, 1.0f, 1e-5f);
 }
 
 TEST_F(ColliderGeometryLiveTest, NegativeSizesBecomeZero) {
