@@ -25,7 +25,9 @@
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "engine/platform/DataDirectory.h"
+#include "game/Samples/ConsentSample.h"
 #include "game/Samples/PolygonGallery.h"
+#include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 
 namespace Dustwain::App {
 namespace {
@@ -121,6 +123,9 @@ int RunProgram(const std::vector<std::string>& args) {
     try {
         Orbelle::Dustwain::RegisterGameContent();
         Orbelle::Dustwain::Samples::RegisterPolygonGallery();
+        Orbelle::Dustwain::Samples::RegisterConsentSample();
+        // The consent module's settings are shipped content: a broken file stops the program here.
+        Kitwork::UserConsent::UserConsentModule::Initialize();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
@@ -140,7 +145,10 @@ int RunProgram(const std::vector<std::string>& args) {
 
     // The game's analytics service starts the studio's analytics module; the program joins the two.
     Orbelle::Dustwain::Services::Analytics::AnalyticsService::SetModuleInitializer(
-        [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });
+        [](const std::optional<std::string>& customUserId) {
+            Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
+            Kitwork::Analytics::AnalyticsModule::Initialize(customUserId);
+        });
     Orbelle::Common::Init::Bootstrapper::Initialize();
     Engine::SceneLoader::LoadSceneNow(sceneName);
 
