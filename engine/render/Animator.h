@@ -116,6 +116,8 @@ private:
     std::vector<float> m_values;                 // per controller parameter
     std::vector<std::vector<Binding>> m_bindings; // per state, per curve of its clip
     int m_state = -1;
+    // Counts state entries and controller swaps, so event delivery can tell that a listener moved on.
+    unsigned m_playSerial = 0;
     float m_stateTime = 0.0f;
     bool m_justEntered = true;
     bool m_bound = false;
