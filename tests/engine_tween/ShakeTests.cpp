@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "TweenTestSupport.h"
@@ -210,6 +211,46 @@ TEST_F(ShakeTest, CustomShakeDrivesAnyVector) {
     EXPECT_TRUE(moved);
     Engine::Frame::Run(1.0f / 64.0f);
     EXPECT_EQ(anchor, glm::vec3(100.0f, 50.0f, 0.0f));
+}
+
+// Delays that are not a length of time count as none, as Tween::SetDelay takes them: the shake
+// still plays its whole cycle, alone or as an element of a sequence.
+TEST_F(ShakeTest, DelaysThatAreNotANumberCountAsNone) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float startDelay, endDelay;
+        bool inSequence;
+    };
+    const Case cases[] = {
+        {"NaN start delay", nan, 0.0f, false},
+        {"NaN end delay", 0.0f, nan, false},
+        {"NaN start delay in a sequence", nan, 0.0f, true},
+        {"NaN end delay in a sequence", 0.0f, nan, true},
+        {"infinite start delay", inf, 0.0f, false},
+        {"infinite end delay in a sequence", 0.0f, inf, true},
+    };
+    for (const Case& c : cases) {
+        Engine::Transform& t = MakeObject(glm::vec3(3, 3, 0));
+        ShakeSettings s = CameraShake(1.0f, 0.5f, false);
+        s.startDelay = c.startDelay;
+        s.endDelay = c.endDelay;
+        int completions = 0;
+        Tween shake = Tween::ShakeLocalPosition(t, s);
+        Engine::Sequence sequence;
+        if (c.inSequence)
+            sequence = Engine::Sequence::Create().Append(shake).OnComplete([&] { ++completions; });
+        else
+            shake.OnComplete([&] { ++completions; });
+        Step(0.125f, 2);
+        EXPECT_NE(t.LocalPosition(), glm::vec3(3, 3, 0)) << c.name << ": shaking half way";
+        EXPECT_EQ(completions, 0) << c.name;
+        Step(0.125f, 2);
+        EXPECT_EQ(completions, 1) << c.name << ": done after its one cycle";
+        EXPECT_EQ(t.LocalPosition(), glm::vec3(3, 3, 0)) << c.name;
+        EXPECT_EQ(Engine::TweenRunner::ActiveCount(), 0u) << c.name;
+    }
 }
 
 TEST_F(ShakeTest, ShakesAndPunchesTakePartInSequences) {
