@@ -119,6 +119,30 @@ TEST_F(ShakeTest, EndlessShakeWithoutFalloffKeepsShakingAcrossCycles) {
     EXPECT_TRUE(shake.IsAlive());
 }
 
+// Yoyo cycles come in pairs: the backward cycle retraces the forward one's path in reverse, point for
+// point; the next pair shakes along a path of its own. The frames of 1/64 s land on the same fractions
+// going and coming back, so the positions match exactly.
+TEST_F(ShakeTest, YoyoShakesBackCycleMirrorsItsForwardCycle) {
+    for (const bool falloff : {true, false}) {
+        const glm::vec3 start(1.0f, 2.0f, 0.0f);
+        Engine::Transform& t = MakeObject(start);
+        ShakeSettings s = CameraShake(1.0f, 0.5f, !falloff);
+        Tween::ShakeLocalPosition(t, s).SetCycles(4, Engine::CycleMode::Yoyo);
+        const std::vector<glm::vec3> path = Record(t, 4 * 32);  // 32 frames a cycle
+        auto at = [&](int cycle, int frame) { return path[static_cast<std::size_t>(cycle * 32 + frame - 1)]; };
+        for (int pair = 0; pair < 2; ++pair)
+            for (int frame = 1; frame < 32; ++frame)
+                ASSERT_EQ(at(2 * pair + 1, frame), at(2 * pair, 32 - frame))
+                    << (falloff ? "falloff" : "constant") << ", pair " << pair << ", frame " << frame;
+        bool samePath = true;
+        for (int frame = 1; frame < 32; ++frame) samePath = samePath && at(2, frame) == at(0, frame);
+        EXPECT_FALSE(samePath) << "the second pair shakes along its own path";
+        EXPECT_NE(at(0, 8), start) << "it shook";
+        EXPECT_EQ(t.LocalPosition(), start);
+        Engine::TweenRunner::StopAll();
+    }
+}
+
 TEST_F(ShakeTest, ShakeStandsStillWhileTheGameIsPaused) {
     Engine::Transform& t = MakeObject();
     Tween shake = Tween::ShakeLocalPosition(t, CameraShake(1.0f, 1.0f, false));
