@@ -87,7 +87,8 @@ public:
     /// Sets the time the animator runs on.
     void SetUpdateMode(AnimatorUpdateMode mode) { m_updateMode = mode; }
 
-    /// Raised with an event's name when the clip playing passes it.
+    /// Raised with an event's name when the clip playing passes it. A listener may change the state or
+    /// the controller: the old clip's remaining events of that step are then not raised.
     Event<const std::string&> AnimationEventRaised;
 
     /// Finds the animated objects again (after the hierarchy below changed).

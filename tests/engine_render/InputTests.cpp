@@ -209,6 +209,7 @@ protected:
         if (tall) SDL_DestroyWindow(tall);
         if (small) SDL_DestroyWindow(small);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         InputTest::TearDown();
     }
     static SDL_Event Finger(Uint32 type, SDL_Window* window, float x, float y) {
