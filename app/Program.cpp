@@ -25,6 +25,8 @@
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "engine/platform/DataDirectory.h"
+#include "game/Gameplay/UI/GameInterface.h"
+#include "game/Samples/InterfaceSandbox.h"
 #include "game/Samples/PolygonGallery.h"
 
 namespace Dustwain::App {
@@ -121,6 +123,8 @@ int RunProgram(const std::vector<std::string>& args) {
     try {
         Orbelle::Dustwain::RegisterGameContent();
         Orbelle::Dustwain::Samples::RegisterPolygonGallery();
+        Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
+        Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
