@@ -254,24 +254,24 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
     Transform& popups = popupsObject->GetTransform();
 
     {
-        const PopupFrame frame = Frame(popups, "Level Up Popup", {960, 1400}, "LEVEL UP!", "Pick a perk for this run");
+        const PopupFrame frame = Frame(popups, "Level Up Popup", {960, 1300}, "LEVEL UP!", "Pick a perk for this run");
         auto* popup = WithAnimations<Popups::LevelUpPopup>(frame, true);
         Transform& inside = frame.content->GetTransform();
-        for (int i = 0; i < 3; ++i) popup->AddPerkDisplay(PerkCard(inside, i, {0, 250.0f - i * 320.0f}));
+        for (int i = 0; i < 3; ++i) popup->AddPerkDisplay(PerkCard(inside, i, {0, 190.0f - i * 320.0f}));
         out.levelUpPopup = popup;
     }
     {
-        const PopupFrame frame = Frame(popups, "Win Popup", {900, 760}, "CONVOY ARRIVED", "The wagons made it to the finish");
+        const PopupFrame frame = Frame(popups, "Win Popup", {900, 640}, "CONVOY ARRIVED", "The wagons made it to the finish");
         auto* popup = WithAnimations<Popups::WinPopup>(frame, false);
-        Label(frame.content->GetTransform(), "Note", "Coins, level and perks ride along", {0, -20}, {820, 60}, kBodyText, kInk);
-        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "NEXT RUN", {0, -220}, {460, 130}));
+        Label(frame.content->GetTransform(), "Note", "Coins, level and perks ride along", {0, 30}, {820, 60}, kBodyText, kInk);
+        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "NEXT RUN", {0, -160}, {460, 130}));
         out.winPopup = popup;
     }
     {
-        const PopupFrame frame = Frame(popups, "Lose Popup", {900, 760}, "CONVOY LOST", "The riders took the wagons");
+        const PopupFrame frame = Frame(popups, "Lose Popup", {900, 640}, "CONVOY LOST", "The riders took the wagons");
         auto* popup = WithAnimations<Popups::LosePopup>(frame, false);
-        Label(frame.content->GetTransform(), "Note", "A new run starts from scratch", {0, -20}, {820, 60}, kBodyText, kInk);
-        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "TRY AGAIN", {0, -220}, {460, 130}));
+        Label(frame.content->GetTransform(), "Note", "A new run starts from scratch", {0, 30}, {820, 60}, kBodyText, kInk);
+        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "TRY AGAIN", {0, -160}, {460, 130}));
         out.losePopup = popup;
     }
     {
