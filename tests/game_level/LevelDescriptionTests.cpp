@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/json/Json.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
+#include "game/GameContent.h"
 #include "game/Gameplay/Level/LevelDescriptionLoader.h"
 #include "game/Services/Settings/SettingsLoader.h"
 #include "tests/support/TempFolder.h"
@@ -147,6 +150,29 @@ TEST(LevelDescription, AMissingOrMalformedFileIsRefusedNamingTheFile) {
         EXPECT_EQ(error.File(), malformed.string());
         EXPECT_THAT(error.Problem(), HasSubstr("line 1"));
     }
+}
+
+TEST(LevelDescription, TheGameContentLoadsLevel1AndRefusesABrokenOneBeforeRegisteringAnything) {
+    TestSupport::TempFolder copy;
+    std::filesystem::copy(SourceContent(), copy.Path(), std::filesystem::copy_options::recursive);
+    Engine::Resources::SetContentRoot(copy.Path());
+    Orbelle::Dustwain::RegisterGameContent();
+    ASSERT_NE(Orbelle::Dustwain::LoadedLevel1(), nullptr);
+    EXPECT_GE(Orbelle::Dustwain::LoadedLevel1()->EnemyCount(), 30u);
+    Engine::ObjectTemplates::Clear();
+
+    const auto file = LevelDescriptionLoader::LevelFile(copy.Path(), Orbelle::Dustwain::Level1Name);
+    Engine::Json document = Engine::LoadJsonFile(file);
+    document["enemyGroups"][5]["enemyId"] = "Nobody";
+    TestSupport::WriteBytes(file, document.dump(4));
+    try {
+        Orbelle::Dustwain::RegisterGameContent();
+        FAIL() << "broken level accepted";
+    } catch (const Engine::JsonError& error) {
+        EXPECT_EQ(error.File(), file.string());
+        EXPECT_EQ(error.Field(), "enemyGroups[5].enemyId");
+    }
+    EXPECT_EQ(Engine::ObjectTemplates::Find("GlobalObjects"), nullptr);
 }
 
 }  // namespace
