@@ -35,8 +35,9 @@ constexpr std::uint32_t kTitleInk = 0x8C2F1B;   // popup titles
 constexpr std::uint32_t kHudInk = 0xFFF4DC;     // text on the dark HUD pills
 
 struct Styles {
-    std::shared_ptr<ProceduralPolygonStyle> panel, button;
-    std::shared_ptr<RoundingStyle> pill, card;
+    std::shared_ptr<ProceduralPolygonStyle> panel, button, hudPill, card;
+    std::shared_ptr<RoundingStyle> pillRounding, cardRounding;
+    std::shared_ptr<BodyStyle> dim;
 };
 
 Styles& LoadedStyles() {
@@ -80,24 +81,23 @@ void Round(ProceduralPolygon& polygon, float value, bool percent) {
 
 ProceduralPolygon* HudPill(SceneObject& object) {
     auto* pill = object.AddComponent<ProceduralPolygon>();
-    pill->SetBodySettings(BodySettings::Colored(Color(0.17f, 0.1f, 0.05f, 0.78f)));
-    pill->SetStrokeSettings(StrokeSettings::Colored(Color(1.0f, 0.86f, 0.6f, 0.55f), 4, OutlinePosition::Inside));
-    Round(*pill, 1.0f, true);
+    LoadedStyles().hudPill->ApplyTo(*pill);
+    LoadedStyles().pillRounding->ApplyTo(*pill);
     return pill;
 }
 
 ProceduralPolygon* Panel(SceneObject& object) {
     auto* panel = object.AddComponent<ProceduralPolygon>();
-    if (auto& style = LoadedStyles().panel) style->ApplyTo(*panel);
-    if (auto& rounding = LoadedStyles().card) rounding->ApplyTo(*panel);
+    LoadedStyles().panel->ApplyTo(*panel);
+    LoadedStyles().cardRounding->ApplyTo(*panel);
     return panel;
 }
 
 Engine::Button* TextButton(Transform& parent, const std::string& name, const std::string& text, glm::vec2 position, glm::vec2 size) {
     SceneObject* object = Centered(name, parent, position, size);
     auto* polygon = object->AddComponent<ProceduralPolygon>();
-    if (auto& style = LoadedStyles().button) style->ApplyTo(*polygon);
-    if (auto& rounding = LoadedStyles().pill) rounding->ApplyTo(*polygon);
+    LoadedStyles().button->ApplyTo(*polygon);
+    LoadedStyles().pillRounding->ApplyTo(*polygon);
     polygon->SetRaycastTarget(true);
     auto* button = object->AddComponent<Engine::Button>();
     button->SetTargetGraphic(polygon);
@@ -203,7 +203,7 @@ PopupFrame Frame(Transform& popups, const std::string& name, glm::vec2 panelSize
     root->SetActive(false);  // shown on request; its handlers run then
     auto* group = root->AddComponent<Engine::InterfaceGroup>();
     auto* dim = Filling("Dim", root->GetTransform())->AddComponent<ProceduralPolygon>();
-    dim->SetBodySettings(BodySettings::Colored(Color(0.08f, 0.04f, 0.02f, 0.62f)));
+    LoadedStyles().dim->ApplyTo(*dim);
     dim->SetStrokeSettings(StrokeSettings::WithoutStroke());
     dim->SetRaycastTarget(true);  // the game under the popup takes no clicks
     Transform& safe = SafeArea("Safe Area", root->GetTransform())->GetTransform();
@@ -232,10 +232,8 @@ P* WithAnimations(const PopupFrame& frame, bool withHide) {
 Popups::PerkDisplay* PerkCard(Transform& parent, int index, glm::vec2 position) {
     SceneObject* card = Centered("Perk Card " + std::to_string(index), parent, position, {880, 290});
     auto* polygon = card->AddComponent<ProceduralPolygon>();
-    polygon->SetBodySettings(BodySettings::Colored(Color::FromHex(0xFFFDF7)));
-    polygon->SetStrokeSettings(StrokeSettings::Colored(Color::FromHex(0xC8A97E), 5, OutlinePosition::Inside));
-    polygon->SetShadowSettings(ShadowSettings::Custom(2, 8, 270, Color(0.3f, 0.2f, 0.1f, 0.35f), LineWidth::Custom(8, OutlinePosition::Outside)));
-    if (auto& rounding = LoadedStyles().card) rounding->ApplyTo(*polygon);
+    LoadedStyles().card->ApplyTo(*polygon);
+    LoadedStyles().cardRounding->ApplyTo(*polygon);
     polygon->SetRaycastTarget(true);
     auto* button = card->AddComponent<Engine::Button>();
     button->SetTargetGraphic(polygon);
@@ -322,14 +320,21 @@ void BuildIndicators(Transform& canvas, GameInterface& out) {
 
 void RegisterGameInterface() {
     Styles& styles = LoadedStyles();
-    styles.panel = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Panel");
-    styles.button = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Button");
-    styles.pill = StyleAssets::Load<RoundingStyle>("Styles/Pill Rounding");
-    styles.card = StyleAssets::Load<RoundingStyle>("Styles/Card Rounding");
+    // Read all of them before keeping any, so a broken asset leaves the earlier set in place.
+    Styles loaded;
+    loaded.panel = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Panel");
+    loaded.button = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Button");
+    loaded.hudPill = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Hud Pill");
+    loaded.card = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Card");
+    loaded.pillRounding = StyleAssets::Load<RoundingStyle>("Styles/Pill Rounding");
+    loaded.cardRounding = StyleAssets::Load<RoundingStyle>("Styles/Card Rounding");
+    loaded.dim = StyleAssets::Load<BodyStyle>("Styles/Popup Dim Body");
+    styles = std::move(loaded);
     Engine::ObjectTemplates::Register(OffscreenIndicatorTemplateName, BuildIndicatorTemplate);
 }
 
 GameInterface BuildGameInterface() {
+    if (!LoadedStyles().panel) RegisterGameInterface();  // a caller that skipped it still gets its art
     GameInterface out;
     SceneObject* canvasObject = SceneObject::Create("Interface");
     // The rectangle first: inside a scene build the canvas's own set-up runs later, and changing its
