@@ -120,6 +120,14 @@ TEST_F(LevelUpTest, TwoRecordsOfOneIdFillOneCardAndSpareCardsAreHidden) {
     EXPECT_FALSE(ui.levelUpPopup->PerkDisplayCollection()[2]->GetSceneObject().ActiveSelf());
 }
 
+TEST_F(LevelUpTest, WithNothingToOfferThePopupClosesInsteadOfPausingForEver) {
+    StartWithCatalogue({Perk(kDamage, 0, "d"), Perk(kUpgrade, 5, "only with a carbine wagon")});
+    EXPECT_TRUE(Offered().empty());
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown(ui.levelUpPopup));
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
+}
+
 TEST_F(LevelUpTest, ALevelUpShowsCardsAndAPickAppliesThePerkThenResumesOnRealTime) {
     StartInterface();
     std::vector<std::string> applied;

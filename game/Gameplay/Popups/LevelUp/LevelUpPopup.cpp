@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Extensions/WeightedRandomList.h"
 #include "game/Services/Perks/PerksService.h"
@@ -28,6 +29,7 @@ void LevelUpPopup::OnEnable() {
 void LevelUpPopup::InitializePerks() {
     if (!_perksService) {
         Engine::Log::Error("LevelUpPopup: PerksService is not registered; no perks to offer");
+        CloseWithoutChoice();
         return;
     }
     std::vector<const PerkSettingsData*> eligible;
@@ -67,6 +69,19 @@ void LevelUpPopup::InitializePerks() {
         if (filled)
             card->Initialize(*chosen[order[i]], [this](const PerkSettingsData& perk) { OnPerkSelected(perk); });
     }
+    if (order.empty()) {
+        Engine::Log::Warning("LevelUpPopup: no perk of the catalogue can be offered; the level-up offers no choice");
+        CloseWithoutChoice();
+    }
+}
+
+void LevelUpPopup::CloseWithoutChoice() {
+    // Without a card to pick the popup could never close and the game would stay paused; it closes
+    // itself on the next step (not inside its own enable step).
+    Engine::Ref<LevelUpPopup> self(this);
+    Engine::Tween::Delay(self, 0.0f, [self] {
+        if (LevelUpPopup* popup = self.Get()) popup->Hide();
+    }).SetUnscaledTime(true);
 }
 
 void LevelUpPopup::OnPerkSelected(const PerkSettingsData& perkSettingsData) {

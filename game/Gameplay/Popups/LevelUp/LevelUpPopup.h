@@ -3,6 +3,8 @@
 // the perk catalogue by weight, and applies the one the player picks before hiding.
 //   shown:  base step (pause, show animation), then InitializePerks;
 //   picked: PerksService.ApplyPerk, then Hide (hide animation, then hidden: play resumes).
+// With fewer eligible perks than cards the spare cards are hidden; with none at all (or no perks
+// service) the popup closes itself, since nothing could ever close it and the game would stay paused.
 // Whether the convoy has a carbine wagon (which lets the carbine upgrade be offered) is asked through
 // a query the level wires to its convoy; without one the upgrade is never offered.
 #include <functional>
@@ -40,6 +42,7 @@ public:
     void OnEnable() override;
 
 private:
+    void CloseWithoutChoice();
     std::vector<Engine::Ref<PerkDisplay>> perkDisplayCollection;
     Services::Perks::PerksService* _perksService = nullptr;
     std::function<bool()> _hasCarbineWagon;
