@@ -57,8 +57,11 @@ TEST(LevelDescription, Level1IsAFullRun) {
     };
     EXPECT_TRUE(fromSide(Level::TrainSide::Left));
     EXPECT_TRUE(fromSide(Level::TrainSide::Right));
-    EXPECT_TRUE(std::any_of(level.trains.begin(), level.trains.end(), [](const auto& t) { return std::abs(t.y - 230.0f) <= 10.0f; }))
-        << "the debug menu's teleport puts the convoy near y = 230, just before a train";
+    // The debug menu's "Teleport to Train" puts the convoy at y = 230: a train must cross near there,
+    // with its trigger line still ahead of the teleported convoy so that rolling on starts it.
+    EXPECT_TRUE(std::any_of(level.trains.begin(), level.trains.end(), [](const auto& t) {
+        return std::abs(t.y - 230.0f) <= 10.0f && t.triggerY > 230.0f && t.triggerY < 240.0f;
+    }));
     for (const auto& train : level.trains) EXPECT_LT(train.triggerY, train.y);
 
     EXPECT_GE(level.pickups.size(), 12u);
