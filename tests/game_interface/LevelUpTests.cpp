@@ -192,6 +192,35 @@ TEST_F(LevelUpTest, ASecondPickDuringTheHideAppliesItsPerkToo) {
     bus.RemoveListener<Orbelle::Dustwain::Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(&listener, &Listener::OnPerk));
 }
 
+TEST_F(LevelUpTest, APointerTapOnACardPicksItThroughTheBackdrop) {
+    StartInterface();
+    int appliedCount = 0;
+    struct Listener {
+        int* count;
+        void OnPerk(const Orbelle::Dustwain::Services::Perks::PerkAppliedEvent&) { ++*count; }
+    } listener{&appliedCount};
+    auto& bus = Relaywork::EventManager::Instance();
+    bus.AddListener<Orbelle::Dustwain::Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(&listener, &Listener::OnPerk));
+
+    experience->ForceLevelUp();
+    StepSeconds(0.3f);
+    // A tap beside the panel lands on the dim backdrop: nothing is picked, the popup stays.
+    Engine::EventSystem::PointerDown({10, 10});
+    Engine::EventSystem::PointerUp({10, 10});
+    EXPECT_EQ(appliedCount, 0);
+    EXPECT_TRUE(Shown(ui.levelUpPopup));
+
+    glm::vec3 corners[4];
+    ui.levelUpPopup->PerkDisplayCollection()[0]->GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) / 2.0f;
+    Engine::EventSystem::PointerDown(centre);
+    Engine::EventSystem::PointerUp(centre);
+    EXPECT_EQ(appliedCount, 1);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(Shown(ui.levelUpPopup));
+    bus.RemoveListener<Orbelle::Dustwain::Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(&listener, &Listener::OnPerk));
+}
+
 TEST(BreakLines, BreaksAtSpacesWithinTheLineLength) {
     struct Case {
         const char* text;

@@ -33,9 +33,7 @@ public:
     /// Sets the area the indicators are placed in (their parent).
     void SetRectTransform(Engine::InterfaceRect* rect) { rectTransform = rect; }
     /// Sets the template of an indicator (it must carry an OffscreenIndicatorDisplay).
-    void SetOffscreenIndicatorDisplayTemplate(const Engine::ObjectTemplate* objectTemplate) {
-        offscreenIndicatorDisplayTemplate = objectTemplate;
-    }
+    void SetOffscreenIndicatorDisplayTemplate(Engine::ObjectTemplate* objectTemplate) { offscreenIndicatorDisplayTemplate = objectTemplate; }
     /// How much the placement rectangle is grown, half on each side (-100 for a new controller).
     float Distance() const { return distance; }
     /// Sets the growth of the placement rectangle.
@@ -63,7 +61,7 @@ public:
 
 private:
     Engine::Ref<Engine::InterfaceRect> rectTransform;
-    const Engine::ObjectTemplate* offscreenIndicatorDisplayTemplate = nullptr;
+    Engine::Ref<Engine::ObjectTemplate> offscreenIndicatorDisplayTemplate;
     float distance = -100.0f;
     std::vector<Engine::Ref<OffscreenTarget>> _offscreenTargets;
     IndicatorBounds _bounds;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorController.h"
@@ -40,8 +41,12 @@ void OffscreenIndicatorController::Register(OffscreenTarget& offscreenTarget) {
     const Engine::Ref<OffscreenTarget> target(&offscreenTarget);
     if (std::find(_offscreenTargets.begin(), _offscreenTargets.end(), target) != _offscreenTargets.end()) return;
     _offscreenTargets.push_back(target);
-    if (!offscreenIndicatorDisplayTemplate) return;
-    Engine::SceneObject& indicator = Engine::Instantiate(*offscreenIndicatorDisplayTemplate, &GetTransform());
+    const Engine::ObjectTemplate* indicatorTemplate = offscreenIndicatorDisplayTemplate.Get();
+    if (!indicatorTemplate) {
+        Engine::Log::Error("OffscreenIndicatorController: no indicator template; " + offscreenTarget.Name() + " gets no indicator");
+        return;
+    }
+    Engine::SceneObject& indicator = Engine::Instantiate(*indicatorTemplate, &GetTransform());
     if (auto* display = indicator.GetComponent<OffscreenIndicatorDisplay>()) display->Initialize(*this, offscreenTarget);
 }
 
