@@ -26,6 +26,8 @@
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "engine/platform/DataDirectory.h"
 #include "game/Samples/ConsentSample.h"
+#include "game/Gameplay/UI/GameInterface.h"
+#include "game/Samples/InterfaceSandbox.h"
 #include "game/Samples/PolygonGallery.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 
@@ -126,6 +128,8 @@ int RunProgram(const std::vector<std::string>& args) {
         Orbelle::Dustwain::Samples::RegisterConsentSample();
         // The consent module's settings are shipped content: a broken file stops the program here.
         Kitwork::UserConsent::UserConsentModule::Initialize();
+        Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
+        Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
