@@ -163,9 +163,26 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
         error = "options --frames and --seconds cannot be used together";
         return CommandLineAction::Error;
     }
+    if (options.safeArea && !CheckSafeAreaFits(*options.safeArea, options.width, options.height, error)) return CommandLineAction::Error;
     if (help) return CommandLineAction::Help;
     if (version) return CommandLineAction::Version;
     return CommandLineAction::Run;
+}
+
+bool CheckSafeAreaFits(const std::array<int, 4>& insets, int width, int height, std::string& error) {
+    // Summed in 64 bits: each inset may be as large as an int.
+    const long long across = static_cast<long long>(insets[0]) + insets[1];
+    const long long upDown = static_cast<long long>(insets[2]) + insets[3];
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (across >= width) {
+        error = "option --safe-area: left + right insets (" + std::to_string(across) + " px) leave no room on a " + size + " screen";
+        return false;
+    }
+    if (upDown >= height) {
+        error = "option --safe-area: bottom + top insets (" + std::to_string(upDown) + " px) leave no room on a " + size + " screen";
+        return false;
+    }
+    return true;
 }
 
 std::string HelpText() {
