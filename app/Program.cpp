@@ -79,6 +79,7 @@ int RunProgram(const std::vector<std::string>& args) {
     std::filesystem::path contentRoot;
     if (!FindContentRoot(options.contentDir, ContentCandidates(ExecutableDir(), std::filesystem::current_path()), contentRoot, error))
         return Fail(error);
+    Engine::Log::Debug("content: " + contentRoot.string());
     Engine::Resources::SetContentRoot(contentRoot);
 
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
