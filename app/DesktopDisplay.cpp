@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/WindowManager.h"
 #include "engine/core/Log.h"
 
 namespace Dustwain::App {
 namespace {
 
 bool s_open = false;
+
+/// How long to wait for a window manager to frame the new window.
+constexpr Uint64 FrameWaitMilliseconds = 500;
 
 /// Starts SDL's video with the driver `name` (empty: SDL's own choice); false with SDL's reason.
 bool StartVideo(const char* name, std::string& reason) {
@@ -105,7 +109,16 @@ void DesktopDisplay::FitAndCentre(SDL_Window* window) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    // A window manager frames the window just after it appears and tells SDL through events: wait a
+    // moment for the frame's size (there is none to wait for without a window manager).
+    const bool framed = QueryWindowManager(window).running;
+    const Uint64 giveUp = SDL_GetTicks64() + (framed ? FrameWaitMilliseconds : 0);
+    for (;;) {
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        if (top + left + bottom + right > 0 || SDL_GetTicks64() >= giveUp) break;
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     const WindowSize fitted = FitWindowSize({width, height}, {usable.w - left - right, usable.h - top - bottom});

@@ -18,8 +18,4 @@ public:
     static void Reset();
 };
 
-/// True when the window can go fullscreen through a window manager: on X11 only when one runs that
-/// offers fullscreen windows (EWMH _NET_WM_STATE_FULLSCREEN); on other systems always.
-bool WindowManagerOffersFullscreen(SDL_Window* window);
-
 }  // namespace Dustwain::App

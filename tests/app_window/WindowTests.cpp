@@ -105,6 +105,19 @@ TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuits) {
     EXPECT_EQ(h, g.height);
 }
 
+// Insets that fit the size asked for but not the smaller window that fits the screen are refused too.
+TEST(Window, SafeAreaMustFitTheWindowAsItOpened) {
+    ExpectTools();
+    ScratchFolder scratch;
+    const RunResult refused = RunProgram(scratch, {"--frames", "5", "--safe-area", "0,0,400,400"}, UnderXvfb("1366x768x24"));
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_NE(refused.err.find("dustwain: option --safe-area: bottom + top insets (800 px) leave no room on a 432x768 screen"),
+              std::string::npos)
+        << refused.err;
+    const RunResult fits = RunProgram(scratch, {"--frames", "5", "--safe-area", "0,0,300,300"}, UnderXvfb("1366x768x24"));
+    EXPECT_EQ(fits.exitCode, 0) << fits.err;
+}
+
 // Without a window manager nobody carries out a fullscreen request; the window must still end up
 // where the game draws: covering the screen after F11, back in its place after a second F11.
 TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
