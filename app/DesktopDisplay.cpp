@@ -38,7 +38,7 @@ std::string ReasonsOfDisplayDrivers() {
         reasons += (reasons.empty() ? "" : "; ") + reason;
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    return reasons;
+    return reasons.empty() ? "this SDL has no display driver" : reasons;
 }
 
 std::string DisplaySetting() {
@@ -103,11 +103,15 @@ WindowSize DesktopDisplay::FirstWindowSize(WindowSize wanted) {
     return fitted;
 }
 
-void DesktopDisplay::FitAndCentre(SDL_Window* window) {
-    if (!window) return;
+WindowSize DesktopDisplay::FitAndCentre(SDL_Window* window) {
+    if (!window) return {};
+    WindowSize pixels;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        SDL_GetWindowSizeInPixels(window, &pixels.width, &pixels.height);
+        return pixels;
+    }
     int top = 0, left = 0, bottom = 0, right = 0;
     // A window manager frames the window just after it appears and tells SDL through events: wait a
     // moment for the frame's size (there is none to wait for without a window manager).
@@ -130,6 +134,8 @@ void DesktopDisplay::FitAndCentre(SDL_Window* window) {
     const int x = usable.x + left + (usable.w - left - right - fitted.width) / 2;
     const int y = usable.y + top + (usable.h - top - bottom - fitted.height) / 2;
     SDL_SetWindowPosition(window, std::max(usable.x + left, x), std::max(usable.y + top, y));
+    SDL_GetWindowSizeInPixels(window, &pixels.width, &pixels.height);
+    return pixels;
 }
 
 }  // namespace Dustwain::App

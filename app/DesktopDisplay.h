@@ -33,8 +33,8 @@ public:
     /// The size of the first window for `wanted`: fitted to the usable area of the first display.
     static WindowSize FirstWindowSize(WindowSize wanted);
     /// Shrinks the open window when its frame (title bar, borders) makes it overflow the usable
-    /// area, and centres it there with its frame.
-    static void FitAndCentre(SDL_Window* window);
+    /// area, and centres it there with its frame. Returns the window's drawing size in pixels.
+    static WindowSize FitAndCentre(SDL_Window* window);
 };
 
 }  // namespace Dustwain::App

@@ -98,6 +98,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
 
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.
+    WindowSize drawn{options.width, options.height};
     if (options.headless) {
         if (!Engine::Graphics::OpenHeadless(options.width, options.height, error)) return Fail(error, 1);
     } else {
@@ -107,12 +108,12 @@ int RunProgram(const std::vector<std::string>& args) {
             DesktopDisplay::Close();
             return Fail(error, 1);
         }
-        DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
+        drawn = DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
     }
     if (options.safeArea) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *options.safeArea;
-        if (!CheckSafeAreaFits(a, Engine::Screen::Width(), Engine::Screen::Height(), error)) {
+        if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) {
             ShutDown();
             return Fail(error);
         }

@@ -41,6 +41,11 @@ inline std::string Quote(const std::string& text) {
     return out;
 }
 
+/// An environment setting for children that open SDL's video system: the X11, D-Bus and GL libraries
+/// it loads keep some memory to the end (no fault of ours, and beyond reach of suppressions once a
+/// driver is unloaded), so leak checking is off for such a child only; headless runs keep it.
+inline constexpr const char* NoLeakChecksForVideo = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
+
 /// Runs `prefix binary args...` through the shell in the scratch folder; `prefix` may set the
 /// environment or wrap the program (xvfb-run). Stored data goes to the scratch folder unless the
 /// arguments say otherwise.

@@ -42,14 +42,14 @@ TEST(Program, NoDisplayIsAnErrorThatSaysWhatToDo) {
         {"env SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=offscreen shows no window"},
     };
     for (const Case& c : cases) {
-        const RunResult r = RunProgram(scratch, {"--frames", "3"}, c.environment);
+        const RunResult r = RunProgram(scratch, {"--frames", "3"}, std::string(c.environment) + " " + NoLeakChecksForVideo);
         EXPECT_EQ(r.exitCode, 2) << c.environment << ": " << r.err;
         EXPECT_NE(r.err.find("dustwain: no display: run with --headless, or set DISPLAY ("), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.detail), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("ran "), std::string::npos) << "no frame runs: " << r.err;
     }
     // SDL's own reason for each display driver comes with it.
-    const RunResult unset = RunProgram(scratch, {"--frames", "3"}, cases[0].environment);
+    const RunResult unset = RunProgram(scratch, {"--frames", "3"}, std::string(cases[0].environment) + " " + NoLeakChecksForVideo);
     EXPECT_NE(unset.err.find("x11 not available"), std::string::npos) << unset.err;
     // Headless needs no display.
     const RunResult headless = RunProgram(scratch, {"--headless", "--frames", "3"}, cases[0].environment);

@@ -27,26 +27,25 @@ void ExpectTools() {
                                      "tools/install-deps installs them)";
 }
 
-/// The X server for a screen of that size, running the program with SDL's X11 driver.
-std::string UnderXvfb(const std::string& screen, const std::string& wrapper = "") {
-    // Under the sanitizers, the X11, D-Bus and GL libraries a window loads keep some memory to the end
-    // (no fault of ours, and beyond reach of suppressions once a driver is unloaded): leak checking is
-    // off for this child only; the headless runs of the program keep it.
-    return "xvfb-run -a -s '-screen 0 " + screen + "' env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "
-           "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + wrapper;
-}
-
-/// Writes a driver script into the scratch folder: it starts the program, waits for its window
-/// (shell variable `win`), runs `steps`, and waits for the program to end. Returns the wrapper.
-std::string DriveWindow(const ScratchFolder& scratch, const std::string& steps) {
-    const std::string script =
-        "\"$@\" &\n"
-        "pid=$!\n"
-        "win=$(timeout 60 xdotool search --sync --name '^Dustwain$' 2>/dev/null | head -n 1)\n"
-        "if [ -n \"$win\" ]; then\n" + steps + "\nfi\n"
-        "wait $pid\n";
+/// Runs the program with `args` in a window under an X server with a screen of that size (SDL's X11
+/// driver). With `steps`, a driver script waits for the window (shell variable `win`), runs the
+/// steps, then waits for the program. The exit code is the program's own, recorded by the script, so
+/// xvfb-run's clean-up cannot change it.
+RunResult RunInWindow(const ScratchFolder& scratch, const std::vector<std::string>& args, const std::string& screen,
+                      const std::string& steps = "") {
+    std::string script = "\"$@\" &\npid=$!\n";
+    if (!steps.empty())
+        script += "win=$(timeout 60 xdotool search --sync --name '^Dustwain$' 2>/dev/null | head -n 1)\n"
+                  "if [ -n \"$win\" ]; then\n" + steps + "\nfi\n";
+    script += "wait $pid\ncode=$?\necho $code > exit-code.txt\nexit $code\n";
     TestSupport::WriteBytes(scratch.Path() / "drive.sh", script);
-    return "sh drive.sh";
+    std::filesystem::remove(scratch.Path() / "exit-code.txt");
+    RunResult r = RunProgram(scratch, args,
+                             "xvfb-run -a -s '-screen 0 " + screen + "' env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                                 NoLeakChecksForVideo + " sh drive.sh");
+    const std::string code = ReadAll(scratch.Path() / "exit-code.txt");
+    r.exitCode = code.empty() ? -1 : std::stoi(code);
+    return r;
 }
 
 /// Steps: Escape, then note in still-running.txt when the program has not ended 10 s later.
@@ -77,7 +76,7 @@ Geometry ReadGeometry(const std::filesystem::path& report) {
 TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
     ExpectTools();
     ScratchFolder scratch;
-    const RunResult r = RunProgram(scratch, {"--frames", "60", "--seed", "3", "--screenshot", "window.png"}, UnderXvfb("1080x1920x24"));
+    const RunResult r = RunInWindow(scratch, {"--frames", "60", "--seed", "3", "--screenshot", "window.png"}, "1080x1920x24");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("window renderer"), std::string::npos) << r.err;  // a real window, not the headless surface
     EXPECT_NE(r.err.find("ran 60 frames"), std::string::npos) << r.err;
@@ -90,8 +89,8 @@ TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
 TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuits) {
     ExpectTools();
     ScratchFolder scratch;
-    const std::string wrapper = DriveWindow(scratch, std::string("xwininfo -id $win > window.txt\n") + PressEscapeAndWait);
-    const RunResult r = RunProgram(scratch, {"--seconds", "60", "--screenshot", "window.png"}, UnderXvfb("1366x768x24", wrapper));
+    const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png"}, "1366x768x24",
+                                    std::string("xwininfo -id $win > window.txt\n") + PressEscapeAndWait);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "Escape did not quit";
     const Geometry g = ReadGeometry(scratch.Path() / "window.txt");
@@ -109,12 +108,12 @@ TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuits) {
 TEST(Window, SafeAreaMustFitTheWindowAsItOpened) {
     ExpectTools();
     ScratchFolder scratch;
-    const RunResult refused = RunProgram(scratch, {"--frames", "5", "--safe-area", "0,0,400,400"}, UnderXvfb("1366x768x24"));
+    const RunResult refused = RunInWindow(scratch, {"--frames", "5", "--safe-area", "0,0,400,400"}, "1366x768x24");
     EXPECT_EQ(refused.exitCode, 2) << refused.err;
     EXPECT_NE(refused.err.find("dustwain: option --safe-area: bottom + top insets (800 px) leave no room on a 432x768 screen"),
               std::string::npos)
         << refused.err;
-    const RunResult fits = RunProgram(scratch, {"--frames", "5", "--safe-area", "0,0,300,300"}, UnderXvfb("1366x768x24"));
+    const RunResult fits = RunInWindow(scratch, {"--frames", "5", "--safe-area", "0,0,300,300"}, "1366x768x24");
     EXPECT_EQ(fits.exitCode, 0) << fits.err;
 }
 
@@ -134,8 +133,7 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
         for (int i = 0; i < c.presses; ++i) steps += "timeout 10 xdotool windowfocus --sync $win key F11\nsleep 0.5\n";
         steps += "xwininfo -id $win > after.txt\n";
         steps += PressEscapeAndWait;
-        const RunResult r =
-            RunProgram(scratch, {"--seconds", "60", "--screenshot", "window.png"}, UnderXvfb("1366x768x24", DriveWindow(scratch, steps)));
+        const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png"}, "1366x768x24", steps);
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << c.name;
         const Geometry before = ReadGeometry(scratch.Path() / "before.txt"), after = ReadGeometry(scratch.Path() / "after.txt");
