@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/LayoutGroup.h"
+#include "tests/support/TestNames.h"
 
 using namespace Engine;
 using UiTests::UiTest;
@@ -54,12 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"stretch inset 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {380, 180}, {10, 10}},
         LayoutCase{"horizontal band at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {400, 30}, {0, 170}},
         LayoutCase{"half width, pivot left", {0.5f, 0}, {1, 1}, {0, 0.5f}, {4, 0}, {-8, 0}, {192, 200}, {204, 0}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return TestSupport::TestNameFrom(info.param.name); });
 
 TEST_F(UiTest, OffsetSettersMoveOneCornerAndKeepTheOther) {
     SceneObject* parent = Element("Parent", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 200});
@@ -184,7 +180,12 @@ TEST_P(CanvasScaleTest, ScaleBlendsWidthAndHeightLogarithmically) {
 INSTANTIATE_TEST_SUITE_P(Table, CanvasScaleTest,
                          ::testing::Values(ScaleCase{1080, 1920, 0.5f, 1.0f}, ScaleCase{540, 960, 0.5f, 0.5f}, ScaleCase{2160, 3840, 0.0f, 2.0f},
                                            ScaleCase{2160, 1920, 0.0f, 2.0f}, ScaleCase{2160, 1920, 1.0f, 1.0f},
-                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f}));
+                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                             const ScaleCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_match_" +
+                                    TestSupport::TestNameFrom(std::to_string(c.match).substr(0, 4));
+                         });
 
 TEST_F(UiTest, VerticalLayoutSkipsIgnoredAndInactiveChildren) {
     SceneObject* column = Element("Column", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 400});
