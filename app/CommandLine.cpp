@@ -154,6 +154,15 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
                 return CommandLineAction::Error;
             }
             options.safeArea = area;
+        } else if (arg == "--debug-menu") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            if (text == "on") options.debugMenu = DebugMenuMode::On;
+            else if (text == "off") options.debugMenu = DebugMenuMode::Off;
+            else if (text == "open") options.debugMenu = DebugMenuMode::Open;
+            else {
+                error = "option --debug-menu needs on, off or open, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
         } else {
             error = "unknown option '" + args[i] + "' (see --help)";
             return CommandLineAction::Error;
@@ -215,6 +224,8 @@ Options:
                         made smaller, keeping its shape, when the screen has less room)
   --safe-area L,R,B,T   simulate screen cut-outs of that many pixels (they must leave room)
   --log-level LEVEL     debug, info, warning, error or none (default info)
+  --debug-menu MODE     on: the floating debug button (default); off: none; open: start with the
+                        debug panel open
   --help                show this text
   --version             show the version
 

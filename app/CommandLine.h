@@ -10,6 +10,10 @@
 namespace Dustwain::App {
 
 /// Everything the command line can set.
+/// What --debug-menu asks for: the floating debug button (on), none (off), or the panel open from the
+/// start (open).
+enum class DebugMenuMode { On, Off, Open };
+
 struct Options {
     bool headless = false;
     std::optional<std::int64_t> frames;  // --frames N
@@ -25,6 +29,7 @@ struct Options {
     int height = 960;
     std::string logLevel;
     std::optional<std::array<int, 4>> safeArea;  // --safe-area L,R,B,T in pixels
+    DebugMenuMode debugMenu = DebugMenuMode::On;  // --debug-menu on|off|open
 };
 
 /// What the parsed command line asks for.

@@ -30,6 +30,10 @@
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "engine/platform/DataDirectory.h"
+#include "game/Debug/DebugMenus.h"
+#include "game/Plugins/Tinkerdeck/DebugMenuController.h"
+#include "game/Plugins/Tinkerdeck/DefaultContainerRegistry.h"
+#include "game/Plugins/Tinkerdeck/DefaultTemplates.h"
 #include "game/Samples/ConsentSample.h"
 #include "game/Gameplay/UI/GameInterface.h"
 #include "game/Samples/InterfaceSandbox.h"
@@ -96,6 +100,10 @@ int RunProgram(const std::vector<std::string>& args) {
         Orbelle::Dustwain::Samples::RegisterConsentSample();
         // The consent module's settings are shipped content: a broken file stops the program here.
         Kitwork::UserConsent::UserConsentModule::Initialize();
+        // The debug menu's look is shipped content too.
+        Orbelle::Dustwain::Debug::RegisterDebugMenus();
+        Tinkerdeck::DefaultTemplates::Register();
+        Tinkerdeck::DefaultContainerRegistry::Shared();
         Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
         Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
     } catch (const Engine::JsonError& broken) {
@@ -136,6 +144,11 @@ int RunProgram(const std::vector<std::string>& args) {
             Kitwork::Analytics::AnalyticsModule::Initialize(customUserId);
         });
     Orbelle::Common::Init::Bootstrapper::Initialize();
+    // The debug menu builds its menus once, with the services registered; it lives across scene loads.
+    if (options.debugMenu != DebugMenuMode::Off) {
+        if (Tinkerdeck::DebugMenuController* menu = Tinkerdeck::DebugMenuLoading::LoadDefaultDebugMenu())
+            menu->SetDebugMenuShown(options.debugMenu == DebugMenuMode::Open);
+    }
     Engine::SceneLoader::LoadSceneNow(sceneName);
 
     RunLimits limits;
