@@ -1,5 +1,7 @@
 #include "engine/render/Graphics.h"
 
+#include <utility>
+
 #include <SDL.h>
 #include <stb_image_write.h>
 
@@ -192,8 +194,9 @@ std::uint64_t Graphics::DrawnFrames() { return Dev().drawnFrames; }
 bool Graphics::TakeCapture(FramePixels& out) {
     Device& d = Dev();
     if (!d.hasCapture) return false;
-    out = std::move(d.capture);
-    d.capture = FramePixels{};
+    // Swapped, not moved: the buffer `out` held takes the next capture, so capturing every frame (tests,
+    // recordings) reuses two buffers instead of allocating one per frame.
+    std::swap(out, d.capture);
     d.hasCapture = false;
     return true;
 }
@@ -219,6 +222,10 @@ bool Graphics::WritePng(const std::string& path, const FramePixels& pixels, std:
         error = "no pixels to write";
         return false;
     }
+    // Most of a screenshot's time goes into compression: a fast level about halves it for a file a few
+    // per cent larger (stb's default is 8; it treats anything below 5 as 5).
+    constexpr int kScreenshotCompressionLevel = 5;
+    stbi_write_png_compression_level = kScreenshotCompressionLevel;
     if (!stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
         error = "cannot write PNG file '" + path + "'";
         return false;
