@@ -102,6 +102,7 @@ private:
     float m_poseAngle = 0.0f;          // radians
     glm::vec2 m_framePosition{0.0f};   // the transform's pose read at the start of the current step
     float m_frameAngle = 0.0f;
+    glm::vec2 m_frameScale{1.0f};      // its signed x and y scale, read at the same time
     bool m_needsResync = false;        // a collider shape changed: refresh the broad phase
     bool m_massDirty = false;
     bool m_wake = true;                // a static body: evaluate its contacts in the coming step

@@ -47,6 +47,16 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
 
+// The contact filter reads what it needs from the fixture itself (which Box2D has at hand), not from the
+// collider: the layer in the category bits and the trigger flag in the mask bits.
+b2Filter FixtureFilter(int layer, bool isTrigger) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<std::uint16_t>(layer);
+    filter.maskBits = isTrigger ? 1 : 0;
+    filter.groupIndex = 0;
+    return filter;
+}
+
 glm::vec2 ExtentFor(const Collider2D& collider, glm::vec2 extent, float scaleX, float scaleY) {
     const float ax = std::abs(scaleX), ay = std::abs(scaleY);
     if (collider.ShapeKind() == Collider2D::Shape::Circle) {
@@ -153,15 +163,9 @@ void PhysicsWorld2D::FixedStep() {
     ++m_stepCount;
     if (m_bodies.empty() && m_colliders.empty()) return;
     SyncBeforeStep();
-    // Bodies that do not move by velocity (colliders without a body, static bodies) are awake only when
-    // they were moved, reshaped, added or re-filtered. A first pass without time evaluates their
-    // contacts; they then sleep through the timed pass, which leaves Box2D fewer bodies to integrate.
-    b2World& world = m_impl->world;
-    if (!m_wokenStill.empty()) {
-        world.Step(0.0f, kVelocityIterations, kPositionIterations);
-        for (b2Body* body : m_wokenStill) body->SetAwake(false);
-    }
-    world.Step(Time::FixedDeltaTime(), kVelocityIterations, kPositionIterations);
+    // One Box2D step: contacts are evaluated for the poses at its start (teleports included, since a
+    // teleport asks Box2D to look for new pairs first), then velocities move the bodies.
+    m_impl->world.Step(Time::FixedDeltaTime(), kVelocityIterations, kPositionIterations);
     WriteBack();
     DeliverNotifications();
 }
@@ -180,6 +184,7 @@ void PhysicsWorld2D::SyncBeforeStep() {
         const Frame2D frame = Frame2D::FromMatrix(body->GetTransform().LocalToWorld());
         body->m_framePosition = frame.position;
         body->m_frameAngle = frame.angle;
+        body->m_frameScale = glm::vec2(frame.scaleX, frame.scaleY);
         if (!Near(frame.position, body->m_posePosition) || !NearAngle(frame.angle, body->m_poseAngle)) {
             body->m_body->SetTransform(ToB2(frame.position), frame.angle);
             body->m_posePosition = frame.position;
@@ -189,31 +194,32 @@ void PhysicsWorld2D::SyncBeforeStep() {
     }
 
     // Colliders re-parented since the last step find their body again.
-    m_wokenStill.clear();
     m_brokenScratch.clear();
     for (Collider2D* collider : m_colliders)
         if (!ChainIntact(*collider)) m_brokenScratch.push_back(collider);
     for (Collider2D* collider : m_brokenScratch) Reattach(*collider);
 
+    // Layers are read only when some object's layer was set since the last step.
+    const bool layersMoved = SceneObject::LayerChangeCount() != m_layerChangesSeen;
+    m_layerChangesSeen = SceneObject::LayerChangeCount();
     for (Collider2D* collider : m_colliders) {
         Collider2D& c = *collider;
-        const int layer = c.GetSceneObject().Layer();
-        if (layer != c.m_layer) {
-            c.m_layer = layer;
-            Refilter(c);
+        if (layersMoved) {
+            if (const int layer = c.GetSceneObject().Layer(); layer != c.m_layer) {
+                c.m_layer = layer;
+                Refilter(c);
+            }
         }
-        const glm::mat4& world = c.GetTransform().LocalToWorld();
         Body2D* owner = c.m_owner;
         LocalShape shape;
         Frame2D frame;
         if (!owner) {
-            frame = Frame2D::FromMatrix(world);
+            frame = Frame2D::FromMatrix(c.GetTransform().LocalToWorld());
             shape = OwnFrameShape(c, c.m_extent, frame.scaleX, frame.scaleY);
-        } else if (c.m_ownFrame) {
-            const glm::vec2 scale = Frame2D::ScaleOf(world);
-            shape = OwnFrameShape(c, c.m_extent, scale.x, scale.y);
+        } else if (c.m_ownFrame) {  // on the body's own object: the body loop above read its scale
+            shape = OwnFrameShape(c, c.m_extent, owner->m_frameScale.x, owner->m_frameScale.y);
         } else {
-            shape = ChildShape(c, c.m_extent, world, owner->m_framePosition, owner->m_frameAngle);
+            shape = ChildShape(c, c.m_extent, c.GetTransform().LocalToWorld(), owner->m_framePosition, owner->m_frameAngle);
         }
         const bool reshaped = c.m_shapeDirty || !Near(shape.center, c.m_localCenter) ||
                               !NearAngle(shape.angle, c.m_localAngle) || !Near(shape.extent, c.m_localExtent);
@@ -236,7 +242,8 @@ void PhysicsWorld2D::SyncBeforeStep() {
         }
         if (!owner) {
             // Its own body sleeps while it stays put: a pair of sleeping bodies is not re-evaluated, and
-            // needs not be, since neither moved. Moved, reshaped, new or re-filtered, it is awake.
+            // needs not be, since neither moved. Moved, reshaped, new or re-filtered, it is awake for the
+            // coming step (with no velocity it stays put) and sleeps again at the next one.
             bool wake = std::exchange(c.m_wake, false) || reshaped;
             if (reshaped || !Near(frame.position, c.m_posePosition) || !NearAngle(frame.angle, c.m_poseAngle)) {
                 c.m_ownBody->SetTransform(ToB2(frame.position), frame.angle);  // also refreshes the broad phase
@@ -245,7 +252,6 @@ void PhysicsWorld2D::SyncBeforeStep() {
                 wake = true;
             }
             if (c.m_ownBody->IsAwake() != wake) c.m_ownBody->SetAwake(wake);
-            if (wake) m_wokenStill.push_back(c.m_ownBody);
         } else if (reshaped) {
             owner->m_needsResync = true;
             if (Responds(c, owner)) owner->m_massDirty = true;
@@ -262,14 +268,13 @@ void PhysicsWorld2D::SyncBeforeStep() {
         }
         // A static body sleeps like a collider without body (above); the others always move.
         if (body->m_body->IsAwake() != wake) body->m_body->SetAwake(wake);  // asleep also means at rest
-        if (wake && body->m_type == BodyType2D::Static) m_wokenStill.push_back(body->m_body);
     }
 }
 
 void PhysicsWorld2D::Refilter(Collider2D& collider) {
     // Box2D drops the pairs that no longer pass at the coming step; the pose refresh makes it look for
     // new pairs before that step rather than after it, and waking makes sure they are evaluated.
-    collider.m_fixture->Refilter();
+    collider.m_fixture->SetFilterData(FixtureFilter(collider.m_layer, collider.m_isTrigger));  // also re-filters
     b2Body* body = collider.m_fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());
     if (collider.m_owner)
@@ -464,6 +469,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& collider) {
         def.shape = &box;
     }
     def.isSensor = !responds;
+    def.filter = FixtureFilter(collider.m_layer, collider.m_isTrigger);
     def.density = responds ? 1.0f : 0.0f;
     def.friction = 0.0f;
     def.restitution = 0.0f;
@@ -512,10 +518,10 @@ void PhysicsWorld2D::DetachCollider(Collider2D& collider) {
 // ---- contacts and notifications ----
 
 bool PhysicsWorld2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) const {
-    const Collider2D* a = ColliderOf(fixtureA);
-    const Collider2D* b = ColliderOf(fixtureB);
-    if (!a || !b || !Physics2D::GetLayerCollision(a->m_layer, b->m_layer)) return false;
-    if (a->m_isTrigger || b->m_isTrigger) return true;
+    const b2Filter& a = fixtureA->GetFilterData();
+    const b2Filter& b = fixtureB->GetFilterData();
+    if (!Physics2D::GetLayerCollision(a.categoryBits, b.categoryBits)) return false;
+    if (a.maskBits != 0 || b.maskBits != 0) return true;      // a trigger meets whatever its layer meets
     return !fixtureA->IsSensor() && !fixtureB->IsSensor();  // two solid colliders of dynamic bodies
 }
 
