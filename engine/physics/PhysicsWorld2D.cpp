@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <box2d/box2d.h>
@@ -181,10 +182,18 @@ void PhysicsWorld2D::SyncBeforeStep() {
 
     // Bodies whose transform was moved from outside are teleported.
     for (Body2D* body : m_bodies) {
-        const Frame2D frame = Frame2D::FromMatrix(body->GetTransform().LocalToWorld());
+        const glm::mat4& world = body->m_transform->LocalToWorld();
+        const glm::vec4 axes(world[0][0], world[0][1], world[1][0], world[1][1]);
+        if (axes != body->m_frameAxes) {  // turned or scaled: read angle and scale again
+            const Frame2D turned = Frame2D::FromMatrix(world);
+            body->m_frameAxes = axes;
+            body->m_frameAngle = turned.angle;
+            body->m_frameScale = glm::vec2(turned.scaleX, turned.scaleY);
+        }
+        Frame2D frame;
+        frame.position = glm::vec2(world[3][0], world[3][1]);
+        frame.angle = body->m_frameAngle;
         body->m_framePosition = frame.position;
-        body->m_frameAngle = frame.angle;
-        body->m_frameScale = glm::vec2(frame.scaleX, frame.scaleY);
         if (!Near(frame.position, body->m_posePosition) || !NearAngle(frame.angle, body->m_poseAngle)) {
             body->m_body->SetTransform(ToB2(frame.position), frame.angle);
             body->m_posePosition = frame.position;
@@ -214,12 +223,12 @@ void PhysicsWorld2D::SyncBeforeStep() {
         LocalShape shape;
         Frame2D frame;
         if (!owner) {
-            frame = Frame2D::FromMatrix(c.GetTransform().LocalToWorld());
+            frame = Frame2D::FromMatrix(c.m_transform->LocalToWorld());
             shape = OwnFrameShape(c, c.m_extent, frame.scaleX, frame.scaleY);
         } else if (c.m_ownFrame) {  // on the body's own object: the body loop above read its scale
             shape = OwnFrameShape(c, c.m_extent, owner->m_frameScale.x, owner->m_frameScale.y);
         } else {
-            shape = ChildShape(c, c.m_extent, c.GetTransform().LocalToWorld(), owner->m_framePosition, owner->m_frameAngle);
+            shape = ChildShape(c, c.m_extent, c.m_transform->LocalToWorld(), owner->m_framePosition, owner->m_frameAngle);
         }
         const bool reshaped = c.m_shapeDirty || !Near(shape.center, c.m_localCenter) ||
                               !NearAngle(shape.angle, c.m_localAngle) || !Near(shape.extent, c.m_localExtent);
@@ -289,7 +298,7 @@ void PhysicsWorld2D::WriteBack() {
         const b2Vec2 p = body->m_body->GetPosition();
         const glm::vec2 position(p.x, p.y);
         const float angle = body->m_body->GetAngle();
-        Transform& transform = body->GetTransform();
+        Transform& transform = *body->m_transform;
         if (position != body->m_posePosition) transform.SetPosition(glm::vec3(position, transform.Position().z));
         if (angle != body->m_poseAngle) {
             const float delta = WrapAngle(angle - body->m_poseAngle);
@@ -307,6 +316,8 @@ void PhysicsWorld2D::WriteBack() {
 
 void PhysicsWorld2D::AttachBody(Body2D& body) {
     if (body.m_body) return;
+    body.m_transform = &body.GetTransform();  // a component's object, and so its transform, never changes
+    body.m_frameAxes = glm::vec4(std::numeric_limits<float>::quiet_NaN());  // equals nothing: read at the first step
     const Frame2D frame = Frame2D::FromMatrix(body.GetTransform().LocalToWorld());
     b2BodyDef def;
     def.type = b2_dynamicBody;  // see the header: every collider sits on a dynamic Box2D body
@@ -421,6 +432,7 @@ void PhysicsWorld2D::Reattach(Collider2D& collider) {
 
 void PhysicsWorld2D::AttachCollider(Collider2D& collider) {
     if (collider.m_fixture) return;
+    collider.m_transform = &collider.GetTransform();
     Body2D* owner = FindOwner(collider);
     const glm::mat4& world = collider.GetTransform().LocalToWorld();
     const Frame2D frame = Frame2D::FromMatrix(world);
@@ -590,8 +602,9 @@ void PhysicsWorld2D::DeliverTo(SceneObject& object, Collider2D& other, bool begi
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {  // indexed: a handler may add components
         Component* component = components[i].get();
+        if (!component->IsActiveAndEnabled()) continue;  // the cheap test first: most components are not listeners
         auto* listener = dynamic_cast<ITriggerListener2D*>(component);
-        if (!listener || !component->IsActiveAndEnabled() || component->IsDestroyPending()) continue;
+        if (!listener || component->IsDestroyPending()) continue;
         Collider2D* partner = otherRef.Get();
         if (!partner) return;
         if (begin)

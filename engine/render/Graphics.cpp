@@ -222,10 +222,13 @@ bool Graphics::WritePng(const std::string& path, const FramePixels& pixels, std:
         error = "no pixels to write";
         return false;
     }
-    // Most of a screenshot's time goes into compression: a fast level about halves it for a file a few
-    // per cent larger (stb's default is 8; it treats anything below 5 as 5).
+    // Most of a screenshot's time goes into compression. The fast setting: stb's lowest effective level
+    // (its default is 8; anything below 5 counts as 5) and one row filter ("sub") instead of trying all
+    // five on every row. That about halves the time for a file a few per cent larger.
     constexpr int kScreenshotCompressionLevel = 5;
+    constexpr int kScreenshotRowFilter = 1;  // PNG filter type 1, "sub"
     stbi_write_png_compression_level = kScreenshotCompressionLevel;
+    stbi_write_force_png_filter = kScreenshotRowFilter;
     if (!stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
         error = "cannot write PNG file '" + path + "'";
         return false;

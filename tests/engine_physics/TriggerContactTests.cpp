@@ -314,6 +314,28 @@ TEST_F(TriggerContactTest, ScalingTheObjectScalesTheCollider) {
     EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball"));
 }
 
+TEST_F(TriggerContactTest, ScalingABodysObjectScalesItsCollider) {
+    SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 0.5f);
+    SceneObject* post = SceneObject::Create("post");
+    post->GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    post->AddComponent<Body2D>()->SetBodyType(BodyType2D::Static);
+    post->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    struct Case {
+        float scale;
+        const char* expected;  // the zone's last notification, or "" for none yet
+    };
+    const Case cases[] = {{1.0f, ""}, {3.0f, "+post"}, {0.0f, "-post"}, {1.0f, "-post"}, {3.0f, "+post"}, {-3.0f, "+post"}};
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        post->GetTransform().SetLocalScale({c.scale, 1.0f, 1.0f});
+        Step(2);
+        const std::vector<std::string>& texts = LogOf(zone).Texts();
+        EXPECT_EQ(texts.empty() ? std::string() : texts.back(), c.expected) << "scale " << c.scale;
+        EXPECT_LE(texts.size(), seen + 1) << "scale " << c.scale;  // at most one change per case
+        seen = texts.size();
+    }
+}
+
 TEST_F(TriggerContactTest, MovingTheOffsetMovesTheShape) {
     SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 0.5f);
     MakeBall("ball", {3.0f, 0.0f}, 0.25f);
