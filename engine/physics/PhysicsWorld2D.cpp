@@ -180,7 +180,8 @@ void PhysicsWorld2D::SyncBeforeStep() {
         }
     }
 
-    // Bodies whose transform was moved from outside are teleported.
+    // Bodies whose transform was moved from outside are teleported; the wanted mass and wakefulness are
+    // applied. (Each list is walked once: the step's cost is mostly memory traffic.)
     for (Body2D* body : m_bodies) {
         const glm::mat4& world = body->m_transform->LocalToWorld();
         const glm::vec4 axes(world[0][0], world[0][1], world[1][0], world[1][1]);
@@ -190,93 +191,114 @@ void PhysicsWorld2D::SyncBeforeStep() {
             body->m_frameAngle = turned.angle;
             body->m_frameScale = glm::vec2(turned.scaleX, turned.scaleY);
         }
-        Frame2D frame;
-        frame.position = glm::vec2(world[3][0], world[3][1]);
-        frame.angle = body->m_frameAngle;
-        body->m_framePosition = frame.position;
-        if (!Near(frame.position, body->m_posePosition) || !NearAngle(frame.angle, body->m_poseAngle)) {
-            body->m_body->SetTransform(ToB2(frame.position), frame.angle);
-            body->m_posePosition = frame.position;
-            body->m_poseAngle = frame.angle;
+        const glm::vec2 position(world[3][0], world[3][1]);
+        const float angle = body->m_frameAngle;
+        body->m_framePosition = position;
+        if (!Near(position, body->m_posePosition) || !NearAngle(angle, body->m_poseAngle)) {
+            body->m_body->SetTransform(ToB2(position), angle);
+            body->m_posePosition = position;
+            body->m_poseAngle = angle;
             body->m_wake = true;
         }
+        if (body->m_massDirty) ApplyMass(*body);
+        // A static body sleeps like a collider without body (below); the others always move.
+        const bool wake = std::exchange(body->m_wake, false) || body->m_type != BodyType2D::Static;
+        if (body->m_body->IsAwake() != wake) body->m_body->SetAwake(wake);  // asleep also means at rest
     }
-
-    // Colliders re-parented since the last step find their body again.
-    m_brokenScratch.clear();
-    for (Collider2D* collider : m_colliders)
-        if (!ChainIntact(*collider)) m_brokenScratch.push_back(collider);
-    for (Collider2D* collider : m_brokenScratch) Reattach(*collider);
 
     // Layers are read only when some object's layer was set since the last step.
     const bool layersMoved = SceneObject::LayerChangeCount() != m_layerChangesSeen;
     m_layerChangesSeen = SceneObject::LayerChangeCount();
+    m_brokenScratch.clear();
+    m_resyncScratch.clear();
+    m_refiltered = false;
     for (Collider2D* collider : m_colliders) {
-        Collider2D& c = *collider;
-        if (layersMoved) {
-            if (const int layer = c.GetSceneObject().Layer(); layer != c.m_layer) {
-                c.m_layer = layer;
-                Refilter(c);
-            }
+        if (!ChainIntact(*collider)) {
+            m_brokenScratch.push_back(collider);  // re-parented: finds its body again below
+            continue;
         }
-        Body2D* owner = c.m_owner;
-        LocalShape shape;
-        Frame2D frame;
-        if (!owner) {
-            frame = Frame2D::FromMatrix(c.m_transform->LocalToWorld());
-            shape = OwnFrameShape(c, c.m_extent, frame.scaleX, frame.scaleY);
-        } else if (c.m_ownFrame) {  // on the body's own object: the body loop above read its scale
-            shape = OwnFrameShape(c, c.m_extent, owner->m_frameScale.x, owner->m_frameScale.y);
-        } else {
-            shape = ChildShape(c, c.m_extent, c.m_transform->LocalToWorld(), owner->m_framePosition, owner->m_frameAngle);
-        }
-        const bool reshaped = c.m_shapeDirty || !Near(shape.center, c.m_localCenter) ||
-                              !NearAngle(shape.angle, c.m_localAngle) || !Near(shape.extent, c.m_localExtent);
-        if (reshaped) {
-            b2Shape* b2shape = c.m_fixture->GetShape();
-            const glm::vec2 extent = glm::max(shape.extent, glm::vec2(kMinExtent));
-            if (c.m_shape == Collider2D::Shape::Circle) {
-                auto* circle = static_cast<b2CircleShape*>(b2shape);
-                circle->m_p = ToB2(shape.center);
-                circle->m_radius = extent.x;
-            } else {
-                auto* box = static_cast<b2PolygonShape*>(b2shape);
-                box->SetAsBox(extent.x, extent.y, ToB2(shape.center), shape.angle);
-                box->m_radius = c.m_fixture->IsSensor() ? 0.0f : b2_polygonRadius;
-            }
-            c.m_localCenter = shape.center;
-            c.m_localAngle = shape.angle;
-            c.m_localExtent = shape.extent;
-            c.m_shapeDirty = false;
-        }
-        if (!owner) {
-            // Its own body sleeps while it stays put: a pair of sleeping bodies is not re-evaluated, and
-            // needs not be, since neither moved. Moved, reshaped, new or re-filtered, it is awake for the
-            // coming step (with no velocity it stays put) and sleeps again at the next one.
-            bool wake = std::exchange(c.m_wake, false) || reshaped;
-            if (reshaped || !Near(frame.position, c.m_posePosition) || !NearAngle(frame.angle, c.m_poseAngle)) {
-                c.m_ownBody->SetTransform(ToB2(frame.position), frame.angle);  // also refreshes the broad phase
-                c.m_posePosition = frame.position;
-                c.m_poseAngle = frame.angle;
-                wake = true;
-            }
-            if (c.m_ownBody->IsAwake() != wake) c.m_ownBody->SetAwake(wake);
-        } else if (reshaped) {
-            owner->m_needsResync = true;
-            if (Responds(c, owner)) owner->m_massDirty = true;
-        }
+        SyncCollider(*collider, layersMoved);
+    }
+    for (Collider2D* collider : m_brokenScratch) {
+        Reattach(*collider);
+        SyncCollider(*collider, true);
     }
 
-    for (Body2D* body : m_bodies) {
-        if (body->m_massDirty) ApplyMass(*body);
-        bool wake = std::exchange(body->m_wake, false) || body->m_type != BodyType2D::Static;
-        if (body->m_needsResync) {
-            body->m_needsResync = false;
-            body->m_body->SetTransform(body->m_body->GetPosition(), body->m_body->GetAngle());
+    // Bodies whose colliders changed shape: mass and broad phase. After a re-parenting or a layer change
+    // (rare) every body is looked at, since colliders moved between bodies or asked to be woken.
+    const bool rare = m_refiltered || !m_brokenScratch.empty();
+    auto settle = [this](Body2D& body) {
+        if (body.m_massDirty) ApplyMass(body);
+        bool wake = std::exchange(body.m_wake, false);
+        if (body.m_needsResync) {
+            body.m_needsResync = false;
+            body.m_body->SetTransform(body.m_body->GetPosition(), body.m_body->GetAngle());
             wake = true;
         }
-        // A static body sleeps like a collider without body (above); the others always move.
-        if (body->m_body->IsAwake() != wake) body->m_body->SetAwake(wake);  // asleep also means at rest
+        if (wake && !body.m_body->IsAwake()) body.m_body->SetAwake(true);  // only wakes: sleeping was decided above
+    };
+    if (rare) {
+        for (Body2D* body : m_bodies) settle(*body);
+    } else {
+        for (Body2D* body : m_resyncScratch) settle(*body);
+    }
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D& c, bool layersMoved) {
+    if (layersMoved) {
+        if (const int layer = c.GetSceneObject().Layer(); layer != c.m_layer) {
+            c.m_layer = layer;
+            Refilter(c);
+        }
+    }
+    Body2D* owner = c.m_owner;
+    LocalShape shape;
+    Frame2D frame;
+    if (!owner) {
+        frame = Frame2D::FromMatrix(c.m_transform->LocalToWorld());
+        shape = OwnFrameShape(c, c.m_extent, frame.scaleX, frame.scaleY);
+    } else if (c.m_ownFrame) {  // on the body's own object: the body loop read its scale
+        shape = OwnFrameShape(c, c.m_extent, owner->m_frameScale.x, owner->m_frameScale.y);
+    } else {
+        shape = ChildShape(c, c.m_extent, c.m_transform->LocalToWorld(), owner->m_framePosition, owner->m_frameAngle);
+    }
+    const bool reshaped = c.m_shapeDirty || !Near(shape.center, c.m_localCenter) || !NearAngle(shape.angle, c.m_localAngle) ||
+                          !Near(shape.extent, c.m_localExtent);
+    if (reshaped) {
+        b2Shape* b2shape = c.m_fixture->GetShape();
+        const glm::vec2 extent = glm::max(shape.extent, glm::vec2(kMinExtent));
+        if (c.m_shape == Collider2D::Shape::Circle) {
+            auto* circle = static_cast<b2CircleShape*>(b2shape);
+            circle->m_p = ToB2(shape.center);
+            circle->m_radius = extent.x;
+        } else {
+            auto* box = static_cast<b2PolygonShape*>(b2shape);
+            box->SetAsBox(extent.x, extent.y, ToB2(shape.center), shape.angle);
+            box->m_radius = c.m_fixture->IsSensor() ? 0.0f : b2_polygonRadius;
+        }
+        c.m_localCenter = shape.center;
+        c.m_localAngle = shape.angle;
+        c.m_localExtent = shape.extent;
+        c.m_shapeDirty = false;
+    }
+    if (!owner) {
+        // Its own body sleeps while it stays put: a pair of sleeping bodies is not re-evaluated, and
+        // needs not be, since neither moved. Moved, reshaped, new or re-filtered, it is awake for the
+        // coming step (with no velocity it stays put) and sleeps again at the next one.
+        bool wake = std::exchange(c.m_wake, false) || reshaped;
+        if (reshaped || !Near(frame.position, c.m_posePosition) || !NearAngle(frame.angle, c.m_poseAngle)) {
+            c.m_ownBody->SetTransform(ToB2(frame.position), frame.angle);  // also refreshes the broad phase
+            c.m_posePosition = frame.position;
+            c.m_poseAngle = frame.angle;
+            wake = true;
+        }
+        if (c.m_ownBody->IsAwake() != wake) c.m_ownBody->SetAwake(wake);
+    } else if (reshaped) {
+        if (Responds(c, owner)) owner->m_massDirty = true;
+        if (!owner->m_needsResync) {
+            owner->m_needsResync = true;
+            m_resyncScratch.push_back(owner);
+        }
     }
 }
 
@@ -290,6 +312,7 @@ void PhysicsWorld2D::Refilter(Collider2D& collider) {
         collider.m_owner->m_wake = true;
     else
         collider.m_wake = true;
+    m_refiltered = true;
 }
 
 void PhysicsWorld2D::WriteBack() {

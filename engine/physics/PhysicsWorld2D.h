@@ -98,9 +98,10 @@ private:
     void BuildChain(Collider2D& collider);
     bool ChainIntact(const Collider2D& collider) const;
     void SyncBeforeStep();
+    void SyncCollider(Collider2D& collider, bool layersMoved);
     void WriteBack();
     void MarkFiltersDirty() { m_refilterAll = true; }
-    static void Refilter(Collider2D& collider);
+    void Refilter(Collider2D& collider);
 
     void OnContact(b2Contact* contact, bool begin);
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
@@ -112,10 +113,12 @@ private:
     std::vector<Collider2D*> m_colliders;
     std::vector<Collider2D*> m_rehomeScratch;
     std::vector<Collider2D*> m_brokenScratch;
+    std::vector<Body2D*> m_resyncScratch;  // bodies whose colliders changed shape in this step's sync
     double m_accumulator = 0.0;
     std::int64_t m_stepCount = 0;
     std::uint64_t m_layerChangesSeen = 0;  // SceneObject::LayerChangeCount() at the last step
     bool m_refilterAll = false;
+    bool m_refiltered = false;  // a collider was re-filtered during this step's collider sync
     bool m_delivering = false;
     bool m_detaching = false;  // EndContact comes from a detach, not from the step
 };
