@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Frame.h"
-#include "engine/core/StableSort.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
