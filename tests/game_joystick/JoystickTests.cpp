@@ -258,6 +258,15 @@ TEST_F(JoystickTest, DeadZoneSwallowsJitterButNotMovement) {
     EXPECT_NEAR(joystick->Value().x, 0.01f, 1e-5);
 }
 
+TEST_F(JoystickTest, ACollapsedRimGivesZeroNotNaN) {
+    handleLimit->GetTransform().SetPosition(control->GetTransform().Position());  // radius 0
+    Touch(InputEventType::TouchDown, {500, 300});
+    Touch(InputEventType::TouchMove, {540, 330});
+    ASSERT_TRUE(joystick->IsActive());
+    EXPECT_EQ(joystick->Value(), glm::vec2(0.0f));
+    EXPECT_EQ(VirtualControls::ReadVector2("<Gamepad>/leftStick"), glm::vec2(0.0f));
+}
+
 TEST_F(JoystickTest, WithoutReturnTheBaseStaysWhereTheLastTouchLeftIt) {
     joystick->_returnToOriginalPosition = false;
     Touch(InputEventType::TouchDown, {500, 300});
