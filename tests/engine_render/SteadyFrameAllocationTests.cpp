@@ -11,6 +11,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceRect.h"
@@ -23,6 +24,10 @@ namespace {
 
 class SteadyFrame : public RenderTest {
 protected:
+    void TearDown() override {
+        Engine::TweenRunner::StopAll();  // the sequence below has no target and captures this fixture
+        RenderTest::TearDown();
+    }
     /// Sprites, world texts, looping particles, a second camera, two canvases with images and texts, and
     /// looping tweens moving some of them: what a level's frame has.
     void BuildScene() {
