@@ -45,7 +45,12 @@ bool SceneObject::IsDestroyPending() const {
     return false;
 }
 
-void SceneObject::SetLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == m_layer) return;
+    m_layer = clamped;
+    ++s_layerChanges;
+}
 
 void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, an active flag, a layer, a transform and components. It is owned by its
 // scene (roots) or by its parent's transform; everyone else holds it through Ref<SceneObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ public:
     int Layer() const { return m_layer; }
     /// Sets the layer (clamped to 0..31).
     void SetLayer(int layer);
+    /// Times any object's layer was changed since start: lets per-step readers skip the layer check.
+    static std::uint64_t LayerChangeCount() { return s_layerChanges; }
     /// The object's transform.
     Transform& GetTransform() const { return *m_transform; }
     /// The scene the object belongs to (its root's).
@@ -109,6 +112,7 @@ private:
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
     int m_layer = 0;
+    static inline std::uint64_t s_layerChanges = 0;
     Scene* m_scene = nullptr;  // set on roots; children ask their root
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

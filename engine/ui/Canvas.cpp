@@ -5,6 +5,7 @@
 
 #include "engine/core/Frame.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawContext.h"
@@ -123,7 +124,8 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
     r.sorted.clear();
     for (Canvas* c : r.roots)
         if (c->IsRootCanvas()) r.sorted.push_back(c);
-    std::stable_sort(r.sorted.begin(), r.sorted.end(), [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
+    // In place and stable (ties keep registration order): std::stable_sort would take a buffer every frame.
+    StableSortInPlace(r.sorted.begin(), r.sorted.end(), [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
     return r.sorted;
 }
 
