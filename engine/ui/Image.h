@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/FillClip.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -14,11 +15,11 @@ class Image : public Graphic {
 public:
     /// How the sprite covers the rectangle.
     enum class Type : int { Simple = 0, Filled = 3 };
-    /// How a filled image is cut.
-    enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+    /// How a filled image is cut (see FillClip).
+    using FillMethod = Engine::FillMethod;
     /// Fill origins: Horizontal uses Left/Right, Vertical Bottom/Top, Radial360 all four (the edge the
     /// wedge starts from).
-    enum class Origin : int { Bottom = 0, Right = 1, Top = 2, Left = 3 };
+    using Origin = Engine::FillOrigin;
 
     /// The sprite, or null for a plain rectangle.
     const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }

@@ -1,5 +1,6 @@
 // The procedural polygon graphic on a canvas: default drawing, pivots, cache sharing and release,
 // setters, and the failure cases.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,108 @@ TEST_F(PolygonSceneTest, SourceImageTextureIsDrawn) {
     EXPECT_EQ(polygon->MainTexture(), texture);
     polygon->SetSourceImage(nullptr);
     EXPECT_EQ(polygon->MainTexture(), nullptr);
+}
+
+// A rounded bar filled part way is cut, not squeezed: the kept part of the outline is exactly the full
+// bar's, nothing lies past the cut, and the shared mesh is neither rebuilt nor changed.
+struct FillCase {
+    const char* name;
+    Engine::FillMethod method;
+    Engine::FillOrigin origin;
+    float amount;
+    glm::vec2 keepMin, keepMax;  // the filled part of the 200 x 50 rectangle centred on the pivot
+};
+
+class PolygonFillTest : public PolygonSceneTest, public ::testing::WithParamInterface<FillCase> {};
+
+float Area(const Engine::VertexStream& stream) {
+    float area = 0;
+    const auto& v = stream.Vertices();
+    const auto& i = stream.Indices();
+    for (std::size_t k = 0; k + 2 < i.size(); k += 3) {
+        const glm::vec3 a = v[i[k]].position, b = v[i[k + 1]].position, c = v[i[k + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+TEST_P(PolygonFillTest, TheFillCutsTheMeshAndKeepsTheRounding) {
+    const FillCase& c = GetParam();
+    ProceduralPolygon* bar = Polygon("Bar", {200, 50});
+    std::vector<Corner> corners = ProceduralPolygon::defaultCorners();
+    for (Corner& corner : corners) {
+        corner.value = 1.0f;
+        corner.isPercentValue = true;
+    }
+    bar->SetCorners(corners);
+    bar->SetStrokeSettings(StrokeSettings::WithoutStroke());
+    bar->SetBodySettings(BodySettings::Custom(Color::White(), LineWidth::Custom(0, OutlinePosition::Outside)));
+    Step();
+    const std::vector<Engine::UIVertex> full = bar->Stream().Vertices();
+    const float fullArea = Area(bar->Stream());
+    const std::size_t entries = MeshGenerator::CacheCount();
+    const auto key = bar->CurrentKey();
+
+    bar->SetFillMethod(c.method);
+    bar->SetFillOrigin(c.origin);
+    bar->SetFillAmount(c.amount);
+    Step();
+    const Engine::VertexStream& cut = bar->Stream();
+    ASSERT_GT(cut.CurrentIndexCount(), 0);
+    for (const Engine::UIVertex& v : cut.Vertices()) {
+        EXPECT_GE(v.position.x, c.keepMin.x - 1e-3f);
+        EXPECT_LE(v.position.x, c.keepMax.x + 1e-3f);
+        EXPECT_GE(v.position.y, c.keepMin.y - 1e-3f);
+        EXPECT_LE(v.position.y, c.keepMax.y + 1e-3f);
+    }
+    // Every outline point of the full bar inside the kept part is still there, where it was.
+    int kept = 0;
+    for (const Engine::UIVertex& f : full) {
+        const bool inside = f.position.x > c.keepMin.x + 0.01f && f.position.x < c.keepMax.x - 0.01f && f.position.y > c.keepMin.y + 0.01f &&
+                            f.position.y < c.keepMax.y - 0.01f;
+        if (!inside) continue;
+        bool found = false;
+        for (const Engine::UIVertex& v : cut.Vertices()) found = found || glm::length(glm::vec2(v.position - f.position)) < 1e-3f;
+        EXPECT_TRUE(found) << f.position.x << ", " << f.position.y;
+        ++kept;
+    }
+    EXPECT_GT(kept, 2);
+    EXPECT_LT(Area(cut), fullArea);
+    EXPECT_EQ(MeshGenerator::CacheCount(), entries);
+    ASSERT_TRUE(bar->CurrentKey().has_value());
+    EXPECT_TRUE(MeshGenerator::Key::IsEquals(*bar->CurrentKey(), *key));
+
+    // Back to full: the very same geometry as before the fill.
+    bar->SetFillAmount(1.0f);
+    Step();
+    ASSERT_EQ(bar->Stream().Vertices().size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) EXPECT_EQ(bar->Stream().Vertices()[i].position, full[i].position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PolygonFillTest,
+    ::testing::Values(FillCase{"FromTheLeft", Engine::FillMethod::Horizontal, Engine::FillOrigin::Left, 0.3f, {-100, -25}, {-40, 25}},
+                      FillCase{"FromTheRight", Engine::FillMethod::Horizontal, Engine::FillOrigin::Right, 0.25f, {50, -25}, {100, 25}},
+                      FillCase{"FromTheBottom", Engine::FillMethod::Vertical, Engine::FillOrigin::Bottom, 0.6f, {-100, -25}, {100, 5}},
+                      FillCase{"FromTheTop", Engine::FillMethod::Vertical, Engine::FillOrigin::Top, 0.5f, {-100, 0}, {100, 25}},
+                      FillCase{"RadialQuarter", Engine::FillMethod::Radial360, Engine::FillOrigin::Top, 0.25f, {0, 0}, {100, 25}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PolygonSceneTest, EmptyFillDrawsNothingAndFillValuesAreClamped) {
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 1.0f);
+    polygon->SetFillAmount(0.0f);
+    Step();
+    EXPECT_EQ(polygon->Stream().CurrentIndexCount(), 0);
+    polygon->SetFillAmount(-3.0f);
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 0.0f);
+    polygon->SetFillAmount(std::nanf(""));
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 0.0f);
+    polygon->SetFillAmount(7.0f);
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 1.0f);
+    Step();
+    polygon->SetFillAmount(1.0f);
+    EXPECT_FALSE(polygon->IsVerticesDirty());  // the same value changes nothing
 }
 
 }  // namespace
