@@ -73,6 +73,21 @@ float ClampNoise(float value) {
     return value;
 }
 
+// A triangle whose coordinate is 1 at all three corners along an axis samples past the last texel for
+// SDL's rasterizer and draws nothing: along such an axis it is moved to the last texel's centre, which
+// shows the same texel. (A triangle that only reaches 1 at a corner draws right and is left alone.)
+bool OnFarEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int axis) {
+    auto at = [axis](const SDL_Vertex& v) { return axis == 0 ? v.tex_coord.x : v.tex_coord.y; };
+    return at(a) >= 1.0f && at(b) >= 1.0f && at(c) >= 1.0f;
+}
+void InsetFarEdge(SDL_Vertex& v, int axis, glm::vec2 halfTexel) {
+    (axis == 0 ? v.tex_coord.x : v.tex_coord.y) = 1.0f - halfTexel[axis];
+}
+
+glm::vec2 HalfTexel(const Texture& texture) {
+    return {texture.Width() > 0 ? 0.5f / texture.Width() : 0.0f, texture.Height() > 0 ? 0.5f / texture.Height() : 0.0f};
+}
+
 bool InUnitRange(const SDL_FPoint& uv) { return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f; }
 
 // The cause of a refusal without its numbers, so one cause is logged once however its values vary.
@@ -151,6 +166,13 @@ bool DrawContext::SplitAtTextureUnits(const SDL_Vertex& a, const SDL_Vertex& b, 
                 out.tex_coord = {std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)};
                 out.color = {ToChannel(p.r), ToChannel(p.g), ToChannel(p.b), ToChannel(p.a)};
                 vertices.push_back(out);
+            }
+            for (int axis = 0; axis < 2; ++axis) {
+                bool far = true;
+                for (int k = 0; k < m; ++k) far = far && (axis == 0 ? vertices[static_cast<std::size_t>(base + k)].tex_coord.x
+                                                                    : vertices[static_cast<std::size_t>(base + k)].tex_coord.y) >= 1.0f;
+                if (far)
+                    for (int k = 0; k < m; ++k) InsetFarEdge(vertices[static_cast<std::size_t>(base + k)], axis, edgeLow);
             }
             for (int k = 1; k + 1 < m; ++k) {
                 indices.push_back(base);
@@ -247,6 +269,28 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
         m_vertices.push_back(out);
     }
     const std::size_t end = m_vertices.size();
+    const glm::vec2 halfTexel = texture ? HalfTexel(*texture) : glm::vec2(0.0f);
+    // Appends a triangle, as copies moved off the far edge when it lies wholly on it.
+    auto addTriangle = [&](int a, int b, int c) {
+        const SDL_Vertex va = m_vertices[static_cast<std::size_t>(a)], vb = m_vertices[static_cast<std::size_t>(b)],
+                         vc = m_vertices[static_cast<std::size_t>(c)];
+        const bool farU = texture && OnFarEdge(va, vb, vc, 0), farV = texture && OnFarEdge(va, vb, vc, 1);
+        if (!farU && !farV) {
+            m_indices.push_back(a);
+            m_indices.push_back(b);
+            m_indices.push_back(c);
+            return;
+        }
+        const int first = static_cast<int>(m_vertices.size());
+        for (SDL_Vertex v : {va, vb, vc}) {
+            if (farU) InsetFarEdge(v, 0, halfTexel);
+            if (farV) InsetFarEdge(v, 1, halfTexel);
+            m_vertices.push_back(v);
+        }
+        m_indices.push_back(first);
+        m_indices.push_back(first + 1);
+        m_indices.push_back(first + 2);
+    };
     // Whole triangles only: a triangle with an index outside the vertices is left out as a whole (and a
     // trailing partial triangle dropped), so one bad index neither shifts the triangles after it nor makes
     // SDL refuse the batch.
@@ -255,9 +299,7 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
         for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
             const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
             if (!valid(a) || !valid(b) || !valid(c)) continue;
-            m_indices.push_back(base + a);
-            m_indices.push_back(base + b);
-            m_indices.push_back(base + c);
+            addTriangle(base + a, base + b, base + c);
         }
         return;
     }
@@ -271,9 +313,7 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
         const SDL_Vertex vb = m_vertices[static_cast<std::size_t>(base + b)];
         const SDL_Vertex vc = m_vertices[static_cast<std::size_t>(base + c)];
         if (InUnitRange(va.tex_coord) && InUnitRange(vb.tex_coord) && InUnitRange(vc.tex_coord)) {
-            m_indices.push_back(base + a);
-            m_indices.push_back(base + b);
-            m_indices.push_back(base + c);
+            addTriangle(base + a, base + b, base + c);
         } else if (!SplitAtTextureUnits(va, vb, vc, wrap, {texture->Width(), texture->Height()}, m_vertices, m_indices)) {
             // Too many repeats for one triangle (or a coordinate that is not a number): drawn clamped.
             static bool logged = false;

@@ -70,6 +70,21 @@ TEST_F(TexturedDrawTest, RoundingNoisePastTheEdgeIsClampedAndTheBatchStillDraws)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(TexturedDrawTest, GeometryLyingOnTheFarEdgeOfTheTextureDrawsItsLastTexels) {
+    // v is 1 at every corner (a tiled outline's body does this): the last row of texels, all across.
+    const auto texture = StripTexture(16, 8);
+    auto mesh = std::make_shared<Engine::Mesh>();
+    AddQuad(*mesh, {-4, -1}, {4, 1}, 0.0f, 1.0f, 1.0f, 1.0f);
+    AddQuad(*mesh, {-4, 2}, {4, 3}, 1.0f, 1.0f, 0.0f, 1.0f);  // u is 1 everywhere: the last column
+    mesh->texture = texture;
+    Show(mesh);
+    const Engine::FramePixels pixels = DrawFrame();
+    EXPECT_EQ(PixelAt(pixels, 20, 50), Red);
+    EXPECT_EQ(PixelAt(pixels, 80, 50), Blue);
+    EXPECT_EQ(PixelAt(pixels, 20, 25), Blue);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 struct RepeatCase {
     const char* name;
     Engine::TextureWrap wrap;
