@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Graphics.h"
+
 #include "tests/packages_polygon/PolygonSceneSupport.h"
 #include "tests/packages_polygon/PolygonTestSupport.h"
 
@@ -285,6 +287,67 @@ TEST_F(PolygonSceneTest, EmptyFillDrawsNothingAndFillValuesAreClamped) {
     Step();
     polygon->SetFillAmount(1.0f);
     EXPECT_FALSE(polygon->IsVerticesDirty());  // the same value changes nothing
+}
+
+// Textured polygons on the headless device (1080 x 1920, one unit per pixel). Three polygons share one
+// texture and so one draw call: a rounded one (whose texture coordinates round a hair past 1), one with
+// a stroke tiled at 1.01 and one with a corner outside its rectangle. All three draw.
+class TexturedPolygonDrawTest : public PolygonSceneTest {
+protected:
+    void SetUp() override {
+        PolygonSceneTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(Engine::Graphics::OpenHeadless(1080, 1920, error)) << error;
+        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view message) {
+            if (level == Engine::LogLevel::Error) errors.emplace_back(message);
+        });
+    }
+    void TearDown() override {
+        Engine::Graphics::Close();
+        PolygonSceneTest::TearDown();
+    }
+    std::vector<std::string> errors;
+};
+
+TEST_F(TexturedPolygonDrawTest, PolygonsSharingATextureAllDrawWhateverTheirCoordinates) {
+    auto texture = Engine::Texture::FromPixels(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 255));
+    Engine::Mesh mesh;
+    mesh.AddQuad({0, 0}, {1, 1}, Color::White());
+    mesh.texture = texture;
+    const auto sprite = Engine::Sprite::FromMesh(std::move(mesh), "white");
+    auto place = [&](const char* name, glm::vec2 at) {
+        ProceduralPolygon* polygon = Polygon(name, {200, 140});
+        polygon->GetInterfaceRect().SetAnchoredPosition(at);
+        polygon->SetSourceImage(sprite);
+        polygon->SetBodySettings(BodySettings::Colored(Color(1, 0, 0, 1)));
+        std::vector<Corner> corners = ProceduralPolygon::defaultCorners();
+        for (Corner& corner : corners) corner.value = 37.3f;
+        polygon->SetCorners(corners);
+        return polygon;
+    };
+    place("Rounded", {-300, 0});
+    ProceduralPolygon* tiled = place("Tiled", {0, 0});
+    StrokeSettings stroke = StrokeSettings::Colored(Color(0, 0, 1, 1), 12, OutlinePosition::Inside);
+    stroke.SetTilingSettings(StrokeTilingSettings::Custom({1.01f, 1.01f}, {0, 0}, false));
+    tiled->SetStrokeSettings(stroke);
+    ProceduralPolygon* outside = place("Corner outside", {300, 0});
+    std::vector<Corner> corners(outside->corners().begin(), outside->corners().end());
+    corners[2].offset = {30, 30};  // the top-right corner sticks out of the rectangle
+    outside->SetCorners(corners);
+
+    Engine::Graphics::RequestCapture();
+    Step();
+    Engine::FramePixels pixels;
+    ASSERT_TRUE(Engine::Graphics::TakeCapture(pixels));
+    auto at = [&](int x, int yUp) { return pixels.At(x, 1919 - yUp); };
+    for (int x : {240, 540, 840}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(at(x, 960)[0], 200);  // the red body
+        EXPECT_LT(at(x, 960)[2], 50);
+    }
+    EXPECT_GT(at(540, 960 + 65)[2], 200);  // the tiled stroke near the top edge
+    EXPECT_GT(at(945, 1020)[0], 200);  // past the rectangle's right edge, towards the corner outside it
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
