@@ -7,6 +7,7 @@
 #include "UiTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceGroup.h"
@@ -201,6 +202,56 @@ INSTANTIATE_TEST_SUITE_P(Table, MaskRaycastTest,
                          ::testing::Values(MaskHit{{80, 150}, {}}, MaskHit{{110, 150}, {"Row", "Viewport"}},
                                            MaskHit{{320, 150}, {}}, MaskHit{{150, 250}, {"Viewport"}},
                                            MaskHit{{250, 250}, {"Row 2", "Viewport"}}, MaskHit{{350, 250}, {}}));
+
+// A tiled image repeats its sprite from the lower-left corner and cuts the last tiles, whether the sprite
+// is a whole texture (repeated through the texture's wrap) or a region of one (a quad per tile).
+struct TileCase {
+    const char* name;
+    int textureWidth;         // texels; the strip is the first 16: 8 red, 8 blue, then green
+    Engine::TextureWrap wrap;
+};
+
+class TiledImageTest : public MaskTest, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(TiledImageTest, TheSpriteRepeatsAcrossTheRectangle) {
+    const TileCase& c = GetParam();
+    std::vector<std::uint8_t> texels;
+    for (int x = 0; x < c.textureWidth; ++x)
+        texels.insert(texels.end(), {std::uint8_t(x < 8 ? 255 : 0), std::uint8_t(x >= 16 ? 255 : 0), std::uint8_t(x >= 8 && x < 16 ? 255 : 0), 255});
+    auto texture = Texture::FromPixels(c.textureWidth, 1, std::move(texels));
+    texture->SetWrapMode(c.wrap);
+    auto* image = At("Tiles", Root(), {0, 0}, {350, 60})->AddComponent<Image>();
+    image->SetSprite(Sprite::FromTexture(texture, {0, 0, 16, 1}));
+    image->SetType(Image::Type::Tiled);
+    image->SetTileSize({100, 60});
+    const FramePixels pixels = Draw();
+    std::string seen;
+    for (int x = 25; x < 350; x += 50) {
+        const std::uint8_t* p = pixels.At(x, 1919 - 30);
+        seen += p[0] > 200 ? 'R' : p[2] > 200 ? 'B' : p[1] > 200 ? 'G' : '.';
+    }
+    // Tiles at 0, 100, 200 and a half tile at 300 (its red half only).
+    EXPECT_EQ(seen, "RBRBRBR");
+    EXPECT_LT(pixels.At(360, 1919 - 30)[0], 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TiledImageTest,
+                         ::testing::Values(TileCase{"WholeTexture", 16, Engine::TextureWrap::Repeat},
+                                           TileCase{"RegionOfATexture", 32, Engine::TextureWrap::Repeat},
+                                           TileCase{"ClampedTexture", 16, Engine::TextureWrap::Clamp}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, ATiledImageNeverDrawsMoreThanItsTileLimit) {
+    auto texture = Texture::FromPixels(4, 4, std::vector<std::uint8_t>(64, 255));
+    auto* image = Box("Tiles", Root(), {0, 0}, {1000, 1000})->AddComponent<Image>();
+    texture->SetWrapMode(TextureWrap::Clamp);
+    image->SetSprite(Sprite::FromTexture(texture, {0, 0, 4, 4}));
+    image->SetType(Image::Type::Tiled);
+    image->SetTileSize({0.001f, 0.001f});
+    Step();
+    EXPECT_LE(image->Stream().CurrentVertCount(), 4 * Image::kMaxTilesPerAxis * Image::kMaxTilesPerAxis);
+    EXPECT_GT(image->Stream().CurrentVertCount(), 4);
+}
 
 // A world-space canvas over a camera of size 5 on a 100 x 100 device: ten pixels per world unit, the
 // world origin at pixel (50, 50).
