@@ -121,6 +121,7 @@ void Transform::SetSiblingIndex(int index) {
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from < 0 || from == to) return;
+    ++s_hierarchyRevision;
     auto owned = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
@@ -141,6 +142,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
     Scene* scene = object.GetScene();
+    ++s_hierarchyRevision;
 
     auto& from = SiblingList();
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
