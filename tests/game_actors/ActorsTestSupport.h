@@ -195,6 +195,19 @@ protected:
         return *detector;
     }
 
+    /// A knockback record read from JSON, as the settings asset holds them.
+    static Settings::KnockbackSettings Knockback(float force, float duration) {
+        Engine::Json json = {{"force", force}, {"duration", duration}};
+        Engine::JsonReader reader(json, "test.json");
+        return Settings::SettingsLoader::ReadKnockbackSettings(reader);
+    }
+    /// A camera shake record read from JSON.
+    static Settings::CameraShakeSettings Shake(bool isEnabled, float strength, float frequency, float duration, bool isConstant) {
+        Engine::Json json = {{"isEnabled", isEnabled}, {"strength", strength}, {"frequency", frequency}, {"duration", duration}, {"isConstant", isConstant}};
+        Engine::JsonReader reader(json, "test.json");
+        return Settings::SettingsLoader::ReadCameraShakeSettings(reader);
+    }
+
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }
