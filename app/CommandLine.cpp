@@ -184,7 +184,7 @@ Options:
   --summary FILE.json   write the run's facts as JSON (comes with the level; accepted, no effect yet)
   --data-dir DIR        keep stored data in DIR (default: $XDG_DATA_HOME/dustwain)
   --content-dir DIR     read settings and levels from DIR instead of content/
-  --level NAME          start the scene NAME (default: the demo scene "Demo" until the level exists)
+  --level NAME          start the scene NAME (default: the sandbox "ActorsSandbox" until the level exists)
   --size WxH            window or headless surface size in pixels (default 540x960)
   --safe-area L,R,B,T   simulate screen cut-outs of that many pixels
   --log-level LEVEL     debug, info, warning, error or none (default info)

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "app/CommandLine.h"
-#include "app/DemoScene.h"
 #include "app/RunLoops.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,6 +24,7 @@
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "engine/platform/DataDirectory.h"
+#include "game/Samples/ActorsSandbox.h"
 #include "game/Samples/PolygonGallery.h"
 
 namespace Dustwain::App {
@@ -121,12 +121,12 @@ int RunProgram(const std::vector<std::string>& args) {
     try {
         Orbelle::Dustwain::RegisterGameContent();
         Orbelle::Dustwain::Samples::RegisterPolygonGallery();
+        Orbelle::Dustwain::Samples::RegisterActorsSandbox();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-    RegisterDemoScene();
-
-    const std::string sceneName = options.level.empty() ? DemoSceneName : options.level;
+    // Until the level exists the actors' sandbox is the default scene.
+    const std::string sceneName = options.level.empty() ? Orbelle::Dustwain::Samples::ActorsSandboxSceneName : options.level;
     if (!Engine::SceneLoader::Has(sceneName)) return Fail("option --level: no scene named '" + sceneName + "'");
 
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.

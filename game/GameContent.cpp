@@ -7,6 +7,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "game/Common/Init/GlobalObjects.h"
+#include "game/Gameplay/Constants/PhysicsLayers.h"
+#include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Services/Initializer.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Settings/SettingsLoader.h"
@@ -39,6 +41,8 @@ void RegisterGameContent() {
         SettingsLoader::LoadGameSettings(root / SettingsLoader::GameSettingsAsset),
         SettingsLoader::LoadComponentSettings(root / SettingsLoader::ComponentSettingsAsset),
     });
+    // Checked before anything is registered too; applying it only sets the process-wide matrix.
+    Gameplay::Constants::PhysicsLayers::LoadMatrix(root / Gameplay::Constants::PhysicsLayers::MatrixAsset);
     const LoadedSettings& loaded = *Loads().emplace_back(std::move(settings));
 
     Engine::ObjectTemplates::Register("GlobalObjects", [&loaded](Engine::SceneObject& root) {
@@ -46,6 +50,7 @@ void RegisterGameContent() {
         auto* gameSettingsService = root.AddComponent<Services::Settings::GameSettingsService>(loaded.gameSettings);
         root.AddComponent<Services::Initializer>(gameSettingsService);
     });
+    Gameplay::Templates::RegisterActorTemplates();
 }
 
 const Services::Settings::GameSettings* LoadedGameSettings() {

@@ -1,0 +1,167 @@
+#include "game/Gameplay/Templates/ActorTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkeletonAnimation.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/Common/Behaviours/LimitedLifetime.h"
+#include "game/Common/ColorFlasher/MeshColorFlasher.h"
+#include "game/Gameplay/Constants/PhysicsLayers.h"
+#include "game/Gameplay/Constants/SortingLayers.h"
+#include "game/Gameplay/DamageNumbers/DamageNumberDisplay.h"
+#include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Convoy/Wagon.h"
+#include "game/Gameplay/Entities/Convoy/WagonVisuals.h"
+#include "game/Gameplay/Entities/EntityDetector.h"
+#include "game/Gameplay/HealthSystem/Health.h"
+#include "game/Gameplay/Projectiles/Projectile.h"
+#include "game/Gameplay/Templates/ActorArt.h"
+#include "game/Gameplay/Vfx/PoolableParticleSystem.h"
+#include "game/Gameplay/Vfx/PoolableParticleSystemStopTrigger.h"
+
+namespace Orbelle::Dustwain::Gameplay::Templates {
+namespace {
+
+using Constants::PhysicsLayers;
+using Entities::Convoy::WagonType;
+using Names = ActorTemplateNames;
+
+/// Makes `root` a wagon of `type`: skeletal art with a mesh flash, a collider, dust at its tail.
+void BuildWagon(Engine::SceneObject& root, WagonType type) {
+    root.SetLayer(PhysicsLayers::Entities);
+    const float length = ActorArt::WagonLength(type);
+    auto* box = root.AddComponent<Engine::BoxCollider2D>();
+    box->SetSize({1.5f, length});
+    Engine::SceneObject* art = Engine::SceneObject::Create("Art", &root.GetTransform());
+    art->GetTransform().SetLocalPosition({0, 0.3f, 0});
+    auto* skeleton = art->AddComponent<Engine::SkeletonAnimation>(ActorArt::WagonSkeleton(type), "Roll", true);
+    auto* renderer = art->AddComponent<Engine::MeshRenderer>();
+    renderer->SetSortingOrder(10);
+    auto* flasher = root.AddComponent<Common::ColorFlasher::MeshColorFlasher>();
+    flasher->meshRenderers.emplace_back(renderer);
+    Engine::SceneObject* dust = Engine::SceneObject::Create("Dust", &root.GetTransform());
+    dust->GetTransform().SetLocalPosition({0, -length * 0.5f, 0});
+    dust->GetTransform().SetLocalAngle(180.0f);
+    auto* particles = dust->AddComponent<Engine::ParticleSystem>(ActorArt::Dust());
+    particles->SetSortingOrder(-1);
+    auto* wagon = root.AddComponent<Entities::Convoy::Wagon>();
+    wagon->wagonType = type;
+    wagon->wagonSize = length;
+    wagon->wagonBoxCollider2D = box;
+    wagon->meshRendererColorFlasher = flasher;
+    wagon->dustParticleSystem = particles;
+    auto* visuals = art->AddComponent<Entities::Convoy::WagonVisuals>();
+    visuals->skeletonAnimation = skeleton;
+    visuals->wagon = wagon;
+}
+
+/// The convoy with a covered wagon at the lead and a goods wagon behind it. The scene sets the finish
+/// line (`convoyWinPositionTransform`).
+void BuildConvoy(Engine::SceneObject& root) {
+    auto* health = root.AddComponent<HealthSystem::Health>();
+    health->damageNumberColor = Engine::Color::FromHex(0xFF6A4A);
+    health->damageNumberVerticalOffset = 1.0f;
+    auto* convoy = root.AddComponent<Entities::Convoy::ConvoyEntity>();
+    convoy->health = health;
+    convoy->spaceBetweenWagons = 0.35f;
+    convoy->goodsWagonTemplate = Engine::ObjectTemplates::Find(Names::GoodsWagon);
+    convoy->carbineWagonTemplate = Engine::ObjectTemplates::Find(Names::CarbineWagon);
+    Engine::SceneObject* container = Engine::SceneObject::Create("Wagons", &root.GetTransform());
+    convoy->wagonContainer = &container->GetTransform();
+    for (const char* name : {Names::DustwainWagon, Names::GoodsWagon}) {
+        if (const Engine::ObjectTemplate* wagonTemplate = Engine::ObjectTemplates::Find(name)) {
+            Engine::SceneObject& wagon = Engine::Instantiate(*wagonTemplate, &container->GetTransform());
+            convoy->wagons.emplace_back(wagon.GetComponent<Entities::Convoy::Wagon>());
+        }
+    }
+    Engine::SceneObject* detectorObject = Engine::SceneObject::Create("Detector", &root.GetTransform());
+    detectorObject->SetLayer(PhysicsLayers::Detectors);
+    auto* circle = detectorObject->AddComponent<Engine::CircleCollider2D>();
+    circle->SetIsTrigger(true);
+    auto* detector = detectorObject->AddComponent<Entities::EntityDetector>();
+    detector->detectorCircleCollider2D = circle;
+    detector->targetEntityType = Entities::EntityType::Enemy;
+    convoy->entityDetector = detector;
+}
+
+/// A pooled finite effect.
+void BuildEffect(Engine::SceneObject& root, const Engine::ParticleSettings& settings) {
+    auto* particles = root.AddComponent<Engine::ParticleSystem>(settings);
+    particles->SetSortingLayerName("Foreground");
+    auto* trigger = root.AddComponent<Vfx::PoolableParticleSystemStopTrigger>();
+    auto* pooled = root.AddComponent<Vfx::PoolableParticleSystem>();
+    pooled->poolableParticleSystemStopTrigger = trigger;
+}
+
+/// A bullet: a kinematic body with a small trigger on the Projectiles layer, a trail, a lifetime.
+void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, const char* hitEffect) {
+    root.SetLayer(PhysicsLayers::Projectiles);
+    auto* body = root.AddComponent<Engine::Body2D>();
+    body->SetBodyType(Engine::BodyType2D::Kinematic);
+    auto* circle = root.AddComponent<Engine::CircleCollider2D>();
+    circle->SetRadius(0.14f);
+    circle->SetIsTrigger(true);
+    auto* lifetime = root.AddComponent<Common::Behaviours::LimitedLifetime>();
+    lifetime->lifeTime = 1.2f;
+    auto* trail = root.AddComponent<Engine::TrailRenderer>();
+    trail->SetWidths(0.14f, 0.0f);
+    trail->SetColors(Engine::Color(color.r, color.g, color.b, 0.8f), Engine::Color(color.r, color.g, color.b, 0.0f));
+    trail->SetPointLifetime(0.15f);
+    trail->SetSortingLayerName("Foreground");
+    Engine::SceneObject* visible = Engine::SceneObject::Create("Body", &root.GetTransform());
+    auto* sprite = visible->AddComponent<Engine::SpriteRenderer>(ActorArt::Bullet(color));
+    sprite->SetSortingLayerName("Foreground");
+    sprite->SetSortingOrder(5);
+    auto* projectile = root.AddComponent<Projectiles::Projectile>();
+    projectile->limitedLifetime = lifetime;
+    projectile->projectileBody = visible;
+    projectile->trailRenderer = trail;
+    projectile->projectileRigidbody2D = body;
+    projectile->shotVfxTemplate = Engine::ObjectTemplates::Find(Names::ShotVfx);
+    projectile->defaultHitVfxTemplate = Engine::ObjectTemplates::Find(hitEffect);
+    projectile->convoyHitVfxTemplate = Engine::ObjectTemplates::Find(Names::ConvoyHitVfx);
+}
+
+/// A floating number in the world-interface layer.
+void BuildDamageNumber(Engine::SceneObject& root) {
+    Engine::SceneObject* visuals = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    auto* text = visuals->AddComponent<Engine::TextRenderer>();
+    text->SetCharacterSize(0.75f);
+    text->SetSortingLayerID(Constants::SortingLayers::WorldUIId());
+    auto* display = root.AddComponent<DamageNumbers::DamageNumberDisplay>();
+    display->text = text;
+    display->visualsTransform = &visuals->GetTransform();
+}
+
+}  // namespace
+
+void RegisterActorTemplates() {
+    using Engine::ObjectTemplates;
+    // Effects first: the templates below look them up when they are built.
+    ObjectTemplates::Register(Names::ShotVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::ShotFlash()); });
+    ObjectTemplates::Register(Names::HitVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::Sparks()); });
+    ObjectTemplates::Register(Names::ConvoyHitVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::Splinters()); });
+    ObjectTemplates::Register(Names::DustwainWagon, [](Engine::SceneObject& root) { BuildWagon(root, WagonType::Dustwain); });
+    ObjectTemplates::Register(Names::CarbineWagon, [](Engine::SceneObject& root) { BuildWagon(root, WagonType::Carbine); });
+    ObjectTemplates::Register(Names::GoodsWagon, [](Engine::SceneObject& root) { BuildWagon(root, WagonType::Goods); });
+    ObjectTemplates::Register(Names::Convoy, BuildConvoy);
+    ObjectTemplates::Register(Names::CowboyProjectile,
+                              [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::CowboyBullet, Names::HitVfx); });
+    ObjectTemplates::Register(Names::EnemyProjectile,
+                              [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::BanditBullet, Names::HitVfx); });
+    ObjectTemplates::Register(Names::CarbineProjectile,
+                              [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::CarbineBullet, Names::HitVfx); });
+    ObjectTemplates::Register(Names::DamageNumber, BuildDamageNumber);
+}
+
+}  // namespace Orbelle::Dustwain::Gameplay::Templates
