@@ -27,6 +27,18 @@ TEST(Program, BadValuesAndMissingThingsExitWithTwo) {
     }
 }
 
+TEST(Program, TheActorsSandboxIsTheDefaultSceneAndTheOldDemoIsGone) {
+    ScratchFolder scratch;
+    const RunResult byDefault = RunProgram(scratch, {"--headless", "--frames", "3", "--seed", "1"});
+    EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
+    EXPECT_NE(byDefault.err.find("of scene 'ActorsSandbox'"), std::string::npos) << byDefault.err;
+    const RunResult named = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "ActorsSandbox"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    const RunResult demo = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "Demo"});
+    EXPECT_EQ(demo.exitCode, 2);
+    EXPECT_NE(demo.err.find("no scene named 'Demo'"), std::string::npos) << demo.err;
+}
+
 TEST(Program, HelpAndVersion) {
     ScratchFolder scratch;
     const RunResult help = RunProgram(scratch, {"--help"});

@@ -104,21 +104,22 @@ void BuildEffect(Engine::SceneObject& root, const Engine::ParticleSettings& sett
 }
 
 /// A bullet: a kinematic body with a small trigger on the Projectiles layer, a trail, a lifetime.
-void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, const char* hitEffect) {
+void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, const char* hitEffect, float scale = 1.0f) {
     root.SetLayer(PhysicsLayers::Projectiles);
     auto* body = root.AddComponent<Engine::Body2D>();
     body->SetBodyType(Engine::BodyType2D::Kinematic);
     auto* circle = root.AddComponent<Engine::CircleCollider2D>();
-    circle->SetRadius(0.14f);
+    circle->SetRadius(0.14f * scale);
     circle->SetIsTrigger(true);
     auto* lifetime = root.AddComponent<Common::Behaviours::LimitedLifetime>();
     lifetime->lifeTime = 1.2f;
     auto* trail = root.AddComponent<Engine::TrailRenderer>();
-    trail->SetWidths(0.14f, 0.0f);
+    trail->SetWidths(0.14f * scale, 0.0f);
     trail->SetColors(Engine::Color(color.r, color.g, color.b, 0.8f), Engine::Color(color.r, color.g, color.b, 0.0f));
     trail->SetPointLifetime(0.15f);
     trail->SetSortingLayerName("Foreground");
     Engine::SceneObject* visible = Engine::SceneObject::Create("Body", &root.GetTransform());
+    visible->GetTransform().SetLocalScale({scale, scale, 1.0f});
     auto* sprite = visible->AddComponent<Engine::SpriteRenderer>(ActorArt::Bullet(color));
     sprite->SetSortingLayerName("Foreground");
     sprite->SetSortingOrder(5);
@@ -159,6 +160,8 @@ void RegisterActorTemplates() {
                               [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::CowboyBullet, Names::HitVfx); });
     ObjectTemplates::Register(Names::EnemyProjectile,
                               [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::BanditBullet, Names::HitVfx); });
+    ObjectTemplates::Register(Names::EnemyHeavyProjectile,
+                              [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::BanditBullet, Names::HitVfx, 1.6f); });
     ObjectTemplates::Register(Names::CarbineProjectile,
                               [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::CarbineBullet, Names::HitVfx); });
     ObjectTemplates::Register(Names::DamageNumber, BuildDamageNumber);

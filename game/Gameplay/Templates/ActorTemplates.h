@@ -11,6 +11,7 @@ struct ActorTemplateNames {
     static constexpr const char* Convoy = "Convoy";
     static constexpr const char* CowboyProjectile = "CowboyProjectile";
     static constexpr const char* EnemyProjectile = "EnemyProjectile";
+    static constexpr const char* EnemyHeavyProjectile = "EnemyHeavyProjectile";
     static constexpr const char* CarbineProjectile = "CarbineProjectile";
     static constexpr const char* ShotVfx = "ShotVfx";
     static constexpr const char* HitVfx = "HitVfx";
