@@ -34,6 +34,10 @@
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/EntityDetector.h"
 #include "game/Gameplay/Entities/EntityVisuals.h"
+#include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Level/ActivateObjectsLevelAction.h"
+#include "game/Gameplay/Level/LevelActionTrigger.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Skills/SkillController.h"
@@ -52,6 +56,7 @@ using Engine::Sprite;
 using Gameplay::Constants::PhysicsLayers;
 using Gameplay::Entities::Entity;
 using Gameplay::Entities::EntityType;
+using Gameplay::Entities::Enemies::EnemyEntity;
 using Gameplay::Templates::ActorArt;
 using Gameplay::Templates::ActorPalette;
 namespace Names = Gameplay::Templates;
@@ -65,18 +70,6 @@ Gameplay::Entities::Convoy::ConvoyEntity* Convoy() {
     return level ? level->ConvoyEntity() : nullptr;
 }
 
-/// A bandit of the sandbox: an enemy entity that the drivers below move.
-class SandboxBandit : public Entity {
-public:
-    Gameplay::Entities::EntityType EntityType() const override { return Gameplay::Entities::EntityType::Enemy; }
-    void ProcessDeath() override {
-        Entity::ProcessDeath();
-        if (auto* movement = EntityMovement()) movement->ResetVelocities();
-        if (auto* collider = GetComponent<Engine::CircleCollider2D>()) collider->SetEnabled(false);
-        if (auto* level = Common::ServiceLocator::Get<Gameplay::Level::LevelController>()) level->DecreaseEnemyCount();
-    }
-};
-
 /// Steers an entity towards a point at its speed, slowing down on arrival.
 glm::vec2 Steer(glm::vec2 from, glm::vec2 to, float speed) {
     const glm::vec2 d = to - from;
@@ -85,23 +78,26 @@ glm::vec2 Steer(glm::vec2 from, glm::vec2 to, float speed) {
     return d / distance * std::min(speed, distance * 4.0f);
 }
 
-/// The living bandits of the sandbox, kept by their spawner.
-class BanditRoster {
+/// The enemies placed along the road.
+class EnemyRoster {
 public:
-    /// The nearest living bandit to `point`, or null.
-    SandboxBandit* Nearest(glm::vec2 point) const {
-        SandboxBandit* best = nullptr;
+    /// The nearest living, active enemy to `point`, or null.
+    EnemyEntity* Nearest(glm::vec2 point) const {
+        EnemyEntity* best = nullptr;
         float bestDistance = 0.0f;
-        for (const auto& handle : bandits) {
-            SandboxBandit* bandit = handle.Get();
-            if (!bandit || bandit->IsDead()) continue;
+        for (const auto& handle : enemies) {
+            EnemyEntity* bandit = handle.Get();
+            if (!bandit || bandit->IsDead() || !bandit->GetSceneObject().ActiveInHierarchy()) continue;
             const float d = glm::length(glm::vec2(bandit->GetTransform().Position()) - point);
             if (!best || d < bestDistance) best = bandit, bestDistance = d;
         }
         return best;
     }
-    std::vector<Engine::Ref<SandboxBandit>> bandits;
+    std::vector<Engine::Ref<EnemyEntity>> enemies;
 };
+
+/// Keeps the roster with the level.
+class EnemyRosterHolder : public Engine::Behaviour, public EnemyRoster {};
 
 /// The cowboy's stand-in driver: keys when pressed; else he rides between the nearest bandit and the
 /// convoy, in range of the bandit, or beside the convoy when there is none.
@@ -109,7 +105,7 @@ class SandboxCowboyDriver : public Engine::Behaviour {
 public:
     float speed = 6.0f;
     float range = 4.0f;
-    const BanditRoster* roster = nullptr;
+    const EnemyRoster* roster = nullptr;
     void Update() override {
         auto* movement = GetComponent<Gameplay::Entities::EntityMovement>();
         if (!movement) return;
@@ -135,7 +131,10 @@ public:
         const glm::vec3 at = GetTransform().Position();
         const float weave = std::sin(static_cast<float>(Engine::Time::TimeSinceStart()) * 0.7f) * 0.8f;
         glm::vec2 target(c.x + 2.0f + weave * 0.3f, c.y - 1.2f + weave);
-        if (SandboxBandit* bandit = roster ? roster->Nearest({at.x, at.y}) : nullptr) {
+        // Chases only enemies near the convoy: the escort never leaves it far behind.
+        EnemyEntity* bandit = roster ? roster->Nearest({c.x, c.y}) : nullptr;
+        if (bandit && glm::length(glm::vec2(bandit->GetTransform().Position()) - glm::vec2(c)) > 8.0f) bandit = nullptr;
+        if (bandit) {
             const glm::vec3 b = bandit->GetTransform().Position();
             const float towardConvoy = b.x < c.x ? 1.0f : -1.0f;
             target = {b.x + towardConvoy * range * 0.6f, b.y - 1.0f + weave * 0.5f};
@@ -150,30 +149,11 @@ private:
     float m_manual = 0.0f;
 };
 
-/// A bandit's stand-in driver: rides towards the convoy's enemy target point.
-class SandboxBanditDriver : public Engine::Behaviour {
-public:
-    float speed = 4.0f;
-    float lag = 0.0f;  // how far behind the target point it keeps
-    void Update() override {
-        auto* bandit = GetComponent<SandboxBandit>();
-        auto* movement = GetComponent<Gameplay::Entities::EntityMovement>();
-        auto* convoy = Convoy();
-        if (!bandit || !movement || !convoy || bandit->IsDead()) return;
-        const glm::vec3 at = GetTransform().Position();
-        glm::vec2 target = convoy->GetEnemyTargetPosition({at.x, at.y});
-        target.y -= lag;
-        // Keeps pace with the convoy, then closes the remaining gap.
-        movement->SetVelocity(Steer({at.x, at.y}, target, speed) + glm::vec2(0.0f, convoy->CurrentSpeed()));
-    }
-};
-
-/// Fires at targets on an interval: the cowboy at the nearest bandit his detector holds, a bandit at
-/// the convoy's nearest point.
+/// The cowboy's stand-in gun: fires on an interval at the nearest enemy his detector holds.
 class SandboxGunner : public Engine::Behaviour {
 public:
     Engine::Ref<Entity> owner;
-    Engine::Ref<Gameplay::Entities::EntityDetector> detector;  // null: shoot at the convoy
+    Engine::Ref<Gameplay::Entities::EntityDetector> detector;
     Engine::Ref<Gameplay::Entities::EntityVisuals> visuals;
     const Services::Settings::ProjectileSettingsData* projectile = nullptr;
     const Services::Settings::CameraShakeSettings* shake = nullptr;
@@ -206,49 +186,15 @@ public:
 
 private:
     bool Aim(glm::vec2& aim) const {
-        if (auto* d = detector.Get()) {
-            Entity* target = nullptr;
-            if (!d->TryGetClosestEntity(target)) return false;
-            aim = glm::vec2(target->GetTransform().Position());
-            return true;
-        }
-        auto* convoy = Convoy();
-        if (!convoy || convoy->wagons.empty() || !convoy->wagons.front()) return false;
-        const glm::vec3 from = GetTransform().Position();
-        aim = convoy->wagons.front()->WagonBoxCollider2D()->ClosestPoint({from.x, from.y});
+        auto* d = detector.Get();
+        Entity* target = nullptr;
+        if (!d || !d->TryGetClosestEntity(target)) return false;
+        aim = glm::vec2(target->GetTransform().Position());
         return true;
     }
     float m_timer = 1.0f;
     Engine::ObjectTemplate* m_template = nullptr;
 };
-
-/// Builds a rider (horse, body, hat, gun) with an animator, a flasher and visuals under `root`.
-Gameplay::Entities::EntityVisuals* DressRider(SceneObject& root, Entity& entity, const ActorArt::RiderParts& parts) {
-    SceneObject* art = SceneObject::Create("Art", &root.GetTransform());
-    auto add = [](const char* name, const std::shared_ptr<Sprite>& sprite, Engine::Transform* parent, glm::vec3 at, int order) {
-        SceneObject* object = SceneObject::Create(name, parent);
-        object->GetTransform().SetLocalPosition(at);
-        auto* r = object->AddComponent<Engine::SpriteRenderer>(sprite);
-        r->SetSortingOrder(order);
-        return object;
-    };
-    add("Horse", parts.horse, &art->GetTransform(), {0, 0, 0}, 20);
-    SceneObject* body = add("Body", parts.body, &art->GetTransform(), {0, -0.05f, 0}, 21);
-    add("Hat", parts.hat, &body->GetTransform(), {0, 0.02f, 0}, 23);
-    add("Gun", parts.gun, &body->GetTransform(), {0.3f, 0.25f, 0}, 22);
-    auto* animator = art->AddComponent<Engine::Animator>(ActorArt::RiderController());
-    auto* flasher = art->AddComponent<Common::ColorFlasher::SpriteColorFlasher>();
-    std::vector<Engine::SpriteRenderer*> renderers;
-    art->GetComponentsInChildren<Engine::SpriteRenderer>(renderers, true);
-    for (auto* r : renderers) flasher->spriteRenderers.emplace_back(r);
-    auto* visuals = art->AddComponent<Gameplay::Entities::EntityVisuals>();
-    visuals->visualsTransform = &art->GetTransform();
-    visuals->animator = animator;
-    visuals->entityMovement = entity.EntityMovement();
-    visuals->health = entity.Health();
-    visuals->spriteColorFlasher = flasher;
-    return visuals;
-}
 
 /// Body, collider, health and movement of a rider on the Entities layer.
 template <typename TEntity>
@@ -281,79 +227,34 @@ Gameplay::Entities::EntityDetector& AddDetector(SceneObject& owner, EntityType t
     return *detector;
 }
 
-const Services::Settings::EnemySettingsData* BanditSettings(const Services::Settings::GameSettings& settings) {
-    const auto& all = settings.EnemySettings().EnemySettingsDataCollection();
-    return all.empty() ? nullptr : &all.front();
+/// Places waves of enemies along the road, inactive until the convoy touches the trigger before each.
+void BuildWaves(EnemyRoster& roster) {
+    const char* waves[][3] = {{Names::ActorTemplateNames::Bandit, Names::ActorTemplateNames::Bandit, Names::ActorTemplateNames::Gunslinger},
+                              {Names::ActorTemplateNames::Bandit, Names::ActorTemplateNames::Gunslinger, Names::ActorTemplateNames::Bandit},
+                              {Names::ActorTemplateNames::Gunslinger, Names::ActorTemplateNames::Outlaw, Names::ActorTemplateNames::Bandit},
+                              {Names::ActorTemplateNames::Bandit, Names::ActorTemplateNames::Bandit, Names::ActorTemplateNames::Outlaw}};
+    float y = 6.0f;
+    for (const auto& wave : waves) {
+        SceneObject* trigger = SceneObject::Create("WaveTrigger");
+        trigger->SetLayer(PhysicsLayers::LevelTriggers);
+        trigger->GetTransform().SetPosition({0, y, 0});
+        auto* box = trigger->AddComponent<Engine::BoxCollider2D>();
+        box->SetSize({RoadHalfWidth * 2, 0.5f});
+        box->SetIsTrigger(true);
+        auto* action = trigger->AddComponent<Gameplay::Level::ActivateObjectsLevelAction>();
+        trigger->AddComponent<Gameplay::Level::LevelActionTrigger>()->triggerCollider2D = box;
+        for (int i = 0; i < 3; ++i) {
+            const Engine::ObjectTemplate* enemyTemplate = Engine::ObjectTemplates::Find(wave[i]);
+            if (!enemyTemplate) continue;
+            SceneObject& enemy = Engine::Instantiate(*enemyTemplate);
+            const float side = i == 1 ? 1.0f : -1.0f;
+            enemy.GetTransform().SetPosition({side * (RoadHalfWidth + 1.0f + i * 0.6f), y + 9.0f + i * 2.5f, 0});
+            action->objectsToActivate.emplace_back(&enemy);
+            roster.enemies.emplace_back(enemy.GetComponent<EnemyEntity>());
+        }
+        y += 28.0f;
+    }
 }
-
-/// Keeps a few bandits riding at the convoy; the fallen are cleared and replaced.
-class SandboxBanditSpawner : public Engine::Behaviour {
-public:
-    int count = 3;
-    BanditRoster roster;
-    void Update() override {
-        m_timer -= Engine::Time::DeltaTime();
-        for (std::size_t i = 0; i < m_bandits.size(); ++i) {
-            Slot& slot = m_bandits[i];
-            if (auto* bandit = slot.bandit.Get(); bandit && bandit->IsDead()) {
-                slot.cleared -= Engine::Time::DeltaTime();
-                if (slot.cleared <= 0.0f) {
-                    Engine::Destroy(&bandit->GetSceneObject());
-                    slot.bandit.Reset();
-                }
-            }
-            roster.bandits[i] = slot.bandit;
-        }
-        if (m_timer > 0.0f) return;
-        m_timer = 1.5f;
-        for (auto& slot : m_bandits)
-            if (!slot.bandit) {
-                Spawn(slot);
-                return;
-            }
-        if (static_cast<int>(m_bandits.size()) < count) {
-            roster.bandits.emplace_back();
-            Spawn(m_bandits.emplace_back());
-            roster.bandits.back() = m_bandits.back().bandit;
-        }
-    }
-
-private:
-    struct Slot {
-        Engine::Ref<SandboxBandit> bandit;
-        float cleared = 2.0f;
-    };
-    void Spawn(Slot& slot) {
-        auto* service = Common::ServiceLocator::Get<Services::Settings::GameSettingsService>();
-        auto* convoy = Convoy();
-        if (!service || !convoy) return;
-        const auto* settings = BanditSettings(service->GameSettings());
-        if (!settings) return;
-        const glm::vec3 c = convoy->GetTransform().Position();
-        const float side = (m_spawned++ % 3 == 1) ? 1.0f : -1.0f;
-        Engine::World::Batch batch;
-        SceneObject* root = SceneObject::Create("Bandit");
-        root->GetTransform().SetPosition({c.x + side * 4.5f, c.y - ViewHalfHeight - 1.0f, 0});
-        auto& bandit = MakeRiderEntity<SandboxBandit>(*root, settings->Health(), Color::FromHex(0xFFE14D));
-        auto* visuals = DressRider(*root, bandit, ActorArt::Rider(ActorPalette::BanditCoat, ActorPalette::BanditHat, false));
-        auto* driver = root->AddComponent<SandboxBanditDriver>();
-        driver->speed = settings->Speed();
-        driver->lag = Engine::Random::Range(0.0f, 2.5f);
-        auto* gunner = root->AddComponent<SandboxGunner>();
-        gunner->owner = &bandit;
-        gunner->visuals = visuals;
-        gunner->projectile = &settings->ProjectileSettingsData();
-        gunner->targets = EntityType::Convoy;
-        gunner->interval = settings->AttackSpeed() > 0.0f ? 1.0f / settings->AttackSpeed() : 1.5f;
-        gunner->range = settings->StopAttackRange();
-        slot.bandit = &bandit;
-        slot.cleared = 2.0f;
-        if (auto* level = Common::ServiceLocator::Get<Gameplay::Level::LevelController>()) level->IncreaseEnemyCount();
-    }
-    std::vector<Slot> m_bandits;
-    float m_timer = 2.0f;
-    int m_spawned = 0;
-};
 
 SceneObject* MakeSprite(const std::string& name, const std::shared_ptr<Sprite>& sprite, glm::vec3 at, const char* layer, int order) {
     SceneObject* object = SceneObject::Create(name);
@@ -421,7 +322,7 @@ void BuildSandbox(Engine::Scene&) {
     level->skillController = levelObject->AddComponent<Gameplay::Skills::SkillController>();
     auto* numbers = levelObject->AddComponent<Gameplay::DamageNumbers::DamageNumberController>();
     numbers->damageNumberDisplayTemplate = Engine::ObjectTemplates::Find(Names::ActorTemplateNames::DamageNumber);
-    auto* spawner = levelObject->AddComponent<SandboxBanditSpawner>();
+    EnemyRoster& roster = *levelObject->AddComponent<EnemyRosterHolder>();
 
     // The camera rig follows the cowboy; the camera sits in the shaking container below it.
     SceneObject* rig = SceneObject::Create("CameraRig");
@@ -434,6 +335,7 @@ void BuildSandbox(Engine::Scene&) {
 
     BuildRoad();
     SceneObject* finish = BuildFinish();
+    BuildWaves(roster);
 
     if (const Engine::ObjectTemplate* convoyTemplate = Engine::ObjectTemplates::Find(Names::ActorTemplateNames::Convoy)) {
         SceneObject& convoyObject = Engine::Instantiate(*convoyTemplate);
@@ -449,11 +351,13 @@ void BuildSandbox(Engine::Scene&) {
     SceneObject* cowboyObject = SceneObject::Create("Cowboy");
     cowboyObject->GetTransform().SetPosition({2.4f, -1.0f, 0});
     auto& cowboy = MakeRiderEntity<Gameplay::Entities::Cowboy::CowboyEntity>(*cowboyObject, 0, Color::White());
-    auto* visuals = DressRider(*cowboyObject, cowboy, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true));
+    const auto art = Names::BuildRiderArt(*cowboyObject, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true));
+    auto* visuals = art.art->AddComponent<Gameplay::Entities::EntityVisuals>();
+    Names::WireRiderVisuals(*visuals, art, cowboy);
     auto* driver = cowboyObject->AddComponent<SandboxCowboyDriver>();
     driver->speed = settings.CowboySettingsData().Speed();
     driver->range = settings.CowboySettingsData().AttackRange();
-    driver->roster = &spawner->roster;
+    driver->roster = &roster;
     auto& detector = AddDetector(*cowboyObject, EntityType::Enemy, settings.CowboySettingsData().AttackRange());
     auto* gunner = cowboyObject->AddComponent<SandboxGunner>();
     gunner->owner = &cowboy;

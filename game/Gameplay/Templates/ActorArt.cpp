@@ -187,6 +187,7 @@ std::shared_ptr<Engine::AnimatorController> ActorArt::RiderController() {
         auto death = std::make_shared<Engine::AnimationClip>("Death", false);
         death->AddCurve("Body", AnimatedProperty::Angle, {{0.0f, 0.0f}, {0.5f, 90.0f}});
         death->AddCurve("Body", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {1.0f, 0.35f}});
+        death->AddEvent(0.5f, ActorArt::FixTombstoneEvent);
         auto controller = std::make_shared<Engine::AnimatorController>("Rider");
         controller->AddParameter("IsRunning", Engine::AnimatorParameterType::Bool);
         controller->AddParameter("Shoot", Engine::AnimatorParameterType::Trigger);
@@ -257,6 +258,21 @@ Engine::ParticleSettings ActorArt::Splinters() {
     splinters.endColor = Color::FromHex(0xD9C29A, 0.0f);
     splinters.sprite = Sprite::FromShape(ShapeKind::Rectangle, {0.4f, 1.0f}, Color::White());
     return splinters;
+}
+
+Engine::ParticleSettings ActorArt::SpawnPuff() {
+    Engine::ParticleSettings puff;
+    puff.duration = 0.1f;
+    puff.rateOverTime = 0.0f;
+    puff.bursts = {{0.0f, 14}};
+    puff.startLifetime = {0.5f, 0.9f};
+    puff.startSpeed = {0.8f, 2.2f};
+    puff.startSize = {0.35f, 0.7f};
+    puff.endSizeFactor = 1.8f;
+    puff.drag = 2.0f;
+    puff.startColor = Color::FromHex(0xC9A46E, 0.8f);
+    puff.endColor = Color::FromHex(0xE6D3AE, 0.0f);
+    return puff;
 }
 
 Engine::ParticleSettings ActorArt::Dust() {

@@ -21,6 +21,9 @@ struct ActorPalette {
     static constexpr Engine::Color CowboyHat = Engine::Color::FromHex(0xB5824A);
     static constexpr Engine::Color BanditCoat = Engine::Color::FromHex(0x8E2424);
     static constexpr Engine::Color BanditHat = Engine::Color::FromHex(0x1E1A18);
+    static constexpr Engine::Color GunslingerCoat = Engine::Color::FromHex(0x2E3F6B);
+    static constexpr Engine::Color OutlawCoat = Engine::Color::FromHex(0x5E2A5E);
+    static constexpr Engine::Color OutlawHat = Engine::Color::FromHex(0x3A2A14);
     static constexpr Engine::Color CowboyBullet = Engine::Color::FromHex(0xFFE07A);
     static constexpr Engine::Color BanditBullet = Engine::Color::FromHex(0xFF5A3C);
     static constexpr Engine::Color CarbineBullet = Engine::Color::FromHex(0x9EE7FF);
@@ -39,6 +42,8 @@ public:
     };
     /// The parts of a rider.
     static RiderParts Rider(const Engine::Color& coat, const Engine::Color& hat, bool wideHat);
+    /// Name of the death animation's event that sends a grave under the living.
+    static constexpr const char* FixTombstoneEvent = "FixTombstoneOrder";
     /// The riders' animation controller: "IsRunning" (bool), "Shoot" (trigger), states Idle, Run,
     /// Shoot and "Death"; it animates the objects "Body" and "Body/Gun" under the animator.
     static std::shared_ptr<Engine::AnimatorController> RiderController();
@@ -50,6 +55,8 @@ public:
     static Engine::ParticleSettings Sparks();
     /// Wood splinters and dust on a wagon: brown shards and a puff.
     static Engine::ParticleSettings Splinters();
+    /// The puff of dust where an enemy rides in.
+    static Engine::ParticleSettings SpawnPuff();
     /// The looping dust cloud behind a wagon.
     static Engine::ParticleSettings Dust();
 };

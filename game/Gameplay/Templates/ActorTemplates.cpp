@@ -23,6 +23,11 @@
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Convoy/WagonVisuals.h"
 #include "game/Gameplay/Entities/EntityDetector.h"
+#include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Entities/Enemies/EnemyEntityVisuals.h"
+#include "game/Gameplay/Entities/Enemies/EnemyTombstoneFixer.h"
+#include "engine/render/Animator.h"
+#include "game/Common/ColorFlasher/SpriteColorFlasher.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Templates/ActorArt.h"
@@ -94,6 +99,51 @@ void BuildConvoy(Engine::SceneObject& root) {
     convoy->entityDetector = detector;
 }
 
+Entities::EntityDetector& AddDetector(Engine::SceneObject& owner, const char* name, Entities::EntityType targets) {
+    Engine::SceneObject* object = Engine::SceneObject::Create(name, &owner.GetTransform());
+    object->SetLayer(PhysicsLayers::Detectors);
+    auto* circle = object->AddComponent<Engine::CircleCollider2D>();
+    circle->SetIsTrigger(true);
+    auto* detector = object->AddComponent<Entities::EntityDetector>();
+    detector->detectorCircleCollider2D = circle;
+    detector->targetEntityType = targets;
+    return *detector;
+}
+
+/// An enemy of record `id` in its colours: a kinematic body on the Entities layer, health, movement,
+/// its two detectors for the convoy, rider art that leaves a grave under the living.
+void BuildEnemy(Engine::SceneObject& root, const char* id, const Engine::Color& coat, const Engine::Color& hat) {
+    root.SetLayer(PhysicsLayers::Entities);
+    auto* body = root.AddComponent<Engine::Body2D>();
+    body->SetBodyType(Engine::BodyType2D::Kinematic);
+    root.AddComponent<Engine::CircleCollider2D>()->SetRadius(0.45f);
+    auto* health = root.AddComponent<HealthSystem::Health>();
+    health->damageNumberColor = Engine::Color::FromHex(0xFFE14D);
+    health->damageNumberVerticalOffset = 0.9f;
+    auto* movement = root.AddComponent<Entities::EntityMovement>();
+    movement->entityRigidbody2D = body;
+    auto* enemy = root.AddComponent<Entities::Enemies::EnemyEntity>();
+    enemy->health = health;
+    enemy->entityMovement = movement;
+    enemy->id = id;
+    enemy->spawnVfxTemplate = Engine::ObjectTemplates::Find(Names::SpawnVfx);
+    enemy->startShootingEntityDetector = &AddDetector(root, "StartShooting", Entities::EntityType::Convoy);
+    enemy->stopShootingEntityDetector = &AddDetector(root, "StopShooting", Entities::EntityType::Convoy);
+    const RiderArt art = BuildRiderArt(root, ActorArt::Rider(coat, hat, false));
+    auto* group = art.art->AddComponent<Engine::SortingGroup>();
+    auto* fixer = art.art->AddComponent<Entities::Enemies::EnemyTombstoneFixer>();
+    fixer->sortingGroup = group;
+    // The death animation's event sends the grave under the living.
+    Engine::Ref<Entities::Enemies::EnemyTombstoneFixer> fixerRef = fixer;
+    art.animator->AnimationEventRaised.Add([fixerRef](const std::string& name) {
+        if (name == ActorArt::FixTombstoneEvent)
+            if (auto* f = fixerRef.Get()) f->FixTombstoneOrder();
+    });
+    auto* visuals = art.art->AddComponent<Entities::Enemies::EnemyEntityVisuals>();
+    visuals->enemyEntity = enemy;
+    WireRiderVisuals(*visuals, art, *enemy);
+}
+
 /// A pooled finite effect.
 void BuildEffect(Engine::SceneObject& root, const Engine::ParticleSettings& settings) {
     auto* particles = root.AddComponent<Engine::ParticleSystem>(settings);
@@ -146,12 +196,42 @@ void BuildDamageNumber(Engine::SceneObject& root) {
 
 }  // namespace
 
+RiderArt BuildRiderArt(Engine::SceneObject& root, const ActorArt::RiderParts& parts) {
+    RiderArt built;
+    built.art = Engine::SceneObject::Create("Art", &root.GetTransform());
+    auto add = [](const char* name, const std::shared_ptr<Engine::Sprite>& sprite, Engine::Transform* parent, glm::vec3 at, int order) {
+        Engine::SceneObject* object = Engine::SceneObject::Create(name, parent);
+        object->GetTransform().SetLocalPosition(at);
+        object->AddComponent<Engine::SpriteRenderer>(sprite)->SetSortingOrder(order);
+        return object;
+    };
+    add("Horse", parts.horse, &built.art->GetTransform(), {0, 0, 0}, 20);
+    Engine::SceneObject* body = add("Body", parts.body, &built.art->GetTransform(), {0, -0.05f, 0}, 21);
+    add("Hat", parts.hat, &body->GetTransform(), {0, 0.02f, 0}, 23);
+    add("Gun", parts.gun, &body->GetTransform(), {0.3f, 0.25f, 0}, 22);
+    built.animator = built.art->AddComponent<Engine::Animator>(ActorArt::RiderController());
+    built.flasher = built.art->AddComponent<Common::ColorFlasher::SpriteColorFlasher>();
+    std::vector<Engine::SpriteRenderer*> renderers;
+    built.art->GetComponentsInChildren<Engine::SpriteRenderer>(renderers, true);
+    for (auto* r : renderers) built.flasher->spriteRenderers.emplace_back(r);
+    return built;
+}
+
+void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Entities::Entity& entity) {
+    visuals.visualsTransform = &art.art->GetTransform();
+    visuals.animator = art.animator;
+    visuals.entityMovement = entity.EntityMovement();
+    visuals.health = entity.Health();
+    visuals.spriteColorFlasher = art.flasher;
+}
+
 void RegisterActorTemplates() {
     using Engine::ObjectTemplates;
     // Effects first: the templates below look them up when they are built.
     ObjectTemplates::Register(Names::ShotVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::ShotFlash()); });
     ObjectTemplates::Register(Names::HitVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::Sparks()); });
     ObjectTemplates::Register(Names::ConvoyHitVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::Splinters()); });
+    ObjectTemplates::Register(Names::SpawnVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::SpawnPuff()); });
     ObjectTemplates::Register(Names::DustwainWagon, [](Engine::SceneObject& root) { BuildWagon(root, WagonType::Dustwain); });
     ObjectTemplates::Register(Names::CarbineWagon, [](Engine::SceneObject& root) { BuildWagon(root, WagonType::Carbine); });
     ObjectTemplates::Register(Names::GoodsWagon, [](Engine::SceneObject& root) { BuildWagon(root, WagonType::Goods); });
@@ -165,6 +245,13 @@ void RegisterActorTemplates() {
     ObjectTemplates::Register(Names::CarbineProjectile,
                               [](Engine::SceneObject& root) { BuildProjectile(root, ActorPalette::CarbineBullet, Names::HitVfx); });
     ObjectTemplates::Register(Names::DamageNumber, BuildDamageNumber);
+    ObjectTemplates::Register(Names::Bandit,
+                              [](Engine::SceneObject& root) { BuildEnemy(root, Names::Bandit, ActorPalette::BanditCoat, ActorPalette::BanditHat); });
+    ObjectTemplates::Register(Names::Gunslinger, [](Engine::SceneObject& root) {
+        BuildEnemy(root, Names::Gunslinger, ActorPalette::GunslingerCoat, ActorPalette::BanditHat);
+    });
+    ObjectTemplates::Register(Names::Outlaw,
+                              [](Engine::SceneObject& root) { BuildEnemy(root, Names::Outlaw, ActorPalette::OutlawCoat, ActorPalette::OutlawHat); });
 }
 
 }  // namespace Orbelle::Dustwain::Gameplay::Templates

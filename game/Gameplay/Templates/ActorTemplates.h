@@ -1,6 +1,21 @@
 #pragma once
 // The object templates of the level actors, registered by name: the three wagons, the convoy, the
-// projectiles the settings name, their pooled effects and the damage number.
+// enemies (one per settings record id), the projectiles the settings name, their pooled effects and
+// the damage number.
+#include "game/Gameplay/Templates/ActorArt.h"
+
+namespace Engine {
+class Animator;
+class SceneObject;
+}  // namespace Engine
+namespace Orbelle::Common::ColorFlasher {
+class SpriteColorFlasher;
+}
+namespace Orbelle::Dustwain::Gameplay::Entities {
+class Entity;
+class EntityVisuals;
+}  // namespace Orbelle::Dustwain::Gameplay::Entities
+
 namespace Orbelle::Dustwain::Gameplay::Templates {
 
 /// Template names.
@@ -16,8 +31,24 @@ struct ActorTemplateNames {
     static constexpr const char* ShotVfx = "ShotVfx";
     static constexpr const char* HitVfx = "HitVfx";
     static constexpr const char* ConvoyHitVfx = "ConvoyHitVfx";
+    static constexpr const char* SpawnVfx = "SpawnVfx";
+    static constexpr const char* Bandit = "Bandit";
+    static constexpr const char* Gunslinger = "Gunslinger";
+    static constexpr const char* Outlaw = "Outlaw";
     static constexpr const char* DamageNumber = "DamageNumber";
 };
+
+/// A rider's art under `root`: a child "Art" with the horse, "Body" (with "Hat" and "Gun"), the riders'
+/// animator and a sprite flasher over every part.
+struct RiderArt {
+    Engine::SceneObject* art = nullptr;
+    Engine::Animator* animator = nullptr;
+    Common::ColorFlasher::SpriteColorFlasher* flasher = nullptr;
+};
+/// Builds the art of a rider.
+RiderArt BuildRiderArt(Engine::SceneObject& root, const ActorArt::RiderParts& parts);
+/// Points `visuals` (on the art) at the art, and at the entity's movement and health.
+void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Entities::Entity& entity);
 
 /// Registers every template above (again: replaces the builders, keeping the templates' ids).
 void RegisterActorTemplates();
