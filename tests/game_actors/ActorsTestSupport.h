@@ -37,6 +37,7 @@
 #include "game/Gameplay/Skills/SkillActiveStateChangedEvent.h"
 #include "game/Services/Currency/CurrencyChangedEvent.h"
 #include "game/Services/Currency/CurrencyService.h"
+#include "game/Services/Experience/ExperienceService.h"
 #include "game/Services/Experience/PopupRequestEvent.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Settings/SettingsLoader.h"
@@ -135,6 +136,7 @@ protected:
         Engine::Physics2D::ResetLayerCollisions();
         ServiceLocator::Remove<Settings::GameSettingsService>();
         ServiceLocator::Remove<Orbelle::Dustwain::Services::Currency::CurrencyService>();
+        ServiceLocator::Remove<Orbelle::Dustwain::Services::Experience::ExperienceService>();
         ServiceLocator::Remove<Level::LevelController>();
     }
 
@@ -150,6 +152,8 @@ protected:
         ServiceLocator::Add<Settings::GameSettingsService>(service);
         m_currency = std::make_unique<Orbelle::Dustwain::Services::Currency::CurrencyService>(*service);
         ServiceLocator::Add<Orbelle::Dustwain::Services::Currency::CurrencyService>(m_currency.get());
+        m_experience = std::make_unique<Orbelle::Dustwain::Services::Experience::ExperienceService>(*service);
+        ServiceLocator::Add<Orbelle::Dustwain::Services::Experience::ExperienceService>(m_experience.get());
         return *m_settings.back();
     }
     /// A level controller on its own object.
@@ -217,6 +221,7 @@ protected:
 private:
     std::vector<std::unique_ptr<Settings::GameSettings>> m_settings;
     std::unique_ptr<Orbelle::Dustwain::Services::Currency::CurrencyService> m_currency;
+    std::unique_ptr<Orbelle::Dustwain::Services::Experience::ExperienceService> m_experience;
 };
 
 }  // namespace ActorsTests
