@@ -87,7 +87,9 @@ TEST_F(ConvoyTest, ColumnSitsHalfLengthsAndAGapBehindEachWagon) {
         std::vector<float> positions;
         for (const auto& w : convoy.wagons) positions.push_back(w->GetTransform().LocalPosition().y);
         EXPECT_EQ(positions, c.positions);
-        Engine::World::Instance().Shutdown();
+        Engine::Destroy(&convoy.GetSceneObject());
+        Engine::Destroy(finish);
+        Step();
     }
 }
 
