@@ -50,7 +50,7 @@ void RegisterGameContent() {
         auto* gameSettingsService = root.AddComponent<Services::Settings::GameSettingsService>(loaded.gameSettings);
         root.AddComponent<Services::Initializer>(gameSettingsService);
     });
-    Gameplay::Templates::RegisterActorTemplates();
+    Gameplay::Templates::RegisterActorTemplates(&loaded.componentSettings.ShotCameraShakeSettings());
 }
 
 const Services::Settings::GameSettings* LoadedGameSettings() {

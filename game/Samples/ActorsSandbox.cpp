@@ -38,6 +38,12 @@
 #include "game/Gameplay/Level/ActivateObjectsLevelAction.h"
 #include "game/Gameplay/Level/LevelActionTrigger.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceGroup.h"
+#include "engine/ui/InterfaceRect.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
+#include "game/Plugins/Joystick/JoystickUI.h"
 #include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Skills/SkillController.h"
@@ -99,132 +105,80 @@ public:
 /// Keeps the roster with the level.
 class EnemyRosterHolder : public Engine::Behaviour, public EnemyRoster {};
 
-/// The cowboy's stand-in driver: keys when pressed; else he rides between the nearest bandit and the
-/// convoy, in range of the bandit, or beside the convoy when there is none.
-class SandboxCowboyDriver : public Engine::Behaviour {
+/// Demo mode: when the player has not steered for two seconds, rides the cowboy between the convoy and
+/// the nearest enemy near it (or beside the convoy), so a run without input still shows the fight.
+/// It runs after the cowboy's own step and only replaces a standing cowboy's velocity.
+class SandboxAutopilot : public Engine::Behaviour {
 public:
-    float speed = 6.0f;
     float range = 4.0f;
     const EnemyRoster* roster = nullptr;
     void Update() override {
-        auto* movement = GetComponent<Gameplay::Entities::EntityMovement>();
+        auto* cowboy = GetComponent<Gameplay::Entities::Cowboy::CowboyEntity>();
+        auto* input = GetComponent<Gameplay::Entities::Cowboy::CowboyInput>();
+        auto* movement = cowboy ? cowboy->EntityMovement() : nullptr;
         if (!movement) return;
-        using Engine::Input;
-        using Engine::Key;
-        glm::vec2 keys(0.0f);
-        if (Input::GetKey(Key::A) || Input::GetKey(Key::LeftArrow)) keys.x -= 1.0f;
-        if (Input::GetKey(Key::D) || Input::GetKey(Key::RightArrow)) keys.x += 1.0f;
-        if (Input::GetKey(Key::S) || Input::GetKey(Key::DownArrow)) keys.y -= 1.0f;
-        if (Input::GetKey(Key::W) || Input::GetKey(Key::UpArrow)) keys.y += 1.0f;
-        if (keys != glm::vec2(0.0f)) {
-            m_manual = 2.0f;
-            movement->SetVelocity(glm::normalize(keys) * speed);
+        if (input && input->NormalizedMoveInput() != glm::vec2(0.0f)) {
+            m_idle = 0.0f;
             return;
         }
-        m_manual -= Engine::Time::DeltaTime();
+        m_idle += Engine::Time::UnscaledDeltaTime();
         auto* convoy = Convoy();
-        if (m_manual > 0.0f || !convoy) {
-            movement->SetVelocity(glm::vec2(0.0f));
-            return;
-        }
+        if (m_idle < 2.0f || !convoy) return;
         const glm::vec3 c = convoy->GetTransform().Position();
         const glm::vec3 at = GetTransform().Position();
         const float weave = std::sin(static_cast<float>(Engine::Time::TimeSinceStart()) * 0.7f) * 0.8f;
         glm::vec2 target(c.x + 2.0f + weave * 0.3f, c.y - 1.2f + weave);
         // Chases only enemies near the convoy: the escort never leaves it far behind.
-        EnemyEntity* bandit = roster ? roster->Nearest({c.x, c.y}) : nullptr;
-        if (bandit && glm::length(glm::vec2(bandit->GetTransform().Position()) - glm::vec2(c)) > 8.0f) bandit = nullptr;
-        if (bandit) {
-            const glm::vec3 b = bandit->GetTransform().Position();
+        EnemyEntity* enemy = roster ? roster->Nearest({c.x, c.y}) : nullptr;
+        if (enemy && glm::length(glm::vec2(enemy->GetTransform().Position()) - glm::vec2(c)) > 8.0f) enemy = nullptr;
+        if (enemy) {
+            const glm::vec3 b = enemy->GetTransform().Position();
             const float towardConvoy = b.x < c.x ? 1.0f : -1.0f;
             target = {b.x + towardConvoy * range * 0.6f, b.y - 1.0f + weave * 0.5f};
-            // Stays off the column, on the bandit's side of it.
+            // Stays off the column, on the enemy's side of it.
             const float side = -towardConvoy;
             if ((target.x - c.x) * side < 1.7f) target.x = c.x + side * 1.7f;
         }
-        movement->SetVelocity(Steer({at.x, at.y}, target, speed) + glm::vec2(0.0f, convoy->CurrentSpeed()));
+        movement->SetVelocity(Steer({at.x, at.y}, target, cowboy->GetSpeed()) + glm::vec2(0.0f, convoy->CurrentSpeed()));
     }
 
 private:
-    float m_manual = 0.0f;
+    float m_idle = 2.0f;
 };
 
-/// The cowboy's stand-in gun: fires on an interval at the nearest enemy his detector holds.
-class SandboxGunner : public Engine::Behaviour {
-public:
-    Engine::Ref<Entity> owner;
-    Engine::Ref<Gameplay::Entities::EntityDetector> detector;
-    Engine::Ref<Gameplay::Entities::EntityVisuals> visuals;
-    const Services::Settings::ProjectileSettingsData* projectile = nullptr;
-    const Services::Settings::CameraShakeSettings* shake = nullptr;
-    EntityType targets = EntityType::Enemy;
-    float interval = 1.0f;
-    float range = 6.0f;
-    void Start() override {
-        m_timer = Engine::Random::Range(0.2f, interval);
-        if (projectile) m_template = projectile->ProjectileTemplate();
-        if (!m_template) Engine::Log::Error("ActorsSandbox: no projectile template for '" + Name() + "'");
-    }
-    void Update() override {
-        Entity* self = owner.Get();
-        if (!self || self->IsDead() || !m_template) return;
-        m_timer -= Engine::Time::DeltaTime();
-        if (m_timer > 0.0f) return;
-        glm::vec2 aim;
-        if (!Aim(aim)) return;
-        m_timer = interval;
-        const glm::vec3 from = GetTransform().Position();
-        const glm::vec2 d = aim - glm::vec2(from);
-        if (glm::length(d) < 0.01f || glm::length(d) > range) return;
-        SceneObject& shot = Engine::Instantiate(*m_template);
-        shot.GetTransform().SetPosition({from.x, from.y, 0.0f});
-        if (auto* p = shot.GetComponent<Gameplay::Projectiles::Projectile>())
-            p->Initialize(glm::normalize(d) * projectile->Speed(), projectile->Damage(), projectile->KnockbackSettings(), targets, self);
-        if (auto* v = visuals.Get()) v->SetTrigger(Engine::Animator::StringToHash("Shoot"));
-        if (shake) Relaywork::EventManager::Instance().Raise(Gameplay::Camera::CameraShakeEvent(*shake));
-    }
-
-private:
-    bool Aim(glm::vec2& aim) const {
-        auto* d = detector.Get();
-        Entity* target = nullptr;
-        if (!d || !d->TryGetClosestEntity(target)) return false;
-        aim = glm::vec2(target->GetTransform().Position());
-        return true;
-    }
-    float m_timer = 1.0f;
-    Engine::ObjectTemplate* m_template = nullptr;
-};
-
-/// Body, collider, health and movement of a rider on the Entities layer.
-template <typename TEntity>
-TEntity& MakeRiderEntity(SceneObject& root, std::int32_t health, const Color& numberColor) {
-    root.SetLayer(PhysicsLayers::Entities);
-    auto* body = root.AddComponent<Engine::Body2D>();
-    body->SetBodyType(Engine::BodyType2D::Kinematic);
-    root.AddComponent<Engine::CircleCollider2D>()->SetRadius(0.45f);
-    auto* h = root.AddComponent<Gameplay::HealthSystem::Health>();
-    h->Initialize(health);
-    h->damageNumberColor = numberColor;
-    h->damageNumberVerticalOffset = 0.9f;
-    auto* movement = root.AddComponent<Gameplay::Entities::EntityMovement>();
-    movement->entityRigidbody2D = body;
-    auto* entity = root.AddComponent<TEntity>();
-    entity->health = h;
-    entity->entityMovement = movement;
-    return *entity;
+Engine::InterfaceRect* Rect(const char* name, Engine::Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                            glm::vec2 size) {
+    SceneObject* object = SceneObject::Create(name, &parent);
+    auto* rect = object->AddComponent<Engine::InterfaceRect>();
+    rect->Set(anchorMin, anchorMax, {0.5f, 0.5f}, position, size);
+    return rect;
 }
 
-Gameplay::Entities::EntityDetector& AddDetector(SceneObject& owner, EntityType targets, float radius) {
-    SceneObject* object = SceneObject::Create("Detector", &owner.GetTransform());
-    object->SetLayer(PhysicsLayers::Detectors);
-    auto* circle = object->AddComponent<Engine::CircleCollider2D>();
-    circle->SetIsTrigger(true);
-    auto* detector = object->AddComponent<Gameplay::Entities::EntityDetector>();
-    detector->detectorCircleCollider2D = circle;
-    detector->targetEntityType = targets;
-    detector->SetRadius(radius);
-    return *detector;
+/// The on-screen joystick: press anywhere in the lower half of the screen (mouse or touch) and drag.
+Emberly::Joystick::JoystickUI* BuildJoystick() {
+    SceneObject* canvasObject = SceneObject::Create("Interface");
+    canvasObject->AddComponent<Engine::Canvas>();
+    Engine::Transform& root = canvasObject->GetTransform();
+    Engine::InterfaceRect* area = Rect("JoystickArea", root, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
+    Engine::InterfaceRect* control = Rect("JoystickBase", root, {0.5f, 0}, {0.5f, 0}, {0, 360}, {300, 300});
+    auto* base = control->GetSceneObject().AddComponent<Engine::Image>();
+    base->SetColor(Color(1, 1, 1, 0.6f));
+    base->SetRaycastTarget(false);
+    auto* group = control->GetSceneObject().AddComponent<Engine::InterfaceGroup>();
+    Engine::InterfaceRect* handle = Rect("JoystickKnob", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    auto* knob = handle->GetSceneObject().AddComponent<Engine::Image>();
+    knob->SetColor(Color::FromHex(0x3B2410));
+    knob->SetRaycastTarget(false);
+    Engine::InterfaceRect* limit = Rect("JoystickRim", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {1, 1});
+    SceneObject* joystickObject = SceneObject::Create("Joystick", &root);
+    auto* joystick = joystickObject->AddComponent<Emberly::Joystick::JoystickUI>();
+    joystick->_area = area;
+    joystick->_control = control;
+    joystick->_controlGroup = group;
+    joystick->_handle = handle;
+    joystick->_handleLimit = limit;
+    joystick->_activeAlpha = 0.5f;
+    return joystick;
 }
 
 /// Places waves of enemies along the road, inactive until the convoy touches the trigger before each.
@@ -347,27 +301,15 @@ void BuildSandbox(Engine::Scene&) {
         }
     }
 
-    // The cowboy.
-    SceneObject* cowboyObject = SceneObject::Create("Cowboy");
-    cowboyObject->GetTransform().SetPosition({2.4f, -1.0f, 0});
-    auto& cowboy = MakeRiderEntity<Gameplay::Entities::Cowboy::CowboyEntity>(*cowboyObject, 0, Color::White());
-    const auto art = Names::BuildRiderArt(*cowboyObject, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true));
-    auto* visuals = art.art->AddComponent<Gameplay::Entities::EntityVisuals>();
-    Names::WireRiderVisuals(*visuals, art, cowboy);
-    auto* driver = cowboyObject->AddComponent<SandboxCowboyDriver>();
-    driver->speed = settings.CowboySettingsData().Speed();
-    driver->range = settings.CowboySettingsData().AttackRange();
-    driver->roster = &roster;
-    auto& detector = AddDetector(*cowboyObject, EntityType::Enemy, settings.CowboySettingsData().AttackRange());
-    auto* gunner = cowboyObject->AddComponent<SandboxGunner>();
-    gunner->owner = &cowboy;
-    gunner->detector = &detector;
-    gunner->visuals = visuals;
-    gunner->projectile = &settings.CowboySettingsData().ProjectileSettingsData();
-    gunner->targets = EntityType::Enemy;
-    gunner->interval = std::max(0.2f, settings.CowboySettingsData().AttackSpeed());
-    gunner->range = settings.CowboySettingsData().AttackRange() + 1.0f;
-    if (const auto* component = LoadedComponentSettings()) gunner->shake = &component->ShotCameraShakeSettings();
+    // The cowboy, and the joystick in the lower half of the screen.
+    if (const Engine::ObjectTemplate* cowboyTemplate = Engine::ObjectTemplates::Find(Names::ActorTemplateNames::Cowboy)) {
+        SceneObject& cowboy = Engine::Instantiate(*cowboyTemplate);
+        cowboy.GetTransform().SetPosition({2.4f, -1.0f, 0});
+        auto* autopilot = cowboy.AddComponent<SandboxAutopilot>();
+        autopilot->range = settings.CowboySettingsData().AttackRange();
+        autopilot->roster = &roster;
+        if (auto* input = cowboy.GetComponent<Gameplay::Entities::Cowboy::CowboyInput>()) input->joystickUI = BuildJoystick();
+    }
 }
 
 }  // namespace

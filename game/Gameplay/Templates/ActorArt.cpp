@@ -148,14 +148,19 @@ std::shared_ptr<Engine::SkeletonData> ActorArt::WagonSkeleton(WagonType type) {
     return data;
 }
 
-ActorArt::RiderParts ActorArt::Rider(const Color& coat, const Color& hat, bool wideHat) {
+ActorArt::RiderParts ActorArt::Rider(const Color& coat, const Color& hat, bool wideHat, bool hellStallion) {
     RiderParts parts;
     Mesh horse;
-    horse.AddShape(ShapeKind::Ellipse, {0, 0}, {0.62f, 1.3f}, HorseDark, 20);
-    horse.AddShape(ShapeKind::Ellipse, {0, 0}, {0.54f, 1.2f}, HorseBrown, 20);
-    horse.AddShape(ShapeKind::Ellipse, {0, 0.68f}, {0.3f, 0.46f}, HorseBrown, 16);
-    horse.AddShape(ShapeKind::Rectangle, {0, -0.75f}, {0.1f, 0.35f}, HorseDark);  // tail
-    parts.horse = Sprite::FromMesh(std::move(horse), "horse");
+    const Color hide = hellStallion ? Color::FromHex(0x1A1414) : HorseBrown;
+    const Color mane = hellStallion ? Color::FromHex(0xFF5A1C) : HorseDark;
+    horse.AddShape(ShapeKind::Ellipse, {0, 0}, {0.62f, 1.3f}, hellStallion ? Color::FromHex(0x5A1A0A) : HorseDark, 20);
+    horse.AddShape(ShapeKind::Ellipse, {0, 0}, {0.54f, 1.2f}, hide, 20);
+    horse.AddShape(ShapeKind::Ellipse, {0, 0.68f}, {0.3f, 0.46f}, hide, 16);
+    horse.AddShape(ShapeKind::Rectangle, {0, 0.45f}, {0.08f, 0.5f}, mane);      // mane
+    horse.AddShape(ShapeKind::Rectangle, {0, -0.75f}, {0.12f, 0.38f}, mane);    // tail
+    if (hellStallion)
+        for (float x : {-0.08f, 0.08f}) horse.AddShape(ShapeKind::Ellipse, {x, 0.82f}, {0.06f, 0.06f}, Color::FromHex(0xFFD24A), 8);  // eyes
+    parts.horse = Sprite::FromMesh(std::move(horse), hellStallion ? "hell stallion" : "horse");
     Mesh body;
     body.AddShape(ShapeKind::Ellipse, {0, 0}, {0.78f, 0.52f}, Outline, 18);
     body.AddShape(ShapeKind::Ellipse, {0, 0}, {0.7f, 0.44f}, coat, 18);
@@ -191,6 +196,7 @@ std::shared_ptr<Engine::AnimatorController> ActorArt::RiderController() {
         auto controller = std::make_shared<Engine::AnimatorController>("Rider");
         controller->AddParameter("IsRunning", Engine::AnimatorParameterType::Bool);
         controller->AddParameter("Shoot", Engine::AnimatorParameterType::Trigger);
+        controller->AddParameter("RangeAttack_Gun", Engine::AnimatorParameterType::Trigger);
         controller->AddState("Idle", idle);
         controller->AddState("Run", run);
         controller->AddState("Shoot", shoot);
@@ -199,6 +205,8 @@ std::shared_ptr<Engine::AnimatorController> ActorArt::RiderController() {
         controller->AddTransition("Run", "Idle").When("IsRunning", Engine::AnimatorConditionMode::IfNot);
         controller->AddTransition("Idle", "Shoot").When("Shoot", Engine::AnimatorConditionMode::If);
         controller->AddTransition("Run", "Shoot").When("Shoot", Engine::AnimatorConditionMode::If);
+        controller->AddTransition("Idle", "Shoot").When("RangeAttack_Gun", Engine::AnimatorConditionMode::If);
+        controller->AddTransition("Run", "Shoot").When("RangeAttack_Gun", Engine::AnimatorConditionMode::If);
         controller->AddTransition("Shoot", "Run").AfterExitTime(1.0f);
         return controller;
     }();

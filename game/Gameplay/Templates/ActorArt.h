@@ -36,16 +36,18 @@ public:
     static float WagonLength(Entities::Convoy::WagonType type);
     /// The skeleton of a wagon of `type`, with its "Roll" animation (wheels, horses, load).
     static std::shared_ptr<Engine::SkeletonData> WagonSkeleton(Entities::Convoy::WagonType type);
-    /// A rider seen from above: horse, body in `coat`, hat in `hat` (`wideHat` for the cowboy).
+    /// A rider seen from above: horse (the black, fire-maned "Hell Stallion" when asked), body in `coat`,
+    /// hat in `hat` (`wideHat` for the cowboy).
     struct RiderParts {
         std::shared_ptr<Engine::Sprite> horse, body, hat, gun;
     };
     /// The parts of a rider.
-    static RiderParts Rider(const Engine::Color& coat, const Engine::Color& hat, bool wideHat);
+    static RiderParts Rider(const Engine::Color& coat, const Engine::Color& hat, bool wideHat, bool hellStallion = false);
     /// Name of the death animation's event that sends a grave under the living.
     static constexpr const char* FixTombstoneEvent = "FixTombstoneOrder";
-    /// The riders' animation controller: "IsRunning" (bool), "Shoot" (trigger), states Idle, Run,
-    /// Shoot and "Death"; it animates the objects "Body" and "Body/Gun" under the animator.
+    /// The riders' animation controller: "IsRunning" (bool), "Shoot" and "RangeAttack_Gun" (triggers),
+    /// states Idle, Run, Shoot and "Death"; it animates the objects "Body" and "Body/Gun" under the
+    /// animator.
     static std::shared_ptr<Engine::AnimatorController> RiderController();
     /// A bullet in `color`, pointing along +x.
     static std::shared_ptr<Engine::Sprite> Bullet(const Engine::Color& color);

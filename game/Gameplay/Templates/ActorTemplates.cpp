@@ -23,6 +23,10 @@
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Convoy/WagonVisuals.h"
 #include "game/Gameplay/Entities/EntityDetector.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyEntityVisuals.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntityVisuals.h"
 #include "game/Gameplay/Entities/Enemies/EnemyTombstoneFixer.h"
@@ -144,6 +148,45 @@ void BuildEnemy(Engine::SceneObject& root, const char* id, const Engine::Color& 
     WireRiderVisuals(*visuals, art, *enemy);
 }
 
+/// The cowboy: a kinematic body on the Entities layer, an uninitialized health, movement, input, his
+/// attack with its detector and gun, and two horses under one mirrored visuals root (the base horse
+/// shown, the "Hell Stallion" hidden), each with its own animator.
+void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShakeSettings& shake) {
+    root.SetLayer(PhysicsLayers::Entities);
+    auto* body = root.AddComponent<Engine::Body2D>();
+    body->SetBodyType(Engine::BodyType2D::Kinematic);
+    root.AddComponent<Engine::CircleCollider2D>()->SetRadius(0.45f);
+    auto* health = root.AddComponent<HealthSystem::Health>();
+    auto* movement = root.AddComponent<Entities::EntityMovement>();
+    movement->entityRigidbody2D = body;
+    auto* input = root.AddComponent<Entities::Cowboy::CowboyInput>();
+    auto* cowboy = root.AddComponent<Entities::Cowboy::CowboyEntity>();
+    cowboy->health = health;
+    cowboy->entityMovement = movement;
+    cowboy->cowboyInput = input;
+    Engine::SceneObject* gun = Engine::SceneObject::Create("Gun", &root.GetTransform());
+    gun->GetTransform().SetLocalPosition({0.3f, 0.35f, 0});
+    auto* attack = root.AddComponent<Entities::Cowboy::CowboyAttackController>();
+    attack->cowboyEntity = cowboy;
+    attack->entityDetector = &AddDetector(root, "Detector", Entities::EntityType::Enemy);
+    attack->spaceBetweenProjectiles = 0.45f;
+    attack->projectileSpawnPositionTransform = &gun->GetTransform();
+    attack->shotCameraShakeSettings = shake;
+    Engine::SceneObject* visualsRoot = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    const RiderArt baseHorse = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true));
+    const RiderArt stallion = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true, true));
+    baseHorse.art->SetName("BaseHorse");
+    stallion.art->SetName("HellStallion");
+    stallion.art->SetActive(false);
+    cowboy->baseHorseObject = baseHorse.art;
+    cowboy->hellStallionObject = stallion.art;
+    auto* visuals = visualsRoot->AddComponent<Entities::Cowboy::CowboyEntityVisuals>();
+    visuals->cowboyEntity = cowboy;
+    visuals->cowboyAttackController = attack;
+    WireRiderVisuals(*visuals, baseHorse, *cowboy);
+    visuals->visualsTransform = &visualsRoot->GetTransform();
+}
+
 /// A pooled finite effect.
 void BuildEffect(Engine::SceneObject& root, const Engine::ParticleSettings& settings) {
     auto* particles = root.AddComponent<Engine::ParticleSystem>(settings);
@@ -225,8 +268,10 @@ void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Ent
     visuals.spriteColorFlasher = art.flasher;
 }
 
-void RegisterActorTemplates() {
+void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings) {
     using Engine::ObjectTemplates;
+    const Services::Settings::CameraShakeSettings shake = shotCameraShakeSettings ? *shotCameraShakeSettings : Services::Settings::CameraShakeSettings();
+    ObjectTemplates::Register(Names::Cowboy, [shake](Engine::SceneObject& root) { BuildCowboy(root, shake); });
     // Effects first: the templates below look them up when they are built.
     ObjectTemplates::Register(Names::ShotVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::ShotFlash()); });
     ObjectTemplates::Register(Names::HitVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::Sparks()); });

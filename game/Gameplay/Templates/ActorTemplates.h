@@ -8,6 +8,9 @@ namespace Engine {
 class Animator;
 class SceneObject;
 }  // namespace Engine
+namespace Orbelle::Dustwain::Services::Settings {
+class CameraShakeSettings;
+}
 namespace Orbelle::Common::ColorFlasher {
 class SpriteColorFlasher;
 }
@@ -35,6 +38,7 @@ struct ActorTemplateNames {
     static constexpr const char* Bandit = "Bandit";
     static constexpr const char* Gunslinger = "Gunslinger";
     static constexpr const char* Outlaw = "Outlaw";
+    static constexpr const char* Cowboy = "Cowboy";
     static constexpr const char* DamageNumber = "DamageNumber";
 };
 
@@ -50,7 +54,8 @@ RiderArt BuildRiderArt(Engine::SceneObject& root, const ActorArt::RiderParts& pa
 /// Points `visuals` (on the art) at the art, and at the entity's movement and health.
 void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Entities::Entity& entity);
 
-/// Registers every template above (again: replaces the builders, keeping the templates' ids).
-void RegisterActorTemplates();
+/// Registers every template above (again: replaces the builders, keeping the templates' ids). The
+/// cowboy's volleys shake the camera as `shotCameraShakeSettings` says (null: the record's defaults).
+void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings = nullptr);
 
 }  // namespace Orbelle::Dustwain::Gameplay::Templates
