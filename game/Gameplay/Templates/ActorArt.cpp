@@ -139,12 +139,25 @@ std::shared_ptr<Engine::SkeletonData> ActorArt::WagonSkeleton(WagonType type) {
             data->AddSlot({"load", load, Color::White(), Cargo()});
             break;
     }
-    auto roll = data->AddAnimation("Roll", 0.5f);
-    roll->Add(wheelFront, Engine::SkeletonProperty::ScaleY, {{0.0f, 1.0f}, {0.25f, 0.75f}, {0.5f, 1.0f}});
-    roll->Add(wheelBack, Engine::SkeletonProperty::ScaleY, {{0.0f, 0.75f}, {0.25f, 1.0f}, {0.5f, 0.75f}});
-    roll->Add(horses, Engine::SkeletonProperty::TranslateY, {{0.0f, 0.0f}, {0.125f, 0.08f}, {0.25f, 0.0f}, {0.375f, 0.08f}, {0.5f, 0.0f}});
-    roll->Add(body, Engine::SkeletonProperty::TranslateX, {{0.0f, -0.03f}, {0.25f, 0.03f}, {0.5f, -0.03f}});
-    roll->Add(load, Engine::SkeletonProperty::Rotate, {{0.0f, -1.5f}, {0.25f, 1.5f}, {0.5f, -1.5f}});
+    // Every animation keeps the wheels, horses and body rolling; they differ in what the load does.
+    auto rolling = [&](const std::string& name) {
+        auto animation = data->AddAnimation(name, 0.5f);
+        animation->Add(wheelFront, Engine::SkeletonProperty::ScaleY, {{0.0f, 1.0f}, {0.25f, 0.75f}, {0.5f, 1.0f}});
+        animation->Add(wheelBack, Engine::SkeletonProperty::ScaleY, {{0.0f, 0.75f}, {0.25f, 1.0f}, {0.5f, 0.75f}});
+        animation->Add(horses, Engine::SkeletonProperty::TranslateY, {{0.0f, 0.0f}, {0.125f, 0.08f}, {0.25f, 0.0f}, {0.375f, 0.08f}, {0.5f, 0.0f}});
+        animation->Add(body, Engine::SkeletonProperty::TranslateX, {{0.0f, -0.03f}, {0.25f, 0.03f}, {0.5f, -0.03f}});
+        return animation;
+    };
+    rolling("Roll")->Add(load, Engine::SkeletonProperty::Rotate, {{0.0f, -1.5f}, {0.25f, 1.5f}, {0.5f, -1.5f}});
+    if (type == WagonType::Carbine) {
+        // The turret swings to the side it fires at, kicks back, and keeps aiming there while idle.
+        for (const auto& [side, angle] : {std::pair{std::string("Right"), -70.0f}, std::pair{std::string("Left"), 70.0f}}) {
+            rolling("Shoot" + side)
+                ->Add(load, Engine::SkeletonProperty::Rotate, {{0.0f, angle * 0.8f}, {0.08f, angle}, {0.5f, angle}})
+                .Add(load, Engine::SkeletonProperty::ScaleY, {{0.0f, 1.0f}, {0.06f, 0.8f}, {0.2f, 1.0f}});
+            rolling("Idle" + side)->Add(load, Engine::SkeletonProperty::Rotate, {{0.0f, angle}, {0.25f, angle * 0.95f}, {0.5f, angle}});
+        }
+    }
     return data;
 }
 

@@ -19,6 +19,8 @@
 #include "game/Gameplay/Constants/PhysicsLayers.h"
 #include "game/Gameplay/Constants/SortingLayers.h"
 #include "game/Gameplay/DamageNumbers/DamageNumberDisplay.h"
+#include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
+#include "game/Gameplay/Entities/Convoy/CarbineWagonVisuals.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Convoy/WagonVisuals.h"
@@ -72,6 +74,25 @@ void BuildWagon(Engine::SceneObject& root, WagonType type) {
     auto* visuals = art->AddComponent<Entities::Convoy::WagonVisuals>();
     visuals->skeletonAnimation = skeleton;
     visuals->wagon = wagon;
+    if (type != WagonType::Carbine) return;
+    // The carbine wagon fires from muzzles on either side of its turret.
+    auto muzzle = [&](const char* name, float x) {
+        Engine::SceneObject* object = Engine::SceneObject::Create(name, &root.GetTransform());
+        object->GetTransform().SetLocalPosition({x, 0.3f, 0});
+        return &object->GetTransform();
+    };
+    auto* attack = root.AddComponent<Entities::Convoy::CarbineWagonAttackController>();
+    attack->wagon = wagon;
+    attack->shootRightTransform = muzzle("MuzzleRight", 0.6f);
+    attack->shootLeftTransform = muzzle("MuzzleLeft", -0.6f);
+    auto* armed = art->AddComponent<Entities::Convoy::CarbineWagonVisuals>();
+    armed->carbineWagonAttackController = attack;
+    armed->skeletonAnimation = skeleton;
+    const auto& data = skeleton->Data();
+    armed->shootRightAnimation = data->FindAnimation("ShootRight");
+    armed->shootLeftAnimation = data->FindAnimation("ShootLeft");
+    armed->idleRightAnimation = data->FindAnimation("IdleRight");
+    armed->idleLeftAnimation = data->FindAnimation("IdleLeft");
 }
 
 /// The convoy with a covered wagon at the lead and a goods wagon behind it. The scene sets the finish
