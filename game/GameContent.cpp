@@ -50,7 +50,8 @@ void RegisterGameContent() {
         auto* gameSettingsService = root.AddComponent<Services::Settings::GameSettingsService>(loaded.gameSettings);
         root.AddComponent<Services::Initializer>(gameSettingsService);
     });
-    Gameplay::Templates::RegisterActorTemplates(&loaded.componentSettings.ShotCameraShakeSettings());
+    Gameplay::Templates::RegisterActorTemplates(&loaded.componentSettings.ShotCameraShakeSettings(),
+                                                &loaded.componentSettings.TrainCameraShakeSettings());
 }
 
 const Services::Settings::GameSettings* LoadedGameSettings() {

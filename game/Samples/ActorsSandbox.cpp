@@ -263,6 +263,29 @@ SceneObject* BuildFinish() {
     return finish;
 }
 
+/// A railway across the road at `y` and a train waiting off to the left, set off when the convoy
+/// touches the trigger `lead` units before the crossing.
+void BuildCrossing(float y, float lead) {
+    Engine::Mesh rails;
+    rails.AddQuad({0, y}, {40.0f, 1.6f}, Color::FromHex(0x6E5A44));
+    for (float x = -20.0f; x < 20.0f; x += 0.7f) rails.AddQuad({x, y}, {0.25f, 1.8f}, Color::FromHex(0x4A3A2A));
+    for (float dy : {-0.45f, 0.45f}) rails.AddQuad({0, y + dy}, {40.0f, 0.12f}, Color::FromHex(0xB8B8B8));
+    MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway"), {0, 0, 0}, "Background", 3);
+    SceneObject* trigger = SceneObject::Create("TrainTrigger");
+    trigger->SetLayer(PhysicsLayers::LevelTriggers);
+    trigger->GetTransform().SetPosition({0, y - lead, 0});
+    auto* box = trigger->AddComponent<Engine::BoxCollider2D>();
+    box->SetSize({RoadHalfWidth * 2, 0.5f});
+    box->SetIsTrigger(true);
+    auto* action = trigger->AddComponent<Gameplay::Level::ActivateObjectsLevelAction>();
+    trigger->AddComponent<Gameplay::Level::LevelActionTrigger>()->triggerCollider2D = box;
+    if (const Engine::ObjectTemplate* trainTemplate = Engine::ObjectTemplates::Find(Names::ActorTemplateNames::Train)) {
+        SceneObject& train = Engine::Instantiate(*trainTemplate);
+        train.GetTransform().SetPosition({-14.0f, y, 0});
+        action->objectsToActivate.emplace_back(&train);
+    }
+}
+
 void BuildSandbox(Engine::Scene&) {
     auto* service = Common::ServiceLocator::Get<Services::Settings::GameSettingsService>();
     if (!service) {
@@ -290,6 +313,7 @@ void BuildSandbox(Engine::Scene&) {
     BuildRoad();
     SceneObject* finish = BuildFinish();
     BuildWaves(roster);
+    BuildCrossing(64.0f, 7.0f);
 
     if (const Engine::ObjectTemplate* convoyTemplate = Engine::ObjectTemplates::Find(Names::ActorTemplateNames::Convoy)) {
         SceneObject& convoyObject = Engine::Instantiate(*convoyTemplate);

@@ -1,10 +1,11 @@
 #pragma once
 // The "ActorsSandbox" scene: the level actors at work before the level exists. The convoy waits, then
-// rolls up a road towards a finish line; the cowboy rides beside it (keys: W A S D or the arrows;
-// without keys he keeps to the convoy's right) and fires at the nearest bandit in range, shaking the
-// camera; waves of enemies waiting beside the road ride in when the convoy passes their trigger, stop
-// and fire at the convoy; hits push, flash, splinter or spark, and raise damage numbers; the fallen
-// leave graves. The cowboy's driver and gun here are the sandbox's own simple stand-ins.
+// rolls up a road towards a finish line; the player rides the cowboy (keys: W A S D or the arrows; or
+// press and drag in the lower half of the screen for the joystick; left alone for two seconds he rides
+// by himself beside the convoy) and he fires at the nearest enemy in range, shaking the camera; waves
+// of enemies waiting beside the road ride in when the convoy passes their trigger, stop and fire at
+// the convoy; the carbine wagon fires back; hits push, flash, splinter or spark, and raise damage
+// numbers; the fallen leave graves; a train crosses the road ahead of the convoy.
 namespace Orbelle::Dustwain::Samples {
 
 /// The scene's name, as given to `--level`.

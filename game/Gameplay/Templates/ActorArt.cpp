@@ -234,6 +234,28 @@ std::shared_ptr<Sprite> ActorArt::Bullet(const Color& color) {
     return Sprite::FromMesh(std::move(bullet), "bullet");
 }
 
+std::shared_ptr<Sprite> ActorArt::Train(float length) {
+    Mesh train;
+    const float nose = 2.0f;
+    const float carLength = (length - 4.5f) / 2.0f;
+    // Locomotive: black boiler, red cab, brass dome and a cow-catcher at the nose.
+    train.AddShape(ShapeKind::Rectangle, {nose - 2.2f, 0}, {4.4f, 1.5f}, Color::FromHex(0x141414));
+    train.AddShape(ShapeKind::RoundedRectangle, {nose - 1.9f, 0}, {3.4f, 1.1f}, Color::FromHex(0x2A2A30), 12, 0.45f);
+    train.AddShape(ShapeKind::Rectangle, {nose - 3.8f, 0}, {1.2f, 1.45f}, Color::FromHex(0xA8281E));
+    train.AddShape(ShapeKind::Ellipse, {nose - 1.0f, 0}, {0.5f, 0.5f}, Color::FromHex(0xD7A94F), 16);
+    train.AddShape(ShapeKind::Ellipse, {nose - 0.4f, 0}, {0.36f, 0.36f}, Color::FromHex(0x0A0A0A), 12);  // stack
+    train.AddConvexPolygon({{nose, -0.75f}, {nose + 0.45f, 0}, {nose, 0.75f}}, Color::FromHex(0x8A8A8A));
+    // Two freight cars.
+    for (int i = 0; i < 2; ++i) {
+        const float centre = nose - 4.5f - 0.15f - carLength * 0.5f - i * (carLength + 0.15f);
+        train.AddShape(ShapeKind::Rectangle, {centre, 0}, {carLength, 1.45f}, Color::FromHex(0x3A2416));
+        train.AddShape(ShapeKind::Rectangle, {centre, 0}, {carLength - 0.2f, 1.25f}, i == 0 ? Color::FromHex(0x7A4A2A) : Color::FromHex(0x5E6A3A));
+        for (float x = -carLength * 0.5f + 0.6f; x < carLength * 0.5f - 0.3f; x += 0.8f)
+            train.AddShape(ShapeKind::Rectangle, {centre + x, 0}, {0.06f, 1.25f}, Color::FromHex(0x3A2416));
+    }
+    return Sprite::FromMesh(std::move(train), "train");
+}
+
 Engine::ParticleSettings ActorArt::ShotFlash() {
     Engine::ParticleSettings flash;
     flash.duration = 0.05f;

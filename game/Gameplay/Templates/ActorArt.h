@@ -51,6 +51,8 @@ public:
     static std::shared_ptr<Engine::AnimatorController> RiderController();
     /// A bullet in `color`, pointing along +x.
     static std::shared_ptr<Engine::Sprite> Bullet(const Engine::Color& color);
+    /// A train seen from above, `length` units long, its locomotive's nose at x = 2 pointing along +x.
+    static std::shared_ptr<Engine::Sprite> Train(float length);
     /// The muzzle flash: a short yellow star burst.
     static Engine::ParticleSettings ShotFlash();
     /// Sparks on a rider: orange, fast, fading.

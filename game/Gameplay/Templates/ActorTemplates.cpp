@@ -35,6 +35,7 @@
 #include "engine/render/Animator.h"
 #include "game/Common/ColorFlasher/SpriteColorFlasher.h"
 #include "game/Gameplay/HealthSystem/Health.h"
+#include "game/Gameplay/Hazards/Train.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Templates/ActorArt.h"
 #include "game/Gameplay/Vfx/PoolableParticleSystem.h"
@@ -208,6 +209,35 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     visuals->visualsTransform = &visualsRoot->GetTransform();
 }
 
+/// A train running right along its x axis: a locomotive and two cars on a kinematic body, a trigger
+/// box on the Hazards layer over its whole length. Riders it touches are crushed; a convoy caught on
+/// the crossing is ground down tick by tick.
+void BuildTrain(Engine::SceneObject& root, const Services::Settings::CameraShakeSettings& shake) {
+    root.SetLayer(PhysicsLayers::Hazards);
+    constexpr float length = 13.0f;
+    auto* body = root.AddComponent<Engine::Body2D>();
+    body->SetBodyType(Engine::BodyType2D::Kinematic);
+    auto* box = root.AddComponent<Engine::BoxCollider2D>();
+    box->SetSize({length, 1.5f});
+    box->SetOffset({-length * 0.5f + 2.0f, 0.0f});
+    box->SetIsTrigger(true);
+    Engine::SceneObject* art = Engine::SceneObject::Create("Art", &root.GetTransform());
+    auto* renderer = art->AddComponent<Engine::SpriteRenderer>(ActorArt::Train(length));
+    renderer->SetSortingLayerName("Foreground");
+    auto* train = root.AddComponent<Hazards::Train>();
+    train->trainBoxCollider2D = box;
+    train->trainRigidbody2D = body;
+    train->speed = 12.0f;
+    train->instantDamageEntityType = Entities::EntityType::Enemy | Entities::EntityType::Cowboy;
+    train->constantDamageEntityType = Entities::EntityType::Convoy;
+    train->instantDamage = 999;
+    train->constantDamage = 5;
+    train->constantDamageRate = 0.25f;
+    train->distanceToHideWarning = 30.0f;
+    train->distanceToDeactivate = 40.0f;
+    train->cameraShakeSettings = shake;
+}
+
 /// A pooled finite effect.
 void BuildEffect(Engine::SceneObject& root, const Engine::ParticleSettings& settings) {
     auto* particles = root.AddComponent<Engine::ParticleSystem>(settings);
@@ -289,9 +319,13 @@ void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Ent
     visuals.spriteColorFlasher = art.flasher;
 }
 
-void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings) {
+void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings,
+                            const Services::Settings::CameraShakeSettings* trainCameraShakeSettings) {
     using Engine::ObjectTemplates;
     const Services::Settings::CameraShakeSettings shake = shotCameraShakeSettings ? *shotCameraShakeSettings : Services::Settings::CameraShakeSettings();
+    const Services::Settings::CameraShakeSettings trainShake =
+        trainCameraShakeSettings ? *trainCameraShakeSettings : Services::Settings::CameraShakeSettings();
+    ObjectTemplates::Register(Names::Train, [trainShake](Engine::SceneObject& root) { BuildTrain(root, trainShake); });
     ObjectTemplates::Register(Names::Cowboy, [shake](Engine::SceneObject& root) { BuildCowboy(root, shake); });
     // Effects first: the templates below look them up when they are built.
     ObjectTemplates::Register(Names::ShotVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::ShotFlash()); });

@@ -39,6 +39,7 @@ struct ActorTemplateNames {
     static constexpr const char* Gunslinger = "Gunslinger";
     static constexpr const char* Outlaw = "Outlaw";
     static constexpr const char* Cowboy = "Cowboy";
+    static constexpr const char* Train = "Train";
     static constexpr const char* DamageNumber = "DamageNumber";
 };
 
@@ -56,6 +57,8 @@ void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Ent
 
 /// Registers every template above (again: replaces the builders, keeping the templates' ids). The
 /// cowboy's volleys shake the camera as `shotCameraShakeSettings` says (null: the record's defaults).
-void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings = nullptr);
+/// A train's start shakes it as `trainCameraShakeSettings` says (null: the record's defaults).
+void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings = nullptr,
+                            const Services::Settings::CameraShakeSettings* trainCameraShakeSettings = nullptr);
 
 }  // namespace Orbelle::Dustwain::Gameplay::Templates
