@@ -314,6 +314,12 @@ void BuildSandbox(Engine::Scene&) {
     SceneObject* finish = BuildFinish();
     BuildWaves(roster);
     BuildCrossing(64.0f, 7.0f);
+    // Coin bags and repair kits along the road, for the cowboy to carry to the covered or goods wagon.
+    for (int i = 0; i < 14; ++i) {
+        const char* name = i % 3 == 2 ? Names::ActorTemplateNames::RepairPickup : Names::ActorTemplateNames::CoinsPickup;
+        if (const Engine::ObjectTemplate* pickup = Engine::ObjectTemplates::Find(name))
+            Engine::Instantiate(*pickup).GetTransform().SetPosition({(i % 2 ? 1.0f : -1.0f) * 2.3f, 4.0f + i * 9.5f, 0});
+    }
 
     if (const Engine::ObjectTemplate* convoyTemplate = Engine::ObjectTemplates::Find(Names::ActorTemplateNames::Convoy)) {
         SceneObject& convoyObject = Engine::Instantiate(*convoyTemplate);

@@ -5,7 +5,8 @@
 // by himself beside the convoy) and he fires at the nearest enemy in range, shaking the camera; waves
 // of enemies waiting beside the road ride in when the convoy passes their trigger, stop and fire at
 // the convoy; the carbine wagon fires back; hits push, flash, splinter or spark, and raise damage
-// numbers; the fallen leave graves; a train crosses the road ahead of the convoy.
+// numbers; the fallen leave graves; coin bags and repair kits lie along the road for the cowboy to
+// carry to a wagon; a train crosses the road ahead of the convoy.
 namespace Orbelle::Dustwain::Samples {
 
 /// The scene's name, as given to `--level`.

@@ -16,6 +16,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Frame.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TaskScheduler.h"
@@ -122,6 +123,7 @@ class ActorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Time::Reset();
+        Engine::Resources::SetContentRoot(SourceContent());
         Engine::PhysicsWorld2D::Instance().Reset();
         PhysicsLayers::LoadMatrix(SourceContent() / PhysicsLayers::MatrixAsset);
     }

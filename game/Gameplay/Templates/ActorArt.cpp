@@ -256,6 +256,22 @@ std::shared_ptr<Sprite> ActorArt::Train(float length) {
     return Sprite::FromMesh(std::move(train), "train");
 }
 
+std::shared_ptr<Sprite> ActorArt::PickupSprite(Pickups::PickupType type) {
+    Mesh art;
+    if (type == Pickups::PickupType::ConvoyHealth) {
+        art.AddShape(ShapeKind::RoundedRectangle, {0, 0}, {0.7f, 0.6f}, Outline, 12, 0.2f);
+        art.AddShape(ShapeKind::RoundedRectangle, {0, 0}, {0.6f, 0.5f}, Color::FromHex(0xF2EBDD), 12, 0.2f);
+        art.AddShape(ShapeKind::Rectangle, {0, 0}, {0.36f, 0.12f}, Color::FromHex(0xC8281E));
+        art.AddShape(ShapeKind::Rectangle, {0, 0}, {0.12f, 0.36f}, Color::FromHex(0xC8281E));
+    } else {
+        art.AddShape(ShapeKind::Ellipse, {0, -0.05f}, {0.66f, 0.6f}, Outline, 20);
+        art.AddShape(ShapeKind::Ellipse, {0, -0.05f}, {0.58f, 0.52f}, Color::FromHex(0xC9A24A), 20);
+        art.AddShape(ShapeKind::Triangle, {0, 0.28f}, {0.3f, 0.18f}, Color::FromHex(0x9A7A32));
+        art.AddShape(ShapeKind::Ellipse, {0.12f, -0.1f}, {0.22f, 0.22f}, Color::FromHex(0xFFE07A), 16);
+    }
+    return Sprite::FromMesh(std::move(art), type == Pickups::PickupType::ConvoyHealth ? "repair kit" : "coin bag");
+}
+
 Engine::ParticleSettings ActorArt::ShotFlash() {
     Engine::ParticleSettings flash;
     flash.duration = 0.05f;

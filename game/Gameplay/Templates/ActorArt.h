@@ -12,6 +12,7 @@
 #include "engine/render/Skeleton.h"
 #include "engine/render/Sprite.h"
 #include "game/Gameplay/Entities/Convoy/WagonType.h"
+#include "game/Gameplay/Pickups/PickupType.h"
 
 namespace Orbelle::Dustwain::Gameplay::Templates {
 
@@ -53,6 +54,8 @@ public:
     static std::shared_ptr<Engine::Sprite> Bullet(const Engine::Color& color);
     /// A train seen from above, `length` units long, its locomotive's nose at x = 2 pointing along +x.
     static std::shared_ptr<Engine::Sprite> Train(float length);
+    /// A pickup: a gold coin bag for coins, a red-crossed repair kit for convoy health.
+    static std::shared_ptr<Engine::Sprite> PickupSprite(Pickups::PickupType type);
     /// The muzzle flash: a short yellow star burst.
     static Engine::ParticleSettings ShotFlash();
     /// Sparks on a rider: orange, fast, fading.

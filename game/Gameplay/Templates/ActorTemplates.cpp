@@ -36,6 +36,9 @@
 #include "game/Common/ColorFlasher/SpriteColorFlasher.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Hazards/Train.h"
+#include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Entities/Convoy/ConvoyPickupCollector.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyPickupController.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Templates/ActorArt.h"
 #include "game/Gameplay/Vfx/PoolableParticleSystem.h"
@@ -75,7 +78,16 @@ void BuildWagon(Engine::SceneObject& root, WagonType type) {
     auto* visuals = art->AddComponent<Entities::Convoy::WagonVisuals>();
     visuals->skeletonAnimation = skeleton;
     visuals->wagon = wagon;
-    if (type != WagonType::Carbine) return;
+    if (type != WagonType::Carbine) {
+        // Covered and goods wagons take the cowboy's deliveries through a trigger of their own.
+        Engine::SceneObject* collectorObject = Engine::SceneObject::Create("Collector", &root.GetTransform());
+        collectorObject->SetLayer(PhysicsLayers::Pickups);
+        auto* area = collectorObject->AddComponent<Engine::CircleCollider2D>();
+        area->SetRadius(1.3f);
+        area->SetIsTrigger(true);
+        collectorObject->AddComponent<Entities::Convoy::ConvoyPickupCollector>()->wagon = wagon;
+        return;
+    }
     // The carbine wagon fires from muzzles on either side of its turret.
     auto muzzle = [&](const char* name, float x) {
         Engine::SceneObject* object = Engine::SceneObject::Create(name, &root.GetTransform());
@@ -202,6 +214,11 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     stallion.art->SetActive(false);
     cowboy->baseHorseObject = baseHorse.art;
     cowboy->hellStallionObject = stallion.art;
+    Engine::SceneObject* stack = Engine::SceneObject::Create("Stack", &root.GetTransform());
+    stack->GetTransform().SetLocalPosition({0, 0.9f, 0});
+    auto* pickups = root.AddComponent<Entities::Cowboy::CowboyPickupController>();
+    pickups->followTransform = &stack->GetTransform();
+    pickups->verticalSpaceBetweenPickups = 0.55f;
     auto* visuals = visualsRoot->AddComponent<Entities::Cowboy::CowboyEntityVisuals>();
     visuals->cowboyEntity = cowboy;
     visuals->cowboyAttackController = attack;
@@ -236,6 +253,21 @@ void BuildTrain(Engine::SceneObject& root, const Services::Settings::CameraShake
     train->distanceToHideWarning = 30.0f;
     train->distanceToDeactivate = 40.0f;
     train->cameraShakeSettings = shake;
+}
+
+/// A pickup lying in the level: a sprite and a trigger on the Pickups layer.
+void BuildPickup(Engine::SceneObject& root, Pickups::PickupType type, std::int32_t value) {
+    root.SetLayer(PhysicsLayers::Pickups);
+    auto* collider = root.AddComponent<Engine::CircleCollider2D>();
+    collider->SetRadius(0.45f);
+    collider->SetIsTrigger(true);
+    auto* sprite = root.AddComponent<Engine::SpriteRenderer>(ActorArt::PickupSprite(type));
+    sprite->SetSortingOrder(5);
+    auto* pickup = root.AddComponent<Pickups::Pickup>();
+    pickup->pickupType = type;
+    pickup->pickupValue = value;
+    pickup->spriteRenderer = sprite;
+    pickup->pickupCollider2D = collider;
 }
 
 /// A pooled finite effect.
@@ -325,6 +357,8 @@ void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotC
     const Services::Settings::CameraShakeSettings shake = shotCameraShakeSettings ? *shotCameraShakeSettings : Services::Settings::CameraShakeSettings();
     const Services::Settings::CameraShakeSettings trainShake =
         trainCameraShakeSettings ? *trainCameraShakeSettings : Services::Settings::CameraShakeSettings();
+    ObjectTemplates::Register(Names::CoinsPickup, [](Engine::SceneObject& root) { BuildPickup(root, Pickups::PickupType::Coins, 10); });
+    ObjectTemplates::Register(Names::RepairPickup, [](Engine::SceneObject& root) { BuildPickup(root, Pickups::PickupType::ConvoyHealth, 25); });
     ObjectTemplates::Register(Names::Train, [trainShake](Engine::SceneObject& root) { BuildTrain(root, trainShake); });
     ObjectTemplates::Register(Names::Cowboy, [shake](Engine::SceneObject& root) { BuildCowboy(root, shake); });
     // Effects first: the templates below look them up when they are built.

@@ -40,6 +40,8 @@ struct ActorTemplateNames {
     static constexpr const char* Outlaw = "Outlaw";
     static constexpr const char* Cowboy = "Cowboy";
     static constexpr const char* Train = "Train";
+    static constexpr const char* CoinsPickup = "CoinsPickup";
+    static constexpr const char* RepairPickup = "RepairPickup";
     static constexpr const char* DamageNumber = "DamageNumber";
 };
 
