@@ -51,7 +51,8 @@ void RegisterGameContent() {
         root.AddComponent<Services::Initializer>(gameSettingsService);
     });
     Gameplay::Templates::RegisterActorTemplates(&loaded.componentSettings.ShotCameraShakeSettings(),
-                                                &loaded.componentSettings.TrainCameraShakeSettings());
+                                                &loaded.componentSettings.TrainCameraShakeSettings(),
+                                                &loaded.componentSettings.CowboyEquipmentSetDataCollection());
 }
 
 const Services::Settings::GameSettings* LoadedGameSettings() {

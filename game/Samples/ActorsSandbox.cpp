@@ -102,6 +102,28 @@ public:
     std::vector<Engine::Ref<EnemyEntity>> enemies;
 };
 
+/// Keys 1 to 4 dress the cowboy in his four outfits; H switches between his two horses.
+class SandboxWardrobe : public Engine::Behaviour {
+public:
+    void Update() override {
+        using Engine::Input;
+        using Engine::Key;
+        using Services::Settings::CowboyEquipmentSet;
+        auto* cowboy = GetComponent<Gameplay::Entities::Cowboy::CowboyEntity>();
+        if (!cowboy) return;
+        const std::pair<Key, CowboyEquipmentSet> outfits[] = {{Key::Digit1, CowboyEquipmentSet::Default},
+                                                              {Key::Digit2, CowboyEquipmentSet::Three},
+                                                              {Key::Digit3, CowboyEquipmentSet::Seven},
+                                                              {Key::Digit4, CowboyEquipmentSet::Eight}};
+        for (const auto& [key, outfit] : outfits)
+            if (Input::GetKeyDown(key)) cowboy->TrySetEquipmentSet(outfit);
+        if (Input::GetKeyDown(Key::H)) {
+            if (cowboy->CurrentHorseObject() == cowboy->baseHorseObject.Get()) cowboy->SetHellStallion();
+            else cowboy->SetBaseHorse();
+        }
+    }
+};
+
 /// Keeps the roster with the level.
 class EnemyRosterHolder : public Engine::Behaviour, public EnemyRoster {};
 
@@ -338,6 +360,7 @@ void BuildSandbox(Engine::Scene&) {
         auto* autopilot = cowboy.AddComponent<SandboxAutopilot>();
         autopilot->range = settings.CowboySettingsData().AttackRange();
         autopilot->roster = &roster;
+        cowboy.AddComponent<SandboxWardrobe>();
         if (auto* input = cowboy.GetComponent<Gameplay::Entities::Cowboy::CowboyInput>()) input->joystickUI = BuildJoystick();
     }
 }

@@ -2,7 +2,7 @@
 // The "ActorsSandbox" scene: the level actors at work before the level exists. The convoy waits, then
 // rolls up a road towards a finish line; the player rides the cowboy (keys: W A S D or the arrows; or
 // press and drag in the lower half of the screen for the joystick; left alone for two seconds he rides
-// by himself beside the convoy) and he fires at the nearest enemy in range, shaking the camera; waves
+// by himself beside the convoy; keys 1 to 4 change his outfit, H his horse) and he fires at the nearest enemy in range, shaking the camera; waves
 // of enemies waiting beside the road ride in when the convoy passes their trigger, stop and fire at
 // the convoy; the carbine wagon fires back; hits push, flash, splinter or spark, and raise damage
 // numbers; the fallen leave graves; coin bags and repair kits lie along the road for the cowboy to

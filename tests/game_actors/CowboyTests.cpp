@@ -19,6 +19,8 @@
 #include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntityVisuals.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyEquipmentVisuals.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Templates/ActorTemplates.h"
@@ -199,6 +201,42 @@ TEST_F(CowboyTest, HitsChangeNothingAndHorsesSwitchWithTheAnimator) {
     cowboy.SetBaseHorse();
     EXPECT_TRUE(base->ActiveSelf());
     EXPECT_EQ(visuals->animator.Get(), base->GetComponent<Engine::Animator>());
+}
+
+TEST_F(CowboyTest, OutfitsDressTheHorseShownAndAnUnknownOutfitChangesNothing) {
+    UseCowboy(6.0f, 1.0f, 3.0f);
+    Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
+    cowboy.cowboyEquipmentSetDataCollection =
+        Settings::SettingsLoader::LoadComponentSettings(SourceContent() / Settings::SettingsLoader::ComponentSettingsAsset)
+            .CowboyEquipmentSetDataCollection();
+    auto outfitOf = [](Engine::SceneObject* horse) { return horse->GetComponent<Cowboy::CowboyEquipmentVisuals>(); };
+    Cowboy::CowboyEquipmentVisuals* shown = outfitOf(cowboy.baseHorseObject.Get());
+    Cowboy::CowboyEquipmentVisuals* hidden = outfitOf(cowboy.hellStallionObject.Get());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(shown->hatSpriteRenderer->GetSprite()->Name(), "Cowboy/Default/Hat");
+
+    cowboy.TrySetEquipmentSet(static_cast<Settings::CowboyEquipmentSet>(12345));
+    EXPECT_EQ(shown->hatSpriteRenderer->GetSprite()->Name(), "Cowboy/Default/Hat");
+
+    cowboy.TrySetEquipmentSet(Settings::CowboyEquipmentSet::Seven);
+    EXPECT_EQ(shown->hatSpriteRenderer->GetSprite()->Name(), "Cowboy/Seven/Hat");
+    EXPECT_EQ(shown->jacketBodySpriteRenderer->GetSprite()->Name(), "Cowboy/Seven/JacketBody");
+    EXPECT_EQ(shown->bootsSpriteRenderer->GetSprite()->Name(), "Cowboy/Seven/Boots");
+    ASSERT_EQ(shown->jacketArmSpriteRenderers.size(), 2u);
+    for (const auto& arm : shown->jacketArmSpriteRenderers) EXPECT_EQ(arm->GetSprite()->Name(), "Cowboy/Seven/JacketArm");
+    EXPECT_EQ(hidden->hatSpriteRenderer->GetSprite()->Name(), "Cowboy/Default/Hat");  // under the horse not shown
+
+    // With two records of one id, the last one dresses him.
+    auto records = cowboy.cowboyEquipmentSetDataCollection;
+    records.push_back(records[0]);  // Default again, after Seven
+    Engine::Json json = {{"cowboyEquipmentSet", 773882}, {"hatSprite", "Cowboy/Eight/Hat"}, {"jacketBodySprite", "Cowboy/Eight/JacketBody"},
+                         {"jacketArmSprite", "Cowboy/Eight/JacketArm"}, {"bootsSprite", "Cowboy/Eight/Boots"}};
+    Engine::JsonReader reader(json, "test.json");
+    records.push_back(Settings::SettingsLoader::ReadCowboyEquipmentSetData(reader));
+    cowboy.cowboyEquipmentSetDataCollection = records;
+    cowboy.TrySetEquipmentSet(Settings::CowboyEquipmentSet::Seven);
+    EXPECT_EQ(shown->hatSpriteRenderer->GetSprite()->Name(), "Cowboy/Eight/Hat");
 }
 
 class CowboyAttackTest : public CowboyTest {

@@ -3,6 +3,8 @@
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Mesh.h"
 
+#include <map>
+
 namespace Orbelle::Dustwain::Gameplay::Templates {
 namespace {
 
@@ -254,6 +256,52 @@ std::shared_ptr<Sprite> ActorArt::Train(float length) {
             train.AddShape(ShapeKind::Rectangle, {centre + x, 0}, {0.06f, 1.25f}, Color::FromHex(0x3A2416));
     }
     return Sprite::FromMesh(std::move(train), "train");
+}
+
+std::shared_ptr<Sprite> ActorArt::OutfitSprite(const std::string& name) {
+    struct Outfit {
+        const char* name;
+        Color hat, band, jacket, trim, boots;
+    };
+    static constexpr Outfit outfits[] = {
+        {"Default", ActorPalette::CowboyHat, Color::FromHex(0x5A3A1C), ActorPalette::CowboyCoat, Color::FromHex(0x8A5A20), Color::FromHex(0x4A2E18)},
+        {"Three", Color::FromHex(0x1E1E22), Color::FromHex(0xC0C0C8), Color::FromHex(0x2A2A30), Color::FromHex(0x8A8A94), Color::FromHex(0x141414)},
+        {"Seven", Color::FromHex(0xF2EBDD), Color::FromHex(0x3A6AA8), Color::FromHex(0xE8E0CC), Color::FromHex(0x3A6AA8), Color::FromHex(0x6E4A2A)},
+        {"Eight", Color::FromHex(0xD9C27A), Color::FromHex(0xA8281E), Color::FromHex(0x4E7A3A), Color::FromHex(0xD9A441), Color::FromHex(0x3A2A14)},
+    };
+    static std::map<std::string, std::shared_ptr<Sprite>> built;
+    if (auto it = built.find(name); it != built.end()) return it->second;
+    const std::string prefix = "Cowboy/";
+    if (name.rfind(prefix, 0) != 0) return nullptr;
+    const std::size_t slash = name.find('/', prefix.size());
+    if (slash == std::string::npos) return nullptr;
+    const std::string set = name.substr(prefix.size(), slash - prefix.size());
+    const std::string part = name.substr(slash + 1);
+    const Outfit* outfit = nullptr;
+    for (const Outfit& candidate : outfits)
+        if (set == candidate.name) outfit = &candidate;
+    if (!outfit) return nullptr;
+    Mesh mesh;
+    if (part == "Hat") {
+        mesh.AddShape(ShapeKind::Ellipse, {0, 0.06f}, {0.5f, 0.36f}, Outline, 20);
+        mesh.AddShape(ShapeKind::Ellipse, {0, 0.06f}, {0.44f, 0.3f}, outfit->hat, 20);
+        mesh.AddShape(ShapeKind::Ellipse, {0, 0.06f}, {0.26f, 0.2f}, outfit->band, 16);
+        mesh.AddShape(ShapeKind::Ellipse, {0, 0.06f}, {0.2f, 0.15f}, outfit->hat, 16);
+    } else if (part == "JacketBody") {
+        mesh.AddShape(ShapeKind::Ellipse, {0, 0}, {0.78f, 0.52f}, Outline, 18);
+        mesh.AddShape(ShapeKind::Ellipse, {0, 0}, {0.7f, 0.44f}, outfit->jacket, 18);
+        mesh.AddShape(ShapeKind::Rectangle, {0, -0.02f}, {0.06f, 0.36f}, outfit->trim);
+    } else if (part == "JacketArm") {
+        mesh.AddShape(ShapeKind::RoundedRectangle, {0, 0}, {0.18f, 0.36f}, Outline, 10, 0.45f);
+        mesh.AddShape(ShapeKind::RoundedRectangle, {0, 0}, {0.13f, 0.31f}, outfit->jacket, 10, 0.45f);
+    } else if (part == "Boots") {
+        for (float x : {-0.36f, 0.36f}) mesh.AddShape(ShapeKind::Ellipse, {x, -0.08f}, {0.16f, 0.3f}, outfit->boots, 12);
+    } else {
+        return nullptr;
+    }
+    auto sprite = Sprite::FromMesh(std::move(mesh), name);
+    built[name] = sprite;
+    return sprite;
 }
 
 std::shared_ptr<Sprite> ActorArt::PickupSprite(Pickups::PickupType type) {

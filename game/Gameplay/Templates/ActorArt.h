@@ -5,6 +5,7 @@
 // bandits' dark red coats), bullets, and the effects (muzzle flash, sparks, wood splinters, dust).
 // Shapes are built once and shared.
 #include <memory>
+#include <string>
 
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Color.h"
@@ -54,6 +55,9 @@ public:
     static std::shared_ptr<Engine::Sprite> Bullet(const Engine::Color& color);
     /// A train seen from above, `length` units long, its locomotive's nose at x = 2 pointing along +x.
     static std::shared_ptr<Engine::Sprite> Train(float length);
+    /// A part of one of the cowboy's outfits by its name, "Cowboy/<Default|Three|Seven|Eight>/<Hat|
+    /// JacketBody|JacketArm|Boots>"; null for any other name. Built once per name.
+    static std::shared_ptr<Engine::Sprite> OutfitSprite(const std::string& name);
     /// A pickup: a gold coin bag for coins, a red-crossed repair kit for convoy health.
     static std::shared_ptr<Engine::Sprite> PickupSprite(Pickups::PickupType type);
     /// The muzzle flash: a short yellow star burst.

@@ -28,6 +28,8 @@
 #include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntityVisuals.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyEquipmentVisuals.h"
+#include "game/Services/Settings/CowboyEquipmentSetData.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntityVisuals.h"
@@ -185,7 +187,35 @@ void BuildEnemy(Engine::SceneObject& root, const char* id, const Engine::Color& 
 /// The cowboy: a kinematic body on the Entities layer, an uninitialized health, movement, input, his
 /// attack with its detector and gun, and two horses under one mirrored visuals root (the base horse
 /// shown, the "Hell Stallion" hidden), each with its own animator.
-void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShakeSettings& shake) {
+/// Dresses one horse's rider art in the default outfit, with arms and boots, and lets it change outfit.
+void AddOutfit(const RiderArt& art) {
+    Engine::Transform* body = art.art->GetTransform().Find("Body");
+    Engine::Transform* hat = body ? body->Find("Hat") : nullptr;
+    if (!body || !hat) return;
+    auto* outfit = art.art->AddComponent<Entities::Cowboy::CowboyEquipmentVisuals>();
+    outfit->spriteLibrary = &ActorArt::OutfitSprite;
+    outfit->hatSpriteRenderer = hat->GetSceneObject().GetComponent<Engine::SpriteRenderer>();
+    outfit->jacketBodySpriteRenderer = body->GetSceneObject().GetComponent<Engine::SpriteRenderer>();
+    for (float x : {-0.36f, 0.36f}) {
+        Engine::SceneObject* arm = Engine::SceneObject::Create(x < 0 ? "ArmLeft" : "ArmRight", body);
+        arm->GetTransform().SetLocalPosition({x, 0.08f, 0});
+        auto* renderer = arm->AddComponent<Engine::SpriteRenderer>(ActorArt::OutfitSprite("Cowboy/Default/JacketArm"));
+        renderer->SetSortingOrder(22);
+        outfit->jacketArmSpriteRenderers.emplace_back(renderer);
+    }
+    Engine::SceneObject* boots = Engine::SceneObject::Create("Boots", &art.art->GetTransform());
+    auto* bootsRenderer = boots->AddComponent<Engine::SpriteRenderer>(ActorArt::OutfitSprite("Cowboy/Default/Boots"));
+    bootsRenderer->SetSortingOrder(20);
+    outfit->bootsSpriteRenderer = bootsRenderer;
+    outfit->hatSpriteRenderer->SetSprite(ActorArt::OutfitSprite("Cowboy/Default/Hat"));
+    outfit->jacketBodySpriteRenderer->SetSprite(ActorArt::OutfitSprite("Cowboy/Default/JacketBody"));
+    // The flasher tints the new parts too.
+    art.flasher->spriteRenderers.emplace_back(bootsRenderer);
+    for (const auto& arm : outfit->jacketArmSpriteRenderers) art.flasher->spriteRenderers.emplace_back(arm);
+}
+
+void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShakeSettings& shake,
+                 const std::vector<Services::Settings::CowboyEquipmentSetData>& outfits) {
     root.SetLayer(PhysicsLayers::Entities);
     auto* body = root.AddComponent<Engine::Body2D>();
     body->SetBodyType(Engine::BodyType2D::Kinematic);
@@ -211,6 +241,9 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     const RiderArt stallion = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true, true));
     baseHorse.art->SetName("BaseHorse");
     stallion.art->SetName("HellStallion");
+    AddOutfit(baseHorse);
+    AddOutfit(stallion);
+    cowboy->cowboyEquipmentSetDataCollection = outfits;
     stallion.art->SetActive(false);
     cowboy->baseHorseObject = baseHorse.art;
     cowboy->hellStallionObject = stallion.art;
@@ -352,7 +385,8 @@ void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Ent
 }
 
 void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings,
-                            const Services::Settings::CameraShakeSettings* trainCameraShakeSettings) {
+                            const Services::Settings::CameraShakeSettings* trainCameraShakeSettings,
+                            const std::vector<Services::Settings::CowboyEquipmentSetData>* cowboyOutfits) {
     using Engine::ObjectTemplates;
     const Services::Settings::CameraShakeSettings shake = shotCameraShakeSettings ? *shotCameraShakeSettings : Services::Settings::CameraShakeSettings();
     const Services::Settings::CameraShakeSettings trainShake =
@@ -360,7 +394,9 @@ void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotC
     ObjectTemplates::Register(Names::CoinsPickup, [](Engine::SceneObject& root) { BuildPickup(root, Pickups::PickupType::Coins, 10); });
     ObjectTemplates::Register(Names::RepairPickup, [](Engine::SceneObject& root) { BuildPickup(root, Pickups::PickupType::ConvoyHealth, 25); });
     ObjectTemplates::Register(Names::Train, [trainShake](Engine::SceneObject& root) { BuildTrain(root, trainShake); });
-    ObjectTemplates::Register(Names::Cowboy, [shake](Engine::SceneObject& root) { BuildCowboy(root, shake); });
+    const std::vector<Services::Settings::CowboyEquipmentSetData> outfits =
+        cowboyOutfits ? *cowboyOutfits : std::vector<Services::Settings::CowboyEquipmentSetData>();
+    ObjectTemplates::Register(Names::Cowboy, [shake, outfits](Engine::SceneObject& root) { BuildCowboy(root, shake, outfits); });
     // Effects first: the templates below look them up when they are built.
     ObjectTemplates::Register(Names::ShotVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::ShotFlash()); });
     ObjectTemplates::Register(Names::HitVfx, [](Engine::SceneObject& root) { BuildEffect(root, ActorArt::Sparks()); });

@@ -2,6 +2,8 @@
 // The object templates of the level actors, registered by name: the three wagons, the convoy, the
 // enemies (one per settings record id), the projectiles the settings name, their pooled effects and
 // the damage number.
+#include <vector>
+
 #include "game/Gameplay/Templates/ActorArt.h"
 
 namespace Engine {
@@ -10,6 +12,7 @@ class SceneObject;
 }  // namespace Engine
 namespace Orbelle::Dustwain::Services::Settings {
 class CameraShakeSettings;
+class CowboyEquipmentSetData;
 }
 namespace Orbelle::Common::ColorFlasher {
 class SpriteColorFlasher;
@@ -60,7 +63,9 @@ void WireRiderVisuals(Entities::EntityVisuals& visuals, const RiderArt& art, Ent
 /// Registers every template above (again: replaces the builders, keeping the templates' ids). The
 /// cowboy's volleys shake the camera as `shotCameraShakeSettings` says (null: the record's defaults).
 /// A train's start shakes it as `trainCameraShakeSettings` says (null: the record's defaults).
+/// The cowboy can wear the outfits of `cowboyOutfits` (null: none).
 void RegisterActorTemplates(const Services::Settings::CameraShakeSettings* shotCameraShakeSettings = nullptr,
-                            const Services::Settings::CameraShakeSettings* trainCameraShakeSettings = nullptr);
+                            const Services::Settings::CameraShakeSettings* trainCameraShakeSettings = nullptr,
+                            const std::vector<Services::Settings::CowboyEquipmentSetData>* cowboyOutfits = nullptr);
 
 }  // namespace Orbelle::Dustwain::Gameplay::Templates

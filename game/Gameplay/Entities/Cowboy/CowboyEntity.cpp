@@ -3,6 +3,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Log.h"
 #include "game/Common/ServiceLocator.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyEquipmentVisuals.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 #include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Skills/SkillActiveStateChangedEvent.h"
@@ -57,6 +58,18 @@ void CowboyEntity::SetHorse(Engine::SceneObject* horseObject) {
     _currentHorseObject = horseObject;
     horseObject->SetActive(true);
     ChangedHorse.Invoke(*horseObject);
+}
+
+void CowboyEntity::TrySetEquipmentSet(Services::Settings::CowboyEquipmentSet cowboyEquipmentSet) {
+    for (const auto& record : cowboyEquipmentSetDataCollection)
+        if (record.CowboyEquipmentSet() == cowboyEquipmentSet) SetCowboyEquipmentSet(record);
+}
+
+void CowboyEntity::SetCowboyEquipmentSet(const Services::Settings::CowboyEquipmentSetData& cowboyEquipmentSetData) {
+    std::vector<CowboyEquipmentVisuals*> outfits;
+    GetSceneObject().GetComponentsInChildren<CowboyEquipmentVisuals>(outfits, false);
+    for (auto* outfit : outfits)
+        if (outfit->IsActiveAndEnabled()) outfit->SetEquipmentSet(cowboyEquipmentSetData);
 }
 
 void CowboyEntity::OnSkillActiveStateChanged(const Skills::SkillActiveStateChangedEvent& e) {

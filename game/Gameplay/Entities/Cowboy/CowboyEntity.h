@@ -4,11 +4,13 @@
 // rides at full speed in the input's direction -> disabled (stops listening). Its health is never
 // initialized, so hits leave it unaffected.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/Gameplay/Entities/Entity.h"
+#include "game/Services/Settings/CowboyEquipmentSetData.h"
 
 namespace Orbelle::Dustwain::Services::Settings {
 class GameSettings;
@@ -32,6 +34,8 @@ public:
     Engine::Ref<Engine::SceneObject> baseHorseObject;
     /// The alternative horse "Hell Stallion".
     Engine::Ref<Engine::SceneObject> hellStallionObject;
+    /// The outfits the cowboy can wear.
+    std::vector<Services::Settings::CowboyEquipmentSetData> cowboyEquipmentSetDataCollection;
     /// Raised after the horse changed, with the new horse.
     Engine::Event<Engine::SceneObject&> ChangedHorse;
 
@@ -51,6 +55,12 @@ public:
     void SetHellStallion();
     /// Hides the current horse, shows `horseObject` and raises ChangedHorse.
     void SetHorse(Engine::SceneObject* horseObject);
+
+    /// Dresses the cowboy in every record of the collection with that id, in order (the last wins); an
+    /// id without a record changes nothing.
+    void TrySetEquipmentSet(Services::Settings::CowboyEquipmentSet cowboyEquipmentSet);
+    /// Dresses every active outfit visuals in the cowboy's hierarchy in `cowboyEquipmentSetData`.
+    void SetCowboyEquipmentSet(const Services::Settings::CowboyEquipmentSetData& cowboyEquipmentSetData);
 
     /// Settings, registration, the base horse.
     void Awake() override;
