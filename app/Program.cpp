@@ -6,7 +6,6 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
-#include "app/DemoScene.h"
 #include "app/DesktopDisplay.h"
 #include "app/FullscreenToggle.h"
 #include "app/RunLoops.h"
@@ -33,6 +32,7 @@
 #include "game/Samples/ConsentSample.h"
 #include "game/Gameplay/UI/GameInterface.h"
 #include "game/Samples/InterfaceSandbox.h"
+#include "game/Samples/ActorsSandbox.h"
 #include "game/Samples/PolygonGallery.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 
@@ -98,12 +98,13 @@ int RunProgram(const std::vector<std::string>& args) {
         Kitwork::UserConsent::UserConsentModule::Initialize();
         Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
         Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
+        Orbelle::Dustwain::Samples::RegisterActorsSandbox();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-    RegisterDemoScene();
 
-    std::string sceneName = DemoSceneName;
+    // Until the level exists the actors' sandbox is the default scene.
+    std::string sceneName = Orbelle::Dustwain::Samples::ActorsSandboxSceneName;
     if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
 
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.

@@ -106,7 +106,7 @@ TEST(Program, LevelNamesMatchRegardlessOfCaseAndUnknownOnesListTheScenes) {
     const RunResult unknown = RunProgram(scratch, {"--headless", "--frames", "2", "--level", "Saloon"});
     EXPECT_EQ(unknown.exitCode, 2) << unknown.err;
     EXPECT_NE(unknown.err.find("dustwain: option --level: no scene named 'Saloon'; the scenes are: "), std::string::npos) << unknown.err;
-    for (const char* scene : {"Demo", "PolygonGallery"}) EXPECT_NE(unknown.err.find(scene), std::string::npos) << unknown.err;
+    for (const char* scene : {"ActorsSandbox", "PolygonGallery"}) EXPECT_NE(unknown.err.find(scene), std::string::npos) << unknown.err;
 }
 
 TEST(Program, SafeAreaThatLeavesNoRoomIsRefused) {
@@ -141,6 +141,18 @@ TEST(Program, ContentBesideTheProgramWinsOverTheCurrentFolder) {
     const RunResult asked = RunBinary((bin / "dustwain").string(), scratch,
                                       {"--headless", "--frames", "2", "--content-dir", std::string(DUSTWAIN_SOURCE_DIR) + "/content"});
     EXPECT_EQ(asked.exitCode, 0) << asked.err;
+}
+
+TEST(Program, TheActorsSandboxIsTheDefaultSceneAndTheOldDemoIsGone) {
+    ScratchFolder scratch;
+    const RunResult byDefault = RunProgram(scratch, {"--headless", "--frames", "3", "--seed", "1"});
+    EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
+    EXPECT_NE(byDefault.err.find("of scene 'ActorsSandbox'"), std::string::npos) << byDefault.err;
+    const RunResult named = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "ActorsSandbox"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    const RunResult demo = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "Demo"});
+    EXPECT_EQ(demo.exitCode, 2);
+    EXPECT_NE(demo.err.find("no scene named 'Demo'"), std::string::npos) << demo.err;
 }
 
 TEST(Program, HelpAndVersion) {
