@@ -225,7 +225,7 @@ TEST_F(SceneTest, SceneLoadHappensAtEndOfFrameAndKeepsPersistentObjects) {
 
 TEST_F(SceneTest, TemplateKeepsItsIdWhenRegisteredAgain) {
     ObjectTemplate& first = ObjectTemplates::Register("T", [](SceneObject&) {});
-    const int id = first.GetInstanceID();
+    const std::int64_t id = first.GetInstanceID();
     ObjectTemplate& second = ObjectTemplates::Register("T", [](SceneObject& root) { root.AddComponent<Recorder>("x"); });
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(second.GetInstanceID(), id);

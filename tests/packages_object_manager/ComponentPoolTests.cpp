@@ -14,7 +14,7 @@ protected:
     Effect* GetEffect(Engine::Transform* parent = nullptr, bool worldPositionStay = false) {
         return ObjectPool::Get<Effect>(*m_effect, parent, worldPositionStay);
     }
-    std::int32_t Key() const { return m_effect->GetInstanceID(); }
+    std::int64_t Key() const { return m_effect->GetInstanceID(); }
 };
 
 TEST_F(ComponentPoolTest, FirstHandOutCreatesAndLaterOnesReuseWithoutOnCreated) {
