@@ -237,9 +237,17 @@ void World::DeleteDestroyed(std::vector<Ref<SceneObject>>& objects) {
     std::sort(m_sweptLists.begin(), m_sweptLists.end());
     m_sweptLists.erase(std::unique(m_sweptLists.begin(), m_sweptLists.end()), m_sweptLists.end());
     for (auto* siblings : m_sweptLists) {
-        auto kept = std::stable_partition(siblings->begin(), siblings->end(), [](const auto& p) { return !p->m_dying; });
-        std::move(kept, siblings->end(), std::back_inserter(m_doomed));
-        siblings->erase(kept, siblings->end());
+        // Stable compaction by hand: std::stable_partition would allocate a buffer.
+        auto write = siblings->begin();
+        for (auto read = siblings->begin(); read != siblings->end(); ++read) {
+            if ((*read)->m_dying) {
+                m_doomed.push_back(std::move(*read));
+            } else {
+                if (write != read) *write = std::move(*read);
+                ++write;
+            }
+        }
+        siblings->erase(write, siblings->end());
     }
     m_sweptLists.clear();
     // Deleted last, once every list is consistent again: destructors may look at the world.

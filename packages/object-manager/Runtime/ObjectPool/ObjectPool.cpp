@@ -152,8 +152,9 @@ PoolableComponent* ObjectPool::GetComponentInstance(const Engine::ObjectTemplate
     if (it != componentPool.end()) {
         auto& idle = it->second.pool;
         // Idle instances live as long as the pool's root; one that was destroyed anyway (the root went
-        // with a world shutdown) cannot be handed out and is dropped.
-        while (!idle.empty() && !idle.back()) idle.pop_back();
+        // with a world shutdown), or that is to be destroyed at the end of this frame, cannot be handed
+        // out and is dropped.
+        while (!idle.empty() && (!idle.back() || idle.back()->IsDestroyPending())) idle.pop_back();
         if (!idle.empty()) {
             PoolableComponent* top = idle.back().Get();
             if (!is(*top)) {
