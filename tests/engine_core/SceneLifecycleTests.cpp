@@ -467,3 +467,73 @@ TEST_F(SceneTest, ComponentReEnabledBeforeItsFirstStartStartsBeforeItUpdates) {
         Take();
     }
 }
+
+namespace {
+/// Asks for an immediate load of scene "Second" from one of its handlers.
+class LoadingHandler : public Recorder {
+public:
+    enum class When { Awake, OnEnable, OnDestroy };
+    LoadingHandler(std::string tag, When when) : Recorder(std::move(tag)), m_when(when) {}
+    void Awake() override {
+        Recorder::Awake();
+        if (m_when == When::Awake) SceneLoader::LoadSceneNow("Second");
+    }
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (m_when == When::OnEnable) SceneLoader::LoadSceneNow("Second");
+    }
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        if (m_when == When::OnDestroy) SceneLoader::LoadSceneNow("Second");
+    }
+
+private:
+    When m_when;
+};
+}  // namespace
+
+// A load asked for while a scene loads outside a frame waits for that load to finish, then runs
+// before the outer call returns; the scene being built is never freed under its loader.
+TEST_F(SceneTest, ImmediateLoadAskedDuringALoadWaitsForItToFinish) {
+    using When = LoadingHandler::When;
+    struct Case {
+        const char* name;
+        When when;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"creation handler of the first scene", When::Awake,
+         {"asker.Awake", "asker.OnEnable", "bystander.Awake", "bystander.OnEnable", "asker.OnDisable",
+          "asker.OnDestroy", "bystander.OnDisable", "bystander.OnDestroy", "second.Awake", "second.OnEnable"}},
+        {"enable handler of the first scene", When::OnEnable,
+         {"asker.Awake", "asker.OnEnable", "bystander.Awake", "bystander.OnEnable", "asker.OnDisable",
+          "asker.OnDestroy", "bystander.OnDisable", "bystander.OnDestroy", "second.Awake", "second.OnEnable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const When when = c.when;
+        SceneLoader::Register("First", [when](Scene&) {
+            SceneObject::Create("asker")->AddComponent<LoadingHandler>("asker", when);
+            SceneObject::Create("bystander")->AddComponent<Recorder>("bystander");
+        });
+        SceneLoader::Register("Second", [](Scene&) { SceneObject::Create("second")->AddComponent<Recorder>("second"); });
+        ASSERT_TRUE(SceneLoader::LoadSceneNow("First"));
+        EXPECT_EQ(Take(), c.expected);
+        EXPECT_EQ(SceneLoader::ActiveScene().Name(), "Second");
+        EXPECT_FALSE(SceneLoader::HasPendingLoad());
+        ASSERT_NE(SceneLoader::ActiveScene().FindRoot("second"), nullptr);
+        EXPECT_EQ(SceneLoader::ActiveScene().RootCount(), 1);
+        World::Instance().Shutdown();
+        Take();
+    }
+
+    SCOPED_TRACE("destroy handler of the scene being unloaded");
+    SceneLoader::Register("First", [](Scene&) { SceneObject::Create("asker")->AddComponent<LoadingHandler>("asker", When::OnDestroy); });
+    SceneLoader::Register("Third", [](Scene&) { SceneObject::Create("third")->AddComponent<Recorder>("third"); });
+    ASSERT_TRUE(SceneLoader::LoadSceneNow("First"));
+    Take();
+    ASSERT_TRUE(SceneLoader::LoadSceneNow("Third"));
+    EXPECT_THAT(Take(), ElementsAre("asker.OnDisable", "asker.OnDestroy", "third.Awake", "third.OnEnable", "third.OnDisable",
+                                    "third.OnDestroy", "second.Awake", "second.OnEnable"));
+    EXPECT_EQ(SceneLoader::ActiveScene().Name(), "Second");
+}
