@@ -35,7 +35,9 @@ TEST(NoAllocation, AFrameThatDestroysObjectsAllocatesNothing) {
         Engine::Frame::Run(1.0f / 60.0f);
         const long allocations = TestSupport::AllocationCount() - before;
         // The first two rounds grow the request list and the one it is swapped with while it runs.
-        if (round > 1) EXPECT_EQ(allocations, 0) << "round " << round;
+        if (round > 1) {
+            EXPECT_EQ(allocations, 0) << "round " << round;
+        }
     }
     Engine::Frame::Run(1.0f / 60.0f);  // sweeps the emptied entries
     EXPECT_EQ(Engine::World::Instance().UpdateListSize(), 20u);

@@ -70,12 +70,13 @@ TEST_F(ComponentPoolTest, EffectHandedBackByADyingActorIsHandedOutAlive) {
     auto* carrier = actor->AddComponent<EffectCarrier>();
     Effect* effect = GetEffect(&actor->GetTransform());
     carrier->effect = effect;
+    const Engine::Ref<Effect> effectRef(effect);
     Step();
     Take();
 
     Engine::Destroy(actor);
     Step();
-    ASSERT_TRUE(carrier->effect) << "the effect left the actor before the deletion and survives it";
+    ASSERT_TRUE(effectRef) << "the effect left the actor before the deletion and survives it";
     EXPECT_FALSE(effect->IsDestroyPending());
     EXPECT_TRUE(effect->isInPool);
     EXPECT_EQ(ObjectPool::IdleCount(Key()), 1u);
