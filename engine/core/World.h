@@ -25,8 +25,10 @@
 //   Nothing added is left registered when the memory goes: every list the world keeps holds handles.
 // - An object moved out of it before the deletion (an effect handed back to its pool in OnDestroy) is
 //   not destroyed and carries no destroy mark: it is live again wherever it now is (OnEnable runs if it
-//   is active there), and it is never reported as destroy-pending.
+//   is active there) and no longer reads as destroy-pending. (A component whose OnDestroy had already
+//   run when it was moved out never gets it a second time.)
 // - An object on which Destroy itself was called stays doomed wherever a handler moves it.
+// - Unloading a scene also destroys the objects that handlers create in it while it unloads.
 // - A scene load asked for while handlers run outside a frame waits until they are done (SceneLoader).
 //
 // Costs: unloading a scene and destroying objects are linear in the objects destroyed; a frame that
