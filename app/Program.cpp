@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/DemoScene.h"
 #include "app/RunLoops.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,6 @@
 #include "game/GameContent.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
-#include "engine/platform/DataDirectory.h"
 #include "game/Samples/PolygonGallery.h"
 
 namespace Dustwain::App {
@@ -81,7 +81,13 @@ int Fail(const std::string& message, int code = 2) {
 
 /// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
 void ShutDown() {
-    Engine::Application::NotifyQuitting();
+    try {
+        Engine::Application::NotifyQuitting();
+    } catch (...) {
+        // A quit handler failed: what was stored is still saved before the error ends the program.
+        Engine::PreferenceStore::Main().Save();
+        throw;
+    }
     Engine::World::Instance().Shutdown();
     Engine::TaskScheduler::Main().Reset();
     Engine::PreferenceStore::Main().Save();
@@ -114,13 +120,13 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!FindContentRoot(options, contentRoot, error)) return Fail(error);
     Engine::Resources::SetContentRoot(contentRoot);
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
-    Engine::PreferenceStore::OpenMain(dataDir);
-    Engine::DataDirectory::Set(dataDir);
+    if (!OpenDataFolder(options.dataDir, error)) return Fail(error);
 
     try {
         Orbelle::Dustwain::RegisterGameContent();
         Orbelle::Dustwain::Samples::RegisterPolygonGallery();
+        // The analytics module's settings are shipped content too: checked here, before anything runs.
+        Kitwork::Analytics::AnalyticsModuleSettings::Load();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }

@@ -81,6 +81,8 @@ struct Journal {
     std::vector<AdjustAdRevenue> adRevenues;
     std::vector<std::string> calls;  // tracker calls, "tag.Call"
     int uploads = 0;
+    int amplitudeBeforeInit = 0;   // events a client got before its Init
+    int adjustBeforeStart = 0;     // events a client got before its start
     std::vector<std::string> AmplitudeNames() const {
         std::vector<std::string> names;
         for (const auto& record : amplitude) names.push_back(record.name);
@@ -100,8 +102,9 @@ inline Journal& Recorded() {
 
 class RecordingAmplitudeClient final : public IAmplitudeClient {
 public:
-    void Init(const std::string&, const std::optional<std::string>&) override {}
+    void Init(const std::string&, const std::optional<std::string>&) override { m_initialized = true; }
     void LogEvent(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData) override {
+        if (!m_initialized) ++Recorded().amplitudeBeforeInit;
         AmplitudeRecord record;
         record.name = eventName;
         record.eventData.CopyFrom(eventData);
@@ -110,6 +113,9 @@ public:
     }
     void LogRevenue(const std::string&, std::int32_t, double) override {}
     void UploadEvents() override { ++Recorded().uploads; }
+
+private:
+    bool m_initialized = false;
 };
 
 /// An attribution client that records what it is asked and lets the test deliver attributions (from
@@ -128,7 +134,10 @@ public:
         config = configuration;
         started = true;
     }
-    void TrackEvent(const AdjustEvent& event) override { Recorded().adjustEvents.push_back(event); }
+    void TrackEvent(const AdjustEvent& event) override {
+        if (!started) ++Recorded().adjustBeforeStart;
+        Recorded().adjustEvents.push_back(event);
+    }
     void TrackAdRevenue(const AdjustAdRevenue& adRevenue) override { Recorded().adRevenues.push_back(adRevenue); }
     void DeliverAttribution(const AdjustAttribution& attribution) const { config.attributionChangedDelegate(attribution); }
     void DeliverDeeplink(const std::string& url) const { config.deferredDeeplinkDelegate(url); }
@@ -204,6 +213,22 @@ class PendingAdvertisingIdentifier final : public IAdvertisingIdentifierProvider
 public:
     Engine::Task<std::string> GetAdvertisingIdentifierAsync() override { return completion.Task(); }
     Engine::TaskCompletionSource<std::string> completion;
+};
+
+/// An advertising identifier provider that answers after a number of frames, as a platform prompt
+/// or a slow provider does.
+class LateAdvertisingIdentifier final : public IAdvertisingIdentifierProvider {
+public:
+    LateAdvertisingIdentifier(int frames, std::string id) : m_frames(frames), m_id(std::move(id)) {}
+    Engine::Task<std::string> GetAdvertisingIdentifierAsync() override { return Answer(m_frames, m_id); }
+
+private:
+    static Engine::Task<std::string> Answer(int frames, std::string id) {
+        for (int i = 0; i < frames; ++i) co_await Engine::NextFrame();
+        co_return id;
+    }
+    int m_frames;
+    std::string m_id;
 };
 
 /// 2024-03-10 12:00:00 UTC, a Sunday.

@@ -119,16 +119,16 @@ TEST_F(AttributionTest, AProgressionEventOnDayFourIsNeitherSentNorRecorded) {
 TEST_F(AttributionTest, AdRevenueGoesToTheAttributionServiceOnlyAndAMissingAmountIsZeroDollars) {
     UseAttribution(0);
     StartAndSettle();
-    AScriptableTracker::TrackAdRevenue(std::nullopt, "unity", "banner", "menu", ETrackingEndpoint::ADJUST);
-    AScriptableTracker::TrackAdRevenue(0.5, "unity", "banner", "menu", ETrackingEndpoint::AMPLITUDE);
-    AScriptableTracker::TrackAdRevenue(0.5, "unity", "banner", "menu", ETrackingEndpoint::FIREBASE);
+    AScriptableTracker::TrackAdRevenue(std::nullopt, "sample_network", "banner", "menu", ETrackingEndpoint::ADJUST);
+    AScriptableTracker::TrackAdRevenue(0.5, "sample_network", "banner", "menu", ETrackingEndpoint::AMPLITUDE);
+    AScriptableTracker::TrackAdRevenue(0.5, "sample_network", "banner", "menu", ETrackingEndpoint::FIREBASE);
     AScriptableTracker::TrackAdRevenue(0.25, "ironsource", "video", "shop", ETrackingEndpoint::ADJUST);
     ASSERT_EQ(Recorded().adRevenues.size(), 2u);
     const AdjustAdRevenue& missing = Recorded().adRevenues[0];
     EXPECT_EQ(missing.source, "ironsource_sdk");
     EXPECT_EQ(missing.revenue, 0.0);
     EXPECT_EQ(missing.currency, "USD");
-    EXPECT_EQ(missing.adRevenueNetwork, "unity");
+    EXPECT_EQ(missing.adRevenueNetwork, "sample_network");
     EXPECT_EQ(missing.adRevenueUnit, "banner");
     EXPECT_EQ(missing.adRevenuePlacement, "menu");
     EXPECT_EQ(Recorded().adRevenues[1].revenue, 0.25);
@@ -243,6 +243,64 @@ TEST_F(AttributionTest, AFailedStartUpLeavesAStoredQueueUnsentAndStored) {
     EXPECT_EQ(store.GetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY), queued);
 }
 
+TEST_F(AttributionTest, NothingLeavesTheStoredQueueOrCountsAsSentBeforeTheAdaptersStart) {
+    // An earlier run got its attribution and crashed with its session open and three events queued,
+    // one of them a progression event.
+    Engine::Json settings = DefaultSettings();
+    settings["trackers"].push_back({{"type", "TestTracker"}, {"tag", "t"}});
+    WriteSettings(settings);
+    StartAndSettle();
+    ASSERT_TRUE(Module().analyticsTracker()->hasOpenSession());
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Main();
+    store.SetString(InstallParameters::PLAYER_PREFS_KEY, R"({"playerPrefsKey":"Analytics_InstallParameters","m_haveBeenReceived":true})");
+    const std::string queued =
+        R"({"m_data":[{"eventName":"QUEUED_1","m_eventDataKeys":["a"],"m_eventDataValues":["1"],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":0},)"
+        R"({"eventName":"D3PROGRESSION_TOP_5","m_eventDataKeys":[],"m_eventDataValues":[],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":3},)"
+        R"({"eventName":"QUEUED_2","m_eventDataKeys":[],"m_eventDataValues":[],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":0}]})";
+    store.SetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY, queued);
+    ASSERT_TRUE(store.Save());
+    CrashRun();
+    Recorded() = Journal{};
+
+    // This run: the advertising identifier answers only after 30 frames.
+    UseAttribution(1000);
+    SetAdvertisingIdentifierProvider(std::make_shared<LateAdvertisingIdentifier>(30, "late-id"));
+    Engine::Task<void> startUp = AnalyticsModule::Initialize();
+    Step(5);
+    Tracker().Raise("DURING_START_UP");
+    Step(15);
+    EXPECT_FALSE(AnalyticsModule::isInitialized());
+    EXPECT_TRUE(Recorded().amplitude.empty());
+    EXPECT_TRUE(Recorded().adjustEvents.empty());
+    EXPECT_EQ(store.GetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY), queued);
+    EXPECT_FALSE(store.HasKey(AdjustAdapterEnabled::PROGRESSION_EVENTS_TRACKED_KEY));
+    EXPECT_EQ(Module().eventsBeforeSession().size(), 1u);
+
+    Step(40);
+    ASSERT_TRUE(AnalyticsModule::isInitialized());
+    EXPECT_EQ(Recorded().amplitudeBeforeInit, 0);
+    EXPECT_EQ(Recorded().adjustBeforeStart, 0);
+    const Names amplitude = Recorded().AmplitudeNames();
+    ASSERT_GE(amplitude.size(), 2u);
+    EXPECT_EQ(Names(amplitude.begin(), amplitude.begin() + 2), (Names{"QUEUED_1", "QUEUED_2"}));
+    EXPECT_EQ(Count(amplitude, "DURING_START_UP"), 1u);
+    EXPECT_EQ(Count(amplitude, "LAUNCH_SESSION_COMPLETED"), 1u);  // the crashed session, closed once
+    EXPECT_EQ(Count(Recorded().AdjustNames(), "D3PROGRESSION_TOP_5"), 1u);
+    EXPECT_EQ(store.GetString(AdjustAdapterEnabled::PROGRESSION_EVENTS_TRACKED_KEY), R"({"list":["D3PROGRESSION_TOP_5"]})");
+    EXPECT_EQ(Recorded().amplitude[0].User("idfa_gaid"), AnalyticsValue{}) << "queued user data is the stored one";
+}
+
+TEST_F(AttributionTest, AnAdapterWithoutAStartedClientRecordsNoProgressionEventAsSent) {
+    Engine::Json settings = AttributionSettings(0);
+    WriteSettings(settings);
+    StartAndSettle();
+    AnalyticsModuleTracker& tracker = *Module().analyticsTracker();
+    AdjustAdapterEnabled unstarted(*AnalyticsModule::settings(), tracker, nullptr);
+    unstarted.TrackEvent("D3PROGRESSION_TOP_5", ValueDictionary{});
+    EXPECT_TRUE(unstarted.progressionEventsTracked().empty());
+    EXPECT_FALSE(Engine::PreferenceStore::Main().HasKey(AdjustAdapterEnabled::PROGRESSION_EVENTS_TRACKED_KEY));
+}
+
 // The desktop clients: the real path from the attribution thread to the JSON-lines files.
 class DesktopClientTest : public AttributionTest {
 protected:
@@ -271,7 +329,7 @@ TEST_F(DesktopClientTest, TheDesktopClientsRecordEventsAsJsonLinesAndAttributeOn
     Start();
     ASSERT_TRUE(StepUntilAttributed());
     Step(10);
-    AScriptableTracker::TrackAdRevenue(1.25, "unity", "banner", "menu", ETrackingEndpoint::ADJUST);
+    AScriptableTracker::TrackAdRevenue(1.25, "sample_network", "banner", "menu", ETrackingEndpoint::ADJUST);
     QuitRun();
 
     const std::vector<Engine::Json> amplitude = ReadJsonLines(File("amplitude.jsonl"));

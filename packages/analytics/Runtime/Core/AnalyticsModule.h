@@ -111,6 +111,8 @@ private:
     void OnAttributionChanged(const IAttributionData& attribution);
     void OnDeferredDeeplink(const std::string& url);
     void TrackEvent(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint);
+    void TrackEventSafely(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint);
+    void HandlePause(bool paused);
     void SendEvent(const std::string& eventName, ETrackingEndpoint endPoint);
 
     std::vector<EventCache> m_eventsBeforeSession;
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<IFirebaseAdapter> m_firebase;
     std::unique_ptr<IAdjustAdapter> m_adjust;
     bool m_isApplicationPaused = false;
+    bool m_adaptersStarted = false;  // the adapters' Initialize ran: events may reach them
     bool m_trackerEventsSubscribed = false;
 };
 

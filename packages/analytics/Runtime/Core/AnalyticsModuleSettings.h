@@ -1,5 +1,6 @@
 #pragma once
 // The module's settings asset, loaded from the resource "Analytics/Settings".
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ struct AnalyticsModuleSettings {
     /// Desktop attribution client: seconds after its start at which it delivers the install
     /// attribution from its own thread; negative: never.
     float desktopAttributionDelay = 0.0f;
+    /// Desktop clients: the size in bytes at which an outbox file is renamed to "<name>.1" (replacing
+    /// the older one) and a new one started; at least 1.
+    std::int64_t desktopOutboxMaxBytes = 1024 * 1024;
 
     /// The Amplitude flag of the platform the program runs on.
     bool isAmplitudeEnabled() const;
@@ -79,7 +83,8 @@ struct AnalyticsModuleSettings {
 
     /// Reads settings from JSON text (`file` names the source in errors); throws Engine::JsonError.
     static std::unique_ptr<AnalyticsModuleSettings> FromJsonText(const std::string& text, const std::string& file);
-    /// Loads the resource "Analytics/Settings"; throws Engine::JsonError when it is missing or broken.
+    /// Loads the resource "Analytics/Settings"; throws Engine::JsonError, naming the asset's path and
+    /// the field, when it is missing, broken or lists no AnalyticsModuleTracker.
     static std::unique_ptr<AnalyticsModuleSettings> Load();
 };
 

@@ -9,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "packages/analytics/Runtime/Core/Adapters/IAdjustAdapter.h"
 #include "packages/analytics/Runtime/Core/Adapters/ServiceClients.h"
+#include "packages/analytics/Runtime/Core/AnalyticsLog.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModuleSettings.h"
 #include "packages/analytics/Runtime/Core/EventTrackers/AnalyticsModuleTracker.h"
 #include "packages/analytics/Runtime/Core/JsonListUtility.h"
@@ -147,6 +148,13 @@ Engine::Routine AdjustAdapterEnabled::AttributionRelay(int delayMilliseconds) {
 }
 
 void AdjustAdapterEnabled::TrackEvent(const std::string& eventName, const ValueDictionary& parameters) {
+    // "Sent once" means delivered once: without a started client nothing is sent, so nothing may be
+    // recorded as sent either.
+    AdjustClient* client = m_client.Get();
+    if (!client) {
+        AnalyticsLog::Warning("the attribution client has not started; '" + eventName + "' was not sent");
+        return;
+    }
     const bool progression = IsProgressionEvent(eventName);
     if (progression) {
         const bool sentBefore = std::find(m_progressionEventsTracked.begin(), m_progressionEventsTracked.end(), eventName) !=
@@ -157,7 +165,7 @@ void AdjustAdapterEnabled::TrackEvent(const std::string& eventName, const ValueD
     m_event.callbackParameters.clear();
     for (const ValueDictionary::Entry& entry : parameters)
         m_event.AddCallbackParameter(entry.key, IsNull(entry.value) ? std::string("null") : ToText(entry.value));
-    if (AdjustClient* client = m_client.Get()) client->TrackEvent(m_event);
+    client->TrackEvent(m_event);
     if (progression) {
         m_progressionEventsTracked.push_back(eventName);
         Engine::PreferenceStore::Main().SetString(PROGRESSION_EVENTS_TRACKED_KEY, JsonListUtility::ToJson(m_progressionEventsTracked));

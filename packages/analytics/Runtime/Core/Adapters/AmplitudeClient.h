@@ -25,23 +25,25 @@ public:
 };
 
 /// The desktop client: appends {"event", "event_data", "user_data", "time"} (UTC, ISO 8601) per event
-/// and {"revenue": {"productId", "quantity", "price"}, "time"} per revenue to a JSON-lines file;
-/// UploadEvents flushes the file. The key is not used and never written.
+/// and {"revenue": {"productId", "quantity", "price"}, "time"} per revenue to a JSON-lines outbox.
+/// Each line is on disk when LogEvent returns, so UploadEvents has nothing left to do. The key is not
+/// used and never written.
 class JsonLinesAmplitudeClient final : public IAmplitudeClient {
 public:
     /// The file name inside <data folder>/analytics.
     static constexpr const char* FILE_NAME = "amplitude.jsonl";
 
-    /// Records into `path` (empty: records nothing).
-    explicit JsonLinesAmplitudeClient(std::filesystem::path path) : m_file(std::move(path)) {}
+    /// Records into `path` (empty: records nothing), rotating the file at `maxBytes`.
+    explicit JsonLinesAmplitudeClient(std::filesystem::path path, std::int64_t maxBytes = JsonLinesFile::kDefaultMaxBytes)
+        : m_file(std::move(path), maxBytes) {}
     /// Nothing to start.
     void Init(const std::string& apiKey, const std::optional<std::string>& userId) override {}
     /// Appends the event's line.
     void LogEvent(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData) override;
     /// Appends the revenue's line.
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override;
-    /// Flushes the file.
-    void UploadEvents() override { m_file.Flush(); }
+    /// Nothing: every line is already on disk.
+    void UploadEvents() override {}
 
 private:
     JsonLinesFile m_file;

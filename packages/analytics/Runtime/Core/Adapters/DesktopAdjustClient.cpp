@@ -49,7 +49,6 @@ void DesktopAdjustClient::TrackEvent(const AdjustEvent& event) {
     line["callback_parameters"] = std::move(parameters);
     line["time"] = DateTime::UtcNow().ToIso8601();
     m_file.Append(line);
-    m_file.Flush();
 }
 
 void DesktopAdjustClient::TrackAdRevenue(const AdjustAdRevenue& adRevenue) {
@@ -64,7 +63,6 @@ void DesktopAdjustClient::TrackAdRevenue(const AdjustAdRevenue& adRevenue) {
     line["ad_revenue"] = std::move(record);
     line["time"] = DateTime::UtcNow().ToIso8601();
     m_file.Append(line);
-    m_file.Flush();
 }
 
 void DesktopAdjustClient::Update() {

@@ -10,7 +10,7 @@
 namespace Kitwork::Analytics {
 
 /// Appends {"event", "callback_parameters", "time"} per tracked event and {"ad_revenue": {...}, "time"}
-/// per ad revenue to a JSON-lines file (flushed line by line). On its first start on a device it
+/// per ad revenue to a JSON-lines outbox (each line on disk before the call returns). On its first start on a device it
 /// delivers an organic install attribution from a thread of its own after a set delay, as the real
 /// client does from its network thread; a later start delivers nothing (the attribution has not
 /// changed). The app token is never written or logged.
@@ -21,10 +21,11 @@ public:
     /// The preference key that remembers that the attribution was delivered on this device.
     static constexpr const char* DELIVERED_KEY = "DesktopAdjustClient_AttributionDelivered";
 
-    /// Records into `path`; delivers the attribution `attributionDelaySeconds` after StartClient (negative:
-    /// never).
-    DesktopAdjustClient(std::filesystem::path path, float attributionDelaySeconds)
-        : m_file(std::move(path)), m_attributionDelaySeconds(attributionDelaySeconds) {}
+    /// Records into `path` (rotated at `maxBytes`); delivers the attribution `attributionDelaySeconds`
+    /// after StartClient (negative: never).
+    DesktopAdjustClient(std::filesystem::path path, float attributionDelaySeconds,
+                        std::int64_t maxBytes = JsonLinesFile::kDefaultMaxBytes)
+        : m_file(std::move(path), maxBytes), m_attributionDelaySeconds(attributionDelaySeconds) {}
 
     /// Remembers the configuration and starts the attribution thread when it is due.
     void StartClient(const AdjustConfig& config) override;

@@ -97,7 +97,8 @@ public:
     /// Creates the "Adjust" object with the client, builds the configuration, starts the time-out and
     /// the relay, then the client. std::invalid_argument for an environment or log level out of range.
     void Initialize(InstallParameters& installParameters) override;
-    /// Sends the event unless it is a progression event sent before or past day 3 after install.
+    /// Sends the event unless it is a progression event sent before or past day 3 after install. Before
+    /// Initialize started the client nothing is sent and nothing is recorded as sent.
     void TrackEvent(const std::string& eventName, const ValueDictionary& parameters) override;
     /// Reports ad revenue from "ironsource_sdk" in "USD" (0 when the amount is absent).
     void AdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
