@@ -3,6 +3,8 @@
 // Shared helpers for the analytics tests: a fresh data and content folder per test, a fixed clock,
 // recording service clients, a configurable test tracker and a fixture that starts the module and
 // steps frames.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,6 +209,64 @@ inline void RegisterTestTracker() {
         return std::make_shared<TestTracker>(tag, order);
     });
 }
+
+/// Points this process at a data folder and a content folder, as the program does at start-up, with
+/// the test tracker type registered.
+inline void UseFolders(const std::filesystem::path& data, const std::filesystem::path& content) {
+    RegisterTestTracker();
+    Engine::Resources::SetContentRoot(content);
+    Engine::PreferenceStore::OpenMain(data);
+    Engine::DataDirectory::Set(data);
+}
+
+/// A second process, forked from the test: it runs `body`, which says how it is doing through
+/// `report` once (and may then go on working), and afterwards waits to be killed. It never returns
+/// into the test framework. The parent waits for the report.
+class ChildProcess {
+public:
+    using Report = std::function<void(const std::string&)>;
+
+    explicit ChildProcess(const std::function<void(const Report&)>& body) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(pipeEnds[0]);
+            const int out = pipeEnds[1];
+            body([out](const std::string& message) {
+                (void)!::write(out, message.data(), message.size());
+                ::close(out);
+            });
+            for (;;) ::pause();
+        }
+        ::close(pipeEnds[1]);
+        char buffer[64] = {};
+        const ssize_t length = m_pid > 0 ? ::read(pipeEnds[0], buffer, sizeof buffer - 1) : 0;
+        ::close(pipeEnds[0]);
+        if (length > 0) m_report.assign(buffer, static_cast<std::size_t>(length));
+    }
+    ~ChildProcess() { Kill(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    /// The child's pid (-1 when it could not be started).
+    pid_t Pid() const { return m_pid; }
+    /// What the child reported ("" when it ended first).
+    const std::string& Reported() const { return m_report; }
+    /// Kills the child with SIGKILL and waits for it; true when that signal ended it.
+    bool Kill() {
+        if (m_pid <= 0) return false;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_report;
+};
 
 /// An advertising identifier provider the test answers when it likes.
 class PendingAdvertisingIdentifier final : public IAdvertisingIdentifierProvider {

@@ -1,11 +1,5 @@
 // The persisted event queue: its record, stored text, older member names, the null marker, the order
 // of held and queued events, and a process killed with events queued.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-
 #include "tests/packages_analytics/AnalyticsTestSupport.h"
 
 namespace AnalyticsTests {
@@ -193,22 +187,10 @@ TEST(EventQueueKillTest, AProcessKilledWithThreeQueuedEventsLosesNone) {
     settings["trackers"].push_back({{"type", "TestTracker"}, {"tag", "t"}});
     WriteFile(content.Path() / "Resources" / "Analytics" / "Settings.json", settings.dump());
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ChildProcess child([&](const ChildProcess::Report& report) {
         // The second process: nothing of the parent's module state exists here.
-        ::close(ready[0]);
-        auto report = [&](const std::string& message) {
-            (void)!::write(ready[1], message.data(), message.size());
-            ::close(ready[1]);
-        };
-        RegisterTestTracker();
+        UseFolders(data.Path(), content.Path());
         Engine::Clock::SetUtcNow(BaseTime());
-        Engine::Resources::SetContentRoot(content.Path());
-        Engine::PreferenceStore::OpenMain(data.Path());
-        Engine::DataDirectory::Set(data.Path());
         AnalyticsTest::UseRecordingClients();
         AnalyticsModule::Initialize();
         for (int i = 0; i < 3; ++i) Engine::Frame::Run(1.0f / 60.0f);
@@ -218,27 +200,15 @@ TEST(EventQueueKillTest, AProcessKilledWithThreeQueuedEventsLosesNone) {
         AnalyticsModule* module = AnalyticsModule::Instance();
         const int queued = module ? module->eventsToTrack().Count() : -1;
         report(queued == 3 ? "ready" : "queued " + std::to_string(queued));
-        for (;;) ::pause();  // killed here, with nothing saved on the way out
-    }
-    ::close(ready[1]);
-    char buffer[64] = {};
-    const ssize_t length = ::read(ready[0], buffer, sizeof buffer - 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    ASSERT_GT(length, 0);
-    ASSERT_STREQ(buffer, "ready");
+        // Killed while waiting here, with nothing saved on the way out.
+    });
+    ASSERT_EQ(child.Reported(), "ready");
+    ASSERT_TRUE(child.Kill());
 
     // The next start: attribution released at once, so the queue drains.
     Recorded() = Journal{};
-    RegisterTestTracker();
+    UseFolders(data.Path(), content.Path());
     Engine::Clock::SetUtcNow(BaseTime() + std::chrono::hours(1));
-    Engine::Resources::SetContentRoot(content.Path());
-    Engine::PreferenceStore::OpenMain(data.Path());
-    Engine::DataDirectory::Set(data.Path());
     settings["enableAdjustAndroid"] = false;
     settings["enableAdjustIos"] = false;
     WriteFile(content.Path() / "Resources" / "Analytics" / "Settings.json", settings.dump());

@@ -87,7 +87,7 @@ void JsonLinesFile::ReportFailure(const std::string& what) {
 bool JsonLinesFile::OpenFile() {
     std::error_code ec;
     std::filesystem::create_directories(m_path.parent_path(), ec);
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         ReportFailure("cannot open " + Quoted(m_path) + " for writing (" + std::strerror(errno) + ")");
         return false;
