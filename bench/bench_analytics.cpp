@@ -42,10 +42,10 @@ class CountingAmplitudeClient final : public IAmplitudeClient {
 public:
     static inline std::int64_t events = 0;
     void Init(const std::string&, const std::optional<std::string>&) override {}
-    void LogEvent(const std::string&, const ValueDictionary& eventData, const ValueDictionary& userData) override {
+    void LogEvent(const std::string&, const ValueDictionary& eventData, const ValueDictionary& userData, const EventStamp&) override {
         events += static_cast<std::int64_t>(eventData.Count() + userData.Count() > 0);
     }
-    void LogRevenue(const std::string&, std::int32_t, double) override {}
+    void LogRevenue(const std::string&, std::int32_t, double, const EventStamp&) override {}
     void UploadEvents() override {}
 };
 

@@ -64,6 +64,7 @@ struct AmplitudeRecord {
     std::string name;
     ValueDictionary eventData;
     ValueDictionary userData;
+    EventStamp stamp;
     const AnalyticsValue& Event(const std::string& key) const {
         static const AnalyticsValue none;
         const AnalyticsValue* value = eventData.Find(key);
@@ -105,15 +106,17 @@ inline Journal& Recorded() {
 class RecordingAmplitudeClient final : public IAmplitudeClient {
 public:
     void Init(const std::string&, const std::optional<std::string>&) override { m_initialized = true; }
-    void LogEvent(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData) override {
+    void LogEvent(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData,
+                  const EventStamp& stamp) override {
         if (!m_initialized) ++Recorded().amplitudeBeforeInit;
         AmplitudeRecord record;
+        record.stamp = stamp;
         record.name = eventName;
         record.eventData.CopyFrom(eventData);
         record.userData.CopyFrom(userData);
         Recorded().amplitude.push_back(std::move(record));
     }
-    void LogRevenue(const std::string&, std::int32_t, double) override {}
+    void LogRevenue(const std::string&, std::int32_t, double, const EventStamp&) override {}
     void UploadEvents() override { ++Recorded().uploads; }
 
 private:

@@ -147,7 +147,7 @@ TEST_F(OutboxTest, TheSizeLimitComesFromTheSettings) {
 /// The (run, seq) of a KILL_TEST line; values that waited in the queue come back as text.
 std::pair<int, int> RunAndSeq(const Engine::Json& line) {
     const auto number = [](const Engine::Json& value) { return value.is_string() ? std::stoi(value.get<std::string>()) : value.get<int>(); };
-    const Engine::Json& data = line.at("event_data");
+    const Engine::Json& data = line.at("event_properties");
     return {number(data.at("run")), number(data.at("seq"))};
 }
 
@@ -163,7 +163,7 @@ TEST(OutboxKillTest, ProcessesKilledAtRandomMomentsLeaveWholeLinesInOrder) {
     settings["trackers"].push_back({{"type", "TestTracker"}, {"tag", "t"}});
     WriteFile(content.Path() / "Resources" / "Analytics" / "Settings.json", settings.dump());
     const std::filesystem::path outbox = data.Path() / "analytics" / JsonLinesAmplitudeClient::FILE_NAME;
-    const std::string tornByOlderBuild = R"({"event":"OLDER_BUILD","event_da)";
+    const std::string tornByOlderBuild = R"({"event":"OLDER_BUILD","event_da)";  // an older build's own format
     WriteFile(outbox, tornByOlderBuild);
     {
         // One event waits in the queue, so every event of the runs goes through it.
@@ -229,7 +229,7 @@ TEST(OutboxKillTest, ProcessesKilledAtRandomMomentsLeaveWholeLinesInOrder) {
             ADD_FAILURE() << "torn line: " << line;
             continue;
         }
-        const std::string event = parsed.at("event").get<std::string>();
+        const std::string event = parsed.at("event_type").get<std::string>();
         if (event == "SEED") ++seeds;
         if (event == "KILL_TEST") events.push_back(RunAndSeq(parsed));
     }

@@ -234,6 +234,7 @@ void AnalyticsModule::LateUpdate() {
     if (!m_adaptersStarted || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
     const TrackEventCacheData& record = m_eventsToTrack.Dequeue();
     if (record.GetEventData(m_eventDataDict) && record.GetUserData(m_userDataDict)) {
+        m_stamp = record.GetStamp();
         try {
             SendEvent(record.eventName, record.endPoint);
         } catch (const std::exception& error) {
@@ -317,8 +318,9 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ValueDictio
         tracker->PopulateExtraEventData(eventName, m_eventDataDict);
         tracker->GetUserData().Populate(m_userDataDict);
     }
+    m_stamp = EventStamp::Now(CurrentSessionId());
     if (!m_installParameters->canBeSent() || m_eventsToTrack.Count() > 0) {
-        m_eventsToTrack.Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint);
+        m_eventsToTrack.Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint, &m_stamp);
         m_eventsToTrack.Save();
         return;
     }
@@ -327,25 +329,30 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ValueDictio
 
 void AnalyticsModule::SendEvent(const std::string& eventName, ETrackingEndpoint endPoint) {
     switch (endPoint) {
-        case ETrackingEndpoint::ADJUST: m_adjust->TrackEvent(eventName, m_eventDataDict); return;
+        case ETrackingEndpoint::ADJUST: m_adjust->TrackEventAt(eventName, m_eventDataDict, m_stamp); return;
         case ETrackingEndpoint::FIREBASE: m_firebase->TrackEvent(eventName, m_eventDataDict); return;
         case ETrackingEndpoint::AMPLITUDE:
             m_installParameters->Populate(m_userDataDict);
-            m_amplitude->TrackEvent(eventName, m_eventDataDict, m_userDataDict);
+            m_amplitude->TrackEventAt(eventName, m_eventDataDict, m_userDataDict, m_stamp);
             return;
     }
     // Any other stored number names no service.
 }
 
+std::int64_t AnalyticsModule::CurrentSessionId() {
+    if (!m_analyticsTracker || !m_analyticsTracker->hasOpenSession()) return -1;
+    return DateTime::FromBinary(m_analyticsTracker->userData().lastSessionDateTime).ToUnixMilliseconds();
+}
+
 void AnalyticsModule::OnRevenueTracked(const std::string& itemId, std::int32_t quantity, float priceInUsd) {
-    if (m_amplitude) m_amplitude->TrackRevenue(itemId, quantity, priceInUsd);
+    if (m_amplitude) m_amplitude->TrackRevenueAt(itemId, quantity, priceInUsd, EventStamp::Now(CurrentSessionId()));
 }
 
 void AnalyticsModule::OnAdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
                                          const std::string& adRevenueUnit, const std::string& adRevenuePlacement,
                                          ETrackingEndpoint endPoint) {
     if (endPoint == ETrackingEndpoint::ADJUST && m_adjust)
-        m_adjust->AdRevenueTracked(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement);
+        m_adjust->AdRevenueTrackedAt(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement, EventStamp::Now(CurrentSessionId()));
 }
 
 void AnalyticsModule::OnAttributionChanged(const IAttributionData& attribution) {

@@ -59,6 +59,15 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
     reader.Optional("adjustSigSdkFile", s.adjustSigSdkFile);
     reader.Optional("maxWaitForInstallParameters", s.maxWaitForInstallParameters);
     reader.Optional("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters);
+    if (reader.Has("adjustEventTokens")) {
+        Engine::JsonReader tokens = reader.Child("adjustEventTokens");
+        for (const auto& [name, value] : tokens.Node().items()) {
+            std::string token;
+            tokens.Required(name.c_str(), token);
+            if (IsNullOrWhiteSpace(token)) tokens.Fail(name.c_str(), "an event token cannot be empty");
+            s.adjustEventTokens[name] = token;
+        }
+    }
     reader.Optional("desktopAttributionDelay", s.desktopAttributionDelay);
     reader.Optional("desktopOutboxMaxBytes", s.desktopOutboxMaxBytes);
     if (s.desktopOutboxMaxBytes < 1) reader.Fail("desktopOutboxMaxBytes", "must be at least 1 byte");

@@ -1,6 +1,7 @@
 #pragma once
 // The module's settings asset, loaded from the resource "Analytics/Settings".
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct AnalyticsModuleSettings {
     float maxWaitForInstallParameters = 10.0f;
     /// Seconds between receiving an attribution and handing it to the module.
     float simulateDelayForInstallParameters = 0.0f;
+    /// The attribution service's event token of each event name it is sent (the desktop client writes
+    /// the token into its outbox; an event without one is not recorded there).
+    std::map<std::string, std::string> adjustEventTokens;
     /// The trackers of this game; must contain an AnalyticsModuleTracker (the first one is used).
     std::vector<std::shared_ptr<AScriptableTracker>> trackers;
 

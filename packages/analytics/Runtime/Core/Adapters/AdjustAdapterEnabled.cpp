@@ -112,6 +112,8 @@ void AdjustAdapterEnabled::Initialize(InstallParameters& installParameters) {
         OnAttributionFromClient(slot, attribution);
     };
     config.attributionChangedReceiver = host->Name();
+    config.advertisingIdentifier = m_analyticsTracker.userData().idfa_gaid;
+    config.deviceId = m_analyticsTracker.userData().deviceId;
 
     const double wholeSeconds = std::trunc(static_cast<double>(m_settings.maxWaitForInstallParameters));
     m_routines.Start(AttributionTimeout(Milliseconds(wholeSeconds * 1000.0), &installParameters));
@@ -148,6 +150,15 @@ Engine::Routine AdjustAdapterEnabled::AttributionRelay(int delayMilliseconds) {
 }
 
 void AdjustAdapterEnabled::TrackEvent(const std::string& eventName, const ValueDictionary& parameters) {
+    TrackEventAt(eventName, parameters, EventStamp::Now());
+}
+
+void AdjustAdapterEnabled::AdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
+                                            const std::string& adRevenueUnit, const std::string& adRevenuePlacement) {
+    AdRevenueTrackedAt(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement, EventStamp::Now());
+}
+
+void AdjustAdapterEnabled::TrackEventAt(const std::string& eventName, const ValueDictionary& parameters, const EventStamp& stamp) {
     // "Sent once" means delivered once: without a started client nothing is sent, so nothing may be
     // recorded as sent either.
     AdjustClient* client = m_client.Get();
@@ -162,6 +173,7 @@ void AdjustAdapterEnabled::TrackEvent(const std::string& eventName, const ValueD
         if (m_analyticsTracker.daysAfterInstall() >= 4 || sentBefore) return;
     }
     m_event.eventToken = eventName;
+    m_event.createdAtUnix = stamp.timeMilliseconds / 1000;
     m_event.callbackParameters.clear();
     for (const ValueDictionary::Entry& entry : parameters)
         m_event.AddCallbackParameter(entry.key, IsNull(entry.value) ? std::string("null") : ToText(entry.value));
@@ -172,9 +184,11 @@ void AdjustAdapterEnabled::TrackEvent(const std::string& eventName, const ValueD
     }
 }
 
-void AdjustAdapterEnabled::AdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
-                                            const std::string& adRevenueUnit, const std::string& adRevenuePlacement) {
+void AdjustAdapterEnabled::AdRevenueTrackedAt(std::optional<double> revenue, const std::string& adRevenueNetwork,
+                                              const std::string& adRevenueUnit, const std::string& adRevenuePlacement,
+                                              const EventStamp& stamp) {
     AdjustAdRevenue adRevenue("ironsource_sdk");
+    adRevenue.createdAtUnix = stamp.timeMilliseconds / 1000;
     adRevenue.SetRevenue(revenue.value_or(0.0), "USD");
     adRevenue.adRevenueNetwork = adRevenueNetwork;
     adRevenue.adRevenueUnit = adRevenueUnit;

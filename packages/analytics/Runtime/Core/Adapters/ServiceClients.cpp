@@ -27,7 +27,7 @@ std::unique_ptr<IAmplitudeClient> ServiceClients::CreateAmplitudeClient(const An
 AdjustClient* ServiceClients::CreateAdjustClient(Engine::SceneObject& host, const AnalyticsModuleSettings& settings) {
     if (Installed().adjust) return Installed().adjust(host, settings);
     return host.AddComponent<DesktopAdjustClient>(AnalyticsDataFile(DesktopAdjustClient::FILE_NAME), settings.desktopAttributionDelay,
-                                                  settings.desktopOutboxMaxBytes);
+                                                  settings.desktopOutboxMaxBytes, settings.adjustEventTokens);
 }
 
 }  // namespace Kitwork::Analytics
