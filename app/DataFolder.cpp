@@ -62,7 +62,10 @@ bool OpenDataFolder(const std::string& explicitFolder, std::string& error) {
     }
     Engine::PreferenceStore::OpenMain(folder);
     if (!Engine::PreferenceStore::Main().IsPersistent()) {
-        error = "option --data-dir: " + Engine::PreferenceStore::Main().LastProblem();
+        // The store's report ends by saying it runs in memory; this run stops instead.
+        std::string problem = Engine::PreferenceStore::Main().LastProblem();
+        if (const auto cut = problem.find("; preferences are kept in memory"); cut != std::string::npos) problem.erase(cut);
+        error = "option --data-dir: " + problem;
         Engine::PreferenceStore::Main() = Engine::PreferenceStore();
         return false;
     }

@@ -16,6 +16,7 @@ class UnusableDataDir : public ::testing::TestWithParam<UnusableCase> {};
 TEST_P(UnusableDataDir, ANamedFolderThatCannotBeUsedIsABadArgument) {
     ScratchFolder scratch;
     std::ofstream(scratch.Path() / "a-file") << "not a folder";
+    std::filesystem::create_directories(scratch.Path() / "store-is-a-folder" / "prefs.sqlite3");
     const std::filesystem::path folder = std::filesystem::path(GetParam().folder).is_absolute()
                                              ? std::filesystem::path(GetParam().folder)
                                              : scratch.Path() / GetParam().folder;
@@ -24,6 +25,8 @@ TEST_P(UnusableDataDir, ANamedFolderThatCannotBeUsedIsABadArgument) {
     EXPECT_NE(r.err.find("option --data-dir: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("ran "), std::string::npos) << "nothing runs: " << r.err;
+    const std::string reason = r.err.substr(r.err.find("option --data-dir: "));
+    EXPECT_EQ(reason.find("kept in memory"), std::string::npos) << "the run stops rather than going on in memory: " << reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -31,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnusableCase{"AFile", "a-file", "is not a folder"},
                       UnusableCase{"InsideAFile", "a-file/data", "cannot create the folder"},
                       // Not writable even for root: /proc takes no new files.
-                      UnusableCase{"NotWritable", "/proc", "cannot write in the folder"}),
+                      UnusableCase{"NotWritable", "/proc", "cannot write in the folder"},
+                      UnusableCase{"StoreCannotOpen", "store-is-a-folder", "cannot open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataDir, ANamedFolderIsMadeAndHoldsTheStore) {
