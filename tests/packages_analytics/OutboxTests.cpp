@@ -185,13 +185,15 @@ TEST(OutboxKillTest, ProcessesKilledAtRandomMomentsLeaveWholeLinesInOrder) {
             AnalyticsModule::Initialize();
             Engine::Frame::Run(1.0f / 60.0f);
             TestTracker* tracker = TestTracker::Find("t");
-            report(AnalyticsModule::isInitialized() && tracker ? "ready" : "failed");
+            if (!AnalyticsModule::isInitialized() || !tracker) report("failed");
             ValueDictionary payload;
             for (int seq = 0; tracker; ++seq) {
                 payload.Clear();
                 payload.Add("run", run);
                 payload.Add("seq", seq);
                 tracker->Raise("KILL_TEST", &payload);
+                // The first event is in the stored queue: from here on the kill may come at any moment.
+                if (seq == 0) report("ready");
                 Engine::Frame::Run(1.0f / 60.0f);
             }
         });
@@ -238,7 +240,7 @@ TEST(OutboxKillTest, ProcessesKilledAtRandomMomentsLeaveWholeLinesInOrder) {
     // An event may be written twice in a row (killed before the queue was saved without it); after
     // folding those, runs and their events are in order, and each run's events are all there.
     events.erase(std::unique(events.begin(), events.end()), events.end());
-    ASSERT_GE(events.size(), static_cast<std::size_t>(kRuns) / 2) << "the runs wrote too little to show anything";
+    ASSERT_GE(events.size(), static_cast<std::size_t>(kRuns)) << "every run queued at least one event before it was killed";
     std::map<int, int> lastSeq;
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (i > 0) {
