@@ -125,8 +125,6 @@ int RunProgram(const std::vector<std::string>& args) {
     try {
         Orbelle::Dustwain::RegisterGameContent();
         Orbelle::Dustwain::Samples::RegisterPolygonGallery();
-        // The analytics module's settings are shipped content too: checked here, before anything runs.
-        Kitwork::Analytics::AnalyticsModuleSettings::Load();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
@@ -135,6 +133,14 @@ int RunProgram(const std::vector<std::string>& args) {
     const std::string sceneName = options.level.empty() ? DemoSceneName : options.level;
     if (!Engine::SceneLoader::Has(sceneName)) return Fail("option --level: no scene named '" + sceneName + "'");
 
+    // The analytics module's settings are shipped content too: checked like the rest, once every tracker
+    // type they may name is registered, before a window opens and before the module starts (which would
+    // only log the fault).
+    try {
+        Kitwork::Analytics::AnalyticsModuleSettings::Load();
+    } catch (const Engine::JsonError& broken) {
+        return Fail(std::string("broken content: ") + broken.what());
+    }
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.
     const bool opened = options.headless ? Engine::Graphics::OpenHeadless(options.width, options.height, error)
                                          : Engine::Graphics::OpenWindow("Dustwain", options.width, options.height, error);
