@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "game/Common/Init/GlobalObjects.h"
+#include "game/Gameplay/Level/LevelDescriptionLoader.h"
 #include "game/Services/Initializer.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Settings/SettingsLoader.h"
@@ -22,6 +23,7 @@ using Services::Settings::SettingsLoader;
 struct LoadedSettings {
     GameSettings gameSettings;
     ComponentSettings componentSettings;
+    Gameplay::Level::LevelDescription level1;
 };
 
 /// Every load, kept for the process: services and components keep references into the assets.
@@ -38,7 +40,11 @@ void RegisterGameContent() {
     auto settings = std::make_unique<LoadedSettings>(LoadedSettings{
         SettingsLoader::LoadGameSettings(root / SettingsLoader::GameSettingsAsset),
         SettingsLoader::LoadComponentSettings(root / SettingsLoader::ComponentSettingsAsset),
+        {},
     });
+    // The level is checked against the settings just read (its enemies must have records there).
+    settings->level1 = Gameplay::Level::LevelDescriptionLoader::LoadLevel(
+        Gameplay::Level::LevelDescriptionLoader::LevelFile(root, Level1Name), settings->gameSettings);
     const LoadedSettings& loaded = *Loads().emplace_back(std::move(settings));
 
     Engine::ObjectTemplates::Register("GlobalObjects", [&loaded](Engine::SceneObject& root) {
@@ -51,6 +57,8 @@ void RegisterGameContent() {
 const Services::Settings::GameSettings* LoadedGameSettings() {
     return Loads().empty() ? nullptr : &Loads().back()->gameSettings;
 }
+
+const Gameplay::Level::LevelDescription* LoadedLevel1() { return Loads().empty() ? nullptr : &Loads().back()->level1; }
 
 const Services::Settings::ComponentSettings* LoadedComponentSettings() {
     return Loads().empty() ? nullptr : &Loads().back()->componentSettings;

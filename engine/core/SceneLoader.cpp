@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -42,6 +43,13 @@ bool BuildScene(const std::string& name) {
 void SceneLoader::Register(const std::string& name, Builder builder) { State().builders[name] = std::move(builder); }
 
 bool SceneLoader::Has(const std::string& name) { return State().builders.count(name) != 0; }
+
+std::vector<std::string> SceneLoader::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : State().builders) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 bool SceneLoader::LoadScene(const std::string& name) {
     if (!Has(name)) {

@@ -4,6 +4,7 @@
 // built in one instantiation batch. Objects kept alive stay.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,8 @@ public:
     static void Register(const std::string& name, Builder builder);
     /// True when a builder is registered under `name`.
     static bool Has(const std::string& name);
+    /// The names of every registered scene, sorted.
+    static std::vector<std::string> Names();
     /// Asks for scene `name` to replace the active one at the end of the frame; false (and an error
     /// logged) when no such scene is registered.
     static bool LoadScene(const std::string& name);

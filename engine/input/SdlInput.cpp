@@ -4,6 +4,7 @@
 
 #include "engine/core/Frame.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 
 namespace Engine {
 namespace {
@@ -25,13 +26,13 @@ glm::vec2 ToPixels(std::uint32_t windowId, int x, int y) {
     return {x * sx, static_cast<float>(ph) - y * sy};
 }
 
-/// Normalized finger coordinates (0..1 from the top left of the window) to screen pixels.
-glm::vec2 FingerToPixels(float x, float y) {
-    SDL_Window* window = SDL_GetMouseFocus();
-    if (!window) window = SDL_GetKeyboardFocus();
-    int pw = 1, ph = 1;
-    if (window) SDL_GetWindowSizeInPixels(window, &pw, &ph);
-    return {x * pw, (1.0f - y) * ph};
+/// Normalized finger coordinates (0..1 from the top left of the finger's own window) to screen pixels,
+/// the same pixels as the mouse's. Focus does not say which window a finger is on, so the event's window
+/// id does; without such a window (a touch device with no window under it) the screen's size stands in.
+glm::vec2 FingerToPixels(std::uint32_t windowId, float x, float y) {
+    int pw = Screen::Width(), ph = Screen::Height();
+    if (SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    return {x * static_cast<float>(pw), (1.0f - y) * static_cast<float>(ph)};
 }
 
 MouseButton ButtonOf(std::uint8_t sdlButton, bool& known) {
@@ -122,7 +123,8 @@ bool SdlInput::Translate(const SDL_Event& e, InputEvent& out) {
             const InputEventType type = e.type == SDL_FINGERDOWN ? InputEventType::TouchDown
                                         : e.type == SDL_FINGERUP ? InputEventType::TouchUp
                                                                  : InputEventType::TouchMove;
-            out = InputEvent::Touch(type, static_cast<std::int64_t>(e.tfinger.fingerId), FingerToPixels(e.tfinger.x, e.tfinger.y));
+            const glm::vec2 at = FingerToPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y);
+            out = InputEvent::Touch(type, static_cast<std::int64_t>(e.tfinger.fingerId), at);
             return true;
         }
         case SDL_WINDOWEVENT:

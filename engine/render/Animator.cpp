@@ -38,6 +38,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
 void Animator::Reset() {
     m_values.clear();
     m_state = -1;
+    ++m_playSerial;
     if (!m_controller) return;
     for (const AnimatorParameter& p : m_controller->Parameters()) m_values.push_back(p.defaultValue);
     EnterState(m_controller->DefaultState(), 0.0f);
@@ -125,6 +126,7 @@ void Animator::EnterState(int state, float time) {
     m_state = state;
     m_stateTime = time;
     m_justEntered = true;
+    ++m_playSerial;
 }
 
 float Animator::StateLength() const {
@@ -175,16 +177,18 @@ void Animator::Consume(const AnimatorTransition& t) {
 }
 
 void Animator::RaiseEvents(float from, float to, bool includeFrom) {
-    const AnimationClip* clip = m_controller->States()[static_cast<std::size_t>(m_state)].motion.get();
+    // A listener may swap the controller or the state; holding the clip keeps it alive until the loop
+    // below has seen the swap, and the serial stops the rest of the old clip's events from firing.
+    const std::shared_ptr<const AnimationClip> clip = m_controller->States()[static_cast<std::size_t>(m_state)].motion;
     if (!clip || clip->Events().empty()) return;
     const float length = clip->Length();
-    const int state = m_state;
+    const unsigned serial = m_playSerial;
     // Events within (from, to] (and at `from` when the state just began), unrolling the loops of a looping clip.
     auto raiseWindow = [&](float a, float b, bool withA) {
         for (const AnimationEventMarker& e : clip->Events()) {
             if ((e.time > a || (withA && e.time == a)) && e.time <= b) {
                 AnimationEventRaised.Invoke(e.name);
-                if (m_state != state || !m_controller) return false;  // a listener changed the state
+                if (m_playSerial != serial) return false;  // a listener changed the state or the controller
             }
         }
         return true;
@@ -217,6 +221,8 @@ void Animator::Step(float scaledDeltaTime, float unscaledDeltaTime) {
     const bool entered = m_justEntered;
     m_justEntered = false;
     RaiseEvents(from, m_stateTime, entered);
+    if (!m_controller || m_state < 0) return;  // a listener cleared the controller
+    if (!m_bound) Rebind();                     // a listener swapped it: bind the new clips before sampling
 
     // Any-state transitions first, then those of the current state, each list in the order added.
     for (int pass = 0; pass < 2 && m_state >= 0; ++pass) {

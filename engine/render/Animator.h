@@ -87,7 +87,8 @@ public:
     /// Sets the time the animator runs on.
     void SetUpdateMode(AnimatorUpdateMode mode) { m_updateMode = mode; }
 
-    /// Raised with an event's name when the clip playing passes it.
+    /// Raised with an event's name when the clip playing passes it. A listener may change the state or
+    /// the controller: the old clip's remaining events of that step are then not raised.
     Event<const std::string&> AnimationEventRaised;
 
     /// Finds the animated objects again (after the hierarchy below changed).
@@ -116,6 +117,8 @@ private:
     std::vector<float> m_values;                 // per controller parameter
     std::vector<std::vector<Binding>> m_bindings; // per state, per curve of its clip
     int m_state = -1;
+    // Counts state entries and controller swaps, so event delivery can tell that a listener moved on.
+    unsigned m_playSerial = 0;
     float m_stateTime = 0.0f;
     bool m_justEntered = true;
     bool m_bound = false;

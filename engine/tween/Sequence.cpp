@@ -14,7 +14,7 @@ namespace {
 using detail::TweenCore;
 using detail::TweenKind;
 
-float Seconds(float value) { return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f; }
+using detail::Seconds;
 
 void Warn(const char* message) { Log::Warning(std::string("Sequence: ") + message); }
 

@@ -106,10 +106,10 @@ void SetUpShake(TweenCore& c, const ShakeSettings& settings, bool punch) {
     c.shake = settings;
     c.isPunch = punch;
     c.dims = 3;
-    c.duration = std::isfinite(settings.duration) ? std::max(settings.duration, 0.0f) : 0.0f;
+    c.duration = Seconds(settings.duration);
     c.cycles = settings.cycles < 0 ? -1 : std::max(settings.cycles, 1);
-    c.startDelay = std::max(settings.startDelay, 0.0f);
-    c.endDelay = std::max(settings.endDelay, 0.0f);
+    c.startDelay = Seconds(settings.startDelay);
+    c.endDelay = Seconds(settings.endDelay);
     c.unscaled = settings.useUnscaledTime;
     c.ease = Ease::Linear;  // the path has its own curves; time runs straight
     const float count = std::round(settings.frequency * c.duration);

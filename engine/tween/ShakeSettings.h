@@ -36,9 +36,9 @@ struct ShakeSettings {
     Ease easeBetweenShakes = Ease::Default;
     /// Number of cycles; -1 repeats until stopped or cut with SetRemainingCycles.
     int cycles = 1;
-    /// Seconds before the first cycle.
+    /// Seconds before the first cycle (negative, NaN or infinite: none).
     float startDelay = 0.0f;
-    /// Seconds after the last cycle before the shake completes.
+    /// Seconds after the last cycle before the shake completes (negative, NaN or infinite: none).
     float endDelay = 0.0f;
     /// Runs on real time instead of scaled time.
     bool useUnscaledTime = false;

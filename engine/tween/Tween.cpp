@@ -15,7 +15,7 @@ using detail::TransformProperty;
 using detail::TweenCore;
 using detail::TweenKind;
 
-float Seconds(float value) { return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f; }
+using detail::Seconds;
 
 bool IsSet(const Ref<Object>& target) { return !(target == Ref<Object>()); }
 

@@ -9,7 +9,8 @@
 //   the first runner pass after its creation; "to" tweens take their start value then (after the
 //   start delay), "from-to" tweens start from the given value.
 // - Timeline: start delay, then `cycles` cycles of `duration` (restart or yoyo), then end delay, then
-//   completion. Zero-duration tweens play one cycle and end on their first step.
+//   completion. Zero-duration tweens end on their first step where their cycles end (a two-cycle
+//   yoyo on its start), the same place Complete() puts them; an endless one ends its first cycle.
 // - Each tween may belong to a target object (the transform for transform tweens). Once the target is
 //   destroyed the tween stops at its next step without calling anything.
 // - Complete() jumps to the end (the end of the current cycle for an endless tween), applies it and

@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the tween library: the pooled record behind every tween handle, and the runner's
 // operations on it. Game code uses Tween, Sequence and TweenRunner instead.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <variant>
@@ -122,6 +124,9 @@ struct TweenCore {
     /// Length of the whole timeline of a finite tween: delays and every cycle.
     float TotalLength() const { return startDelay + static_cast<float>(cycles) * duration + endDelay; }
 };
+
+/// A length of time as the tweens take it: negative, NaN and infinite values count as 0.
+inline float Seconds(float value) { return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f; }
 
 /// A fresh record of `kind`, registered to run from the next runner pass.
 TweenCore& Acquire(TweenKind kind);

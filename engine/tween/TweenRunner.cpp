@@ -350,7 +350,8 @@ float AdvanceCycles(TweenCore& c, float dt) {
     const std::uint32_t generation = c.generation;
     const float d = c.duration;
     const int last = c.cycles < 0 ? INT_MAX : c.cycles - 1;
-    if (d <= 0.0f) {
+    if (d <= 0.0f) {  // all its cycles at once: it ends where they end, as Complete() puts it
+        if (c.cycles > 0) c.cycleIndex = c.cycles - 1;
         c.cycleTime = 0.0f;
         Render(c);
         return dt;

@@ -10,6 +10,7 @@
 
 #include "engine/json/Json.h"
 #include "tests/engine_data/TempFolder.h"
+#include "tests/support/TestNames.h"
 
 using Engine::Json;
 using Engine::JsonError;
@@ -182,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAsset{"/convoySettings/wagons/2/type", nullptr, "convoySettings.wagons[2].type", "missing required member"},
         BrokenAsset{"/convoySettings/optionalDelay", "\"long\"", "convoySettings.optionalDelay", "expected a number"},
         BrokenAsset{"/convoySettings/optionalTitle", "null", "convoySettings.optionalTitle", "expected a string"},
-        BrokenAsset{"/convoySettings/spede", "3", "convoySettings.spede", "unknown member"}));
+        BrokenAsset{"/convoySettings/spede", "3", "convoySettings.spede", "unknown member"}),
+    [](const ::testing::TestParamInfo<BrokenAsset>& info) {
+        return TestSupport::TestNameFrom(info.param.field) + "_" + std::to_string(info.index);
+    });
 
 TEST(JsonReader, EnumNumbersLoadOnlyWhenTheyAreMembers) {
     struct Case {

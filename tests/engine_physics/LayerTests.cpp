@@ -81,6 +81,43 @@ TEST_F(LayerTest, ChangingTheMatrixEndsAndRestartsContacts) {
     EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball", "-ball", "+ball"));
 }
 
+struct ResetCase {
+    const char* name;
+    int zoneLayer;
+    int ballLayer;
+};
+
+void PrintTo(const ResetCase& c, std::ostream* out) { *out << c.name; }
+
+class LayerResetTest : public PhysicsTest, public ::testing::WithParamInterface<ResetCase> {};
+
+// Once the matrix is reset, a pair it kept apart begins its contact at the next step, on both sides,
+// while a pair that met all along does not begin again.
+TEST_P(LayerResetTest, PairsTheMatrixKeptApartBeginContactsAfterAReset) {
+    const ResetCase& c = GetParam();
+    Physics2D::SetLayerCollision(c.zoneLayer, c.ballLayer, false);
+    SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);
+    zone->SetLayer(c.zoneLayer);
+    SceneObject* ball = MakeBall("ball", {0.5f, 0.0f}, 0.25f);
+    ball->SetLayer(c.ballLayer);
+    SceneObject* friendly = MakeBall("friend", {-0.5f, 0.0f}, 0.25f);
+    friendly->SetLayer((c.zoneLayer + 3) % Physics2D::LayerCount);  // a third layer: meets the zone all along
+    Step(2);
+    ASSERT_THAT(LogOf(zone).Texts(), ElementsAre("+friend"));
+    ASSERT_THAT(LogOf(ball).Texts(), IsEmpty());
+    Physics2D::ResetLayerCollisions();
+    EXPECT_TRUE(Physics2D::GetLayerCollision(c.zoneLayer, c.ballLayer));
+    Step(1);
+    EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+friend", "+ball"));
+    EXPECT_THAT(LogOf(ball).Texts(), ElementsAre("+zone"));
+    EXPECT_THAT(LogOf(friendly).Texts(), ElementsAre("+zone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resets, LayerResetTest,
+                         ::testing::Values(ResetCase{"FirstLayers", 0, 1}, ResetCase{"LastLayers", 30, 31},
+                                           ResetCase{"LayerWithItself", 12, 12}, ResetCase{"FarApart", 2, 29}),
+                         [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LayerTest, MovingAnObjectToAnotherLayerEndsItsContacts) {
     Physics2D::SetLayerCollision(1, 2, false);
     SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);

@@ -195,7 +195,8 @@ TEST_P(FrameTimeTest, FramesThatDoNotMatchTheStepLoseNoTime) {
     EXPECT_NEAR(PositionOf(ball).x, 3.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesPerSecond, FrameTimeTest, ::testing::Values(60, 30, 45, 50, 90, 120, 144));
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, FrameTimeTest, ::testing::Values(60, 30, 45, 50, 90, 120, 144),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Fps" + std::to_string(info.param); });
 
 TEST_F(TriggerContactTest, LongFrameRunsAtMostTheCappedSteps) {
     MakeBall("ball", {0.0f, 0.0f}, 0.25f, {1.0f, 0.0f});

@@ -160,5 +160,89 @@ TEST_F(AnimatorTest, ReplacingTheControllerStartsFresh) {
     EXPECT_FALSE(animator->GetBool(Engine::Animator::StringToHash("IsRunning")));
 }
 
+/// A controller whose default state plays a clip with three events in its first frame.
+std::shared_ptr<Engine::AnimatorController> VolleyController() {
+    auto volley = std::make_shared<Engine::AnimationClip>("Volley", false);
+    volley->AddCurve("Body", AnimatedProperty::PositionX, {{0.0f, 1.0f}, {1.0f, 1.0f}});
+    volley->AddEvent(0.0f, "Fire1").AddEvent(0.005f, "Fire2").AddEvent(0.01f, "Fire3");
+    auto rest = std::make_shared<Engine::AnimationClip>("Rest");
+    rest->AddCurve("Body", AnimatedProperty::PositionX, {{0.0f, 5.0f}, {1.0f, 5.0f}});
+    auto controller = std::make_shared<Engine::AnimatorController>("Volley");
+    controller->AddState("Volley", volley);
+    controller->AddState("Rest", rest);
+    return controller;
+}
+
+/// What the first event's listener does to the animator.
+enum class SwapKind { ControllerFreed, ControllerKeptAlive, ControllerCleared, SameStateAgain, OtherState };
+
+struct SwapCase {
+    const char* name;
+    SwapKind kind;
+};
+
+class AnimatorSwapTest : public AnimatorTest, public ::testing::WithParamInterface<SwapCase> {};
+
+// Once a listener swaps the controller or the state, the rest of the old clip's events stay silent,
+// and the old clip is never read again (the controller freed here is the animator's only owner).
+TEST_P(AnimatorSwapTest, ListenerThatSwapsStopsTheOldClipsEvents) {
+    std::weak_ptr<Engine::AnimatorController> oldController;
+    std::shared_ptr<Engine::AnimatorController> keptAlive;
+    {
+        auto first = VolleyController();
+        oldController = first;
+        if (GetParam().kind == SwapKind::ControllerKeptAlive) keptAlive = first;
+        animator->SetController(std::move(first));
+    }
+    bool swapped = false;
+    animator->AnimationEventRaised.Add([&](const std::string& name) {
+        if (name != "Fire1" || swapped) return;
+        swapped = true;
+        switch (GetParam().kind) {
+            case SwapKind::ControllerFreed:
+            case SwapKind::ControllerKeptAlive: animator->SetController(VolleyController()); break;
+            case SwapKind::ControllerCleared: animator->SetController(nullptr); break;
+            case SwapKind::SameStateAgain: animator->Play("Volley"); break;
+            case SwapKind::OtherState: animator->Play("Rest"); break;
+        }
+    });
+    Step();
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(events, std::vector<std::string>{"Fire1"});
+    if (GetParam().kind == SwapKind::ControllerFreed) {
+        EXPECT_TRUE(oldController.expired());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, AnimatorSwapTest,
+                         ::testing::Values(SwapCase{"ControllerFreed", SwapKind::ControllerFreed},
+                                           SwapCase{"ControllerKeptAlive", SwapKind::ControllerKeptAlive},
+                                           SwapCase{"ControllerCleared", SwapKind::ControllerCleared},
+                                           SwapCase{"SameStateAgain", SwapKind::SameStateAgain},
+                                           SwapCase{"OtherState", SwapKind::OtherState}),
+                         [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AnimatorTest, ControllerSwappedByAListenerPlaysItsOwnClipsFromTheNextFrame) {
+    animator->SetController(VolleyController());
+    bool swapped = false;
+    animator->AnimationEventRaised.Add([&](const std::string& name) {
+        if (name != "Fire1" || swapped) return;
+        swapped = true;
+        auto other = std::make_shared<Engine::AnimatorController>("Other");
+        auto rest = std::make_shared<Engine::AnimationClip>("Rest");
+        rest->AddCurve("", AnimatedProperty::ScaleY, {{0.0f, 3.0f}, {1.0f, 3.0f}});
+        rest->AddEvent(0.0f, "Rested");
+        other->AddState("Rest", rest);
+        animator->SetController(other);
+    });
+    Step();
+    // The new clip drives its own object, not the one the old clip's curve was bound to.
+    EXPECT_FLOAT_EQ(actor->GetTransform().LocalScale().y, 3.0f);
+    EXPECT_FLOAT_EQ(body->GetTransform().LocalScale().y, 1.0f);
+    EXPECT_FLOAT_EQ(body->GetTransform().LocalPosition().x, 0.0f);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Fire1", "Rested"}));
+}
+
 }  // namespace
 }  // namespace RenderTests

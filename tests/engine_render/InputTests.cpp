@@ -193,5 +193,83 @@ TEST_F(InputTest, PlatformEventsBecomeTheSameInputEvents) {
     EXPECT_EQ(parsed, Key::D);
 }
 
+/// Two hidden windows of the off-screen video driver: neither has mouse or keyboard focus.
+class WindowedInputTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        small = SDL_CreateWindow("small", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
+        tall = SDL_CreateWindow("tall", 0, 0, 300, 400, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(small, nullptr) << SDL_GetError();
+        ASSERT_NE(tall, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (tall) SDL_DestroyWindow(tall);
+        if (small) SDL_DestroyWindow(small);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        InputTest::TearDown();
+    }
+    static SDL_Event Finger(Uint32 type, SDL_Window* window, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 7;
+        e.tfinger.windowID = window ? SDL_GetWindowID(window) : 0;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    SDL_Window* small = nullptr;
+    SDL_Window* tall = nullptr;
+};
+
+TEST_F(WindowedInputTest, FingerLandsInThePixelsOfItsOwnWindow) {
+    ASSERT_EQ(SDL_GetMouseFocus(), nullptr);
+    ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
+    struct Case {
+        const char* name;
+        Uint32 type;
+        SDL_Window* window;
+        float x, y;  // 0..1 from the window's top left
+        glm::vec2 pixels;  // from the bottom left
+    };
+    const Case cases[] = {
+        {"down on the tall window", SDL_FINGERDOWN, tall, 0.5f, 0.25f, {150.0f, 300.0f}},
+        {"move on the small window", SDL_FINGERMOTION, small, 0.25f, 0.5f, {50.0f, 50.0f}},
+        {"up at the tall window's corner", SDL_FINGERUP, tall, 1.0f, 1.0f, {300.0f, 0.0f}},
+        {"no window: the screen's pixels", SDL_FINGERDOWN, nullptr, 0.5f, 0.25f, {270.0f, 720.0f}},
+    };
+    for (const Case& c : cases) {
+        InputEvent out;
+        ASSERT_TRUE(Engine::SdlInput::Translate(Finger(c.type, c.window, c.x, c.y), out)) << c.name;
+        EXPECT_FLOAT_EQ(out.position.x, c.pixels.x) << c.name;
+        EXPECT_FLOAT_EQ(out.position.y, c.pixels.y) << c.name;
+    }
+}
+
+TEST_F(WindowedInputTest, FingerAndMouseOnTheSameSpotAgree) {
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.which = 0;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    mouse.button.windowID = SDL_GetWindowID(tall);
+    mouse.button.x = 60;
+    mouse.button.y = 100;
+    InputEvent clicked, touched;
+    ASSERT_TRUE(Engine::SdlInput::Translate(mouse, clicked));
+    ASSERT_TRUE(Engine::SdlInput::Translate(Finger(SDL_FINGERDOWN, tall, 0.2f, 0.25f), touched));
+    EXPECT_NEAR(touched.position.x, clicked.position.x, 1e-3f);
+    EXPECT_NEAR(touched.position.y, clicked.position.y, 1e-3f);
+
+    // Delivered, the finger is a touch at those pixels, as the mouse-as-touch press would be.
+    Input::Enqueue(touched);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, clicked.position.x);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, clicked.position.y);
+}
+
 }  // namespace
 }  // namespace RenderTests

@@ -46,7 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{Ease::OutElastic, 0.5f, 1.015625}, EaseCase{Ease::InOutElastic, 0.25f, 0.0119694},
         EaseCase{Ease::OutBounce, 0.2f, 0.3025}, EaseCase{Ease::OutBounce, 0.5f, 0.765625},
         EaseCase{Ease::OutBounce, 0.8f, 0.94}, EaseCase{Ease::OutBounce, 0.95f, 0.98453125},
-        EaseCase{Ease::InBounce, 0.5f, 0.234375}, EaseCase{Ease::InOutBounce, 0.25f, 0.1171875}),
+        EaseCase{Ease::InBounce, 0.5f, 0.234375}, EaseCase{Ease::InOutBounce, 0.25f, 0.1171875},
+        // Out-bounce arc by arc, as ((11t - 4c) / 4)^2 + floor with the arcs' centres c / 2.75 of 1.5, 2.25
+        // and 2.625 and floors 0.75, 0.9375, 0.984375: each floor at its centre, points off the centre on
+        // both sides, and points on both sides of each join (where two arcs meet at 1).
+        EaseCase{Ease::OutBounce, 1.5f / 2.75f, 0.75}, EaseCase{Ease::OutBounce, 0.7f, 0.930625},
+        EaseCase{Ease::OutBounce, 2.25f / 2.75f, 0.9375}, EaseCase{Ease::OutBounce, 0.75f, 0.97265625},
+        EaseCase{Ease::OutBounce, 0.9f, 0.988125}, EaseCase{Ease::OutBounce, 2.625f / 2.75f, 0.984375},
+        EaseCase{Ease::OutBounce, 0.92f, 0.9934}, EaseCase{Ease::OutBounce, 0.99f, 0.99388125},
+        EaseCase{Ease::OutBounce, 0.36f, 0.9801}, EaseCase{Ease::OutBounce, 0.37f, 0.98280625},
+        EaseCase{Ease::OutBounce, 0.72f, 0.9804}, EaseCase{Ease::OutBounce, 0.73f, 0.99630625},
+        EaseCase{Ease::OutBounce, 0.905f, 0.9945015625}, EaseCase{Ease::OutBounce, 0.915f, 0.9962015625},
+        // The other two forms reach the out form's inner arcs too.
+        EaseCase{Ease::InBounce, 0.08f, 0.0066}, EaseCase{Ease::InOutBounce, 0.1f, 0.03},
+        EaseCase{Ease::InOutBounce, 0.85f, 0.9653125}),
     [](const ::testing::TestParamInfo<EaseCase>& info) {
         return std::string(Engine::ToString(info.param.ease)) + "_" + std::to_string(info.index);
     });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "TweenTestSupport.h"
@@ -118,6 +119,30 @@ TEST_F(ShakeTest, EndlessShakeWithoutFalloffKeepsShakingAcrossCycles) {
     EXPECT_TRUE(shake.IsAlive());
 }
 
+// Yoyo cycles come in pairs: the backward cycle retraces the forward one's path in reverse, point for
+// point; the next pair shakes along a path of its own. The frames of 1/64 s land on the same fractions
+// going and coming back, so the positions match exactly.
+TEST_F(ShakeTest, YoyoShakesBackCycleMirrorsItsForwardCycle) {
+    for (const bool falloff : {true, false}) {
+        const glm::vec3 start(1.0f, 2.0f, 0.0f);
+        Engine::Transform& t = MakeObject(start);
+        ShakeSettings s = CameraShake(1.0f, 0.5f, !falloff);
+        Tween::ShakeLocalPosition(t, s).SetCycles(4, Engine::CycleMode::Yoyo);
+        const std::vector<glm::vec3> path = Record(t, 4 * 32);  // 32 frames a cycle
+        auto at = [&](int cycle, int frame) { return path[static_cast<std::size_t>(cycle * 32 + frame - 1)]; };
+        for (int pair = 0; pair < 2; ++pair)
+            for (int frame = 1; frame < 32; ++frame)
+                ASSERT_EQ(at(2 * pair + 1, frame), at(2 * pair, 32 - frame))
+                    << (falloff ? "falloff" : "constant") << ", pair " << pair << ", frame " << frame;
+        bool samePath = true;
+        for (int frame = 1; frame < 32; ++frame) samePath = samePath && at(2, frame) == at(0, frame);
+        EXPECT_FALSE(samePath) << "the second pair shakes along its own path";
+        EXPECT_NE(at(0, 8), start) << "it shook";
+        EXPECT_EQ(t.LocalPosition(), start);
+        Engine::TweenRunner::StopAll();
+    }
+}
+
 TEST_F(ShakeTest, ShakeStandsStillWhileTheGameIsPaused) {
     Engine::Transform& t = MakeObject();
     Tween shake = Tween::ShakeLocalPosition(t, CameraShake(1.0f, 1.0f, false));
@@ -210,6 +235,46 @@ TEST_F(ShakeTest, CustomShakeDrivesAnyVector) {
     EXPECT_TRUE(moved);
     Engine::Frame::Run(1.0f / 64.0f);
     EXPECT_EQ(anchor, glm::vec3(100.0f, 50.0f, 0.0f));
+}
+
+// Delays that are not a length of time count as none, as Tween::SetDelay takes them: the shake
+// still plays its whole cycle, alone or as an element of a sequence.
+TEST_F(ShakeTest, DelaysThatAreNotANumberCountAsNone) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float startDelay, endDelay;
+        bool inSequence;
+    };
+    const Case cases[] = {
+        {"NaN start delay", nan, 0.0f, false},
+        {"NaN end delay", 0.0f, nan, false},
+        {"NaN start delay in a sequence", nan, 0.0f, true},
+        {"NaN end delay in a sequence", 0.0f, nan, true},
+        {"infinite start delay", inf, 0.0f, false},
+        {"infinite end delay in a sequence", 0.0f, inf, true},
+    };
+    for (const Case& c : cases) {
+        Engine::Transform& t = MakeObject(glm::vec3(3, 3, 0));
+        ShakeSettings s = CameraShake(1.0f, 0.5f, false);
+        s.startDelay = c.startDelay;
+        s.endDelay = c.endDelay;
+        int completions = 0;
+        Tween shake = Tween::ShakeLocalPosition(t, s);
+        Engine::Sequence sequence;
+        if (c.inSequence)
+            sequence = Engine::Sequence::Create().Append(shake).OnComplete([&] { ++completions; });
+        else
+            shake.OnComplete([&] { ++completions; });
+        Step(0.125f, 2);
+        EXPECT_NE(t.LocalPosition(), glm::vec3(3, 3, 0)) << c.name << ": shaking half way";
+        EXPECT_EQ(completions, 0) << c.name;
+        Step(0.125f, 2);
+        EXPECT_EQ(completions, 1) << c.name << ": done after its one cycle";
+        EXPECT_EQ(t.LocalPosition(), glm::vec3(3, 3, 0)) << c.name;
+        EXPECT_EQ(Engine::TweenRunner::ActiveCount(), 0u) << c.name;
+    }
 }
 
 TEST_F(ShakeTest, ShakesAndPunchesTakePartInSequences) {

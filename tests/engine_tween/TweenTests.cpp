@@ -168,6 +168,38 @@ TEST_F(TweenBasics, CompletingAYoyoFlashEndsOnItsStart) {
     EXPECT_EQ(colour, start);
 }
 
+// A zero-length tween plays all its cycles at once and lands where they end, the same value that
+// completing it gives: a hit flash of length 0 leaves no tint.
+TEST_F(TweenBasics, ZeroLengthTweenEndsWhereItsCyclesEndAsCompletingItDoes) {
+    struct Case {
+        const char* name;
+        int cycles;
+        CycleMode mode;
+        float end;
+    };
+    const Case cases[] = {
+        {"one cycle", 1, CycleMode::Restart, 2.0f},
+        {"two restart cycles", 2, CycleMode::Restart, 2.0f},
+        {"two yoyo cycles: back at the start", 2, CycleMode::Yoyo, 1.0f},
+        {"three yoyo cycles", 3, CycleMode::Yoyo, 2.0f},
+        {"four yoyo cycles", 4, CycleMode::Yoyo, 1.0f},
+        {"endless yoyo: its first cycle", -1, CycleMode::Yoyo, 2.0f},
+    };
+    for (const Case& c : cases) {
+        FloatLog stepped, completed;
+        int completions = 0;
+        Tween::Custom(nullptr, 1.0f, 2.0f, 0.0f, stepped.Setter(), Ease::Linear)
+            .SetCycles(c.cycles, c.mode)
+            .OnComplete([&] { ++completions; });
+        Tween twin = Tween::Custom(nullptr, 1.0f, 2.0f, 0.0f, completed.Setter(), Ease::Linear).SetCycles(c.cycles, c.mode);
+        twin.Complete();
+        Step(0.25f, 2);
+        EXPECT_EQ(stepped.Last(), c.end) << c.name;
+        EXPECT_EQ(completed.Last(), c.end) << c.name;
+        EXPECT_EQ(completions, 1) << c.name;
+    }
+}
+
 TEST_F(TweenBasics, ZeroDurationTweenEndsOnItsFirstStep) {
     FloatLog log;
     int completions = 0;

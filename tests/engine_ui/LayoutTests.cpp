@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/LayoutGroup.h"
+#include "tests/support/TestNames.h"
 
 using namespace Engine;
 using UiTests::UiTest;
@@ -54,12 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"stretch inset 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {380, 180}, {10, 10}},
         LayoutCase{"horizontal band at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {400, 30}, {0, 170}},
         LayoutCase{"half width, pivot left", {0.5f, 0}, {1, 1}, {0, 0.5f}, {4, 0}, {-8, 0}, {192, 200}, {204, 0}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return TestSupport::TestNameFrom(info.param.name); });
 
 TEST_F(UiTest, OffsetSettersMoveOneCornerAndKeepTheOther) {
     SceneObject* parent = Element("Parent", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 200});
@@ -80,6 +76,45 @@ TEST_F(UiTest, OffsetSettersMoveOneCornerAndKeepTheOther) {
     EXPECT_NEAR(corners[0].x, 10, 1e-3);
     EXPECT_NEAR(corners[0].y, 20, 1e-3);
 }
+
+struct AxisSizeCase {
+    const char* name;
+    int axis;
+    float size;
+    glm::vec2 expectSize;
+    glm::vec2 expectSizeDelta;
+};
+
+class SizeWithCurrentAnchorsTest : public UiTest, public ::testing::WithParamInterface<AxisSizeCase> {};
+
+// In a 400 × 200 parent, anchors spanning half the width and 0.8 of the height (a 200 × 160 anchor
+// rectangle): the size delta of the axis set takes the difference, the other axis keeps its size, and
+// the size survives the parent's relayout.
+TEST_P(SizeWithCurrentAnchorsTest, SetsTheSizeOfOneAxisAndKeepsTheOther) {
+    const AxisSizeCase& c = GetParam();
+    SceneObject* parent = Element("Parent", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 200});
+    SceneObject* child = Element("Child", parent->GetTransform(), {0.25f, 0.0f}, {0.75f, 0.8f}, {0, 0}, {0, 0}, {10, 20});
+    auto* rect = child->GetComponent<InterfaceRect>();
+    ASSERT_FLOAT_EQ(rect->Width(), 210);
+    ASSERT_FLOAT_EQ(rect->Height(), 180);
+    rect->SetSizeWithCurrentAnchors(c.axis, c.size);
+    EXPECT_FLOAT_EQ(rect->Width(), c.expectSize.x) << c.name;
+    EXPECT_FLOAT_EQ(rect->Height(), c.expectSize.y) << c.name;
+    EXPECT_FLOAT_EQ(rect->SizeDelta().x, c.expectSizeDelta.x) << c.name;
+    EXPECT_FLOAT_EQ(rect->SizeDelta().y, c.expectSizeDelta.y) << c.name;
+    EXPECT_EQ(rect->AnchorMin(), glm::vec2(0.25f, 0.0f)) << c.name;
+    EXPECT_EQ(rect->AnchorMax(), glm::vec2(0.75f, 0.8f)) << c.name;
+    parent->GetComponent<InterfaceRect>()->SetSizeDelta({400, 200});  // a relayout without a change
+    EXPECT_FLOAT_EQ(rect->Width(), c.expectSize.x) << c.name << " after a relayout";
+    EXPECT_FLOAT_EQ(rect->Height(), c.expectSize.y) << c.name << " after a relayout";
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, SizeWithCurrentAnchorsTest,
+                         ::testing::Values(AxisSizeCase{"Width", 0, 150, {150, 180}, {-50, 20}},
+                                           AxisSizeCase{"Height", 1, 120, {210, 120}, {10, -40}},
+                                           AxisSizeCase{"WidthBeyondTheAnchors", 0, 260, {260, 180}, {60, 20}},
+                                           AxisSizeCase{"HeightZero", 1, 0, {210, 0}, {10, -160}}),
+                         [](const ::testing::TestParamInfo<AxisSizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ChildrenFollowWhenTheParentChanges) {
     SceneObject* parent = Box("Parent", Root(), {0, 0}, {400, 200});
@@ -145,7 +180,12 @@ TEST_P(CanvasScaleTest, ScaleBlendsWidthAndHeightLogarithmically) {
 INSTANTIATE_TEST_SUITE_P(Table, CanvasScaleTest,
                          ::testing::Values(ScaleCase{1080, 1920, 0.5f, 1.0f}, ScaleCase{540, 960, 0.5f, 0.5f}, ScaleCase{2160, 3840, 0.0f, 2.0f},
                                            ScaleCase{2160, 1920, 0.0f, 2.0f}, ScaleCase{2160, 1920, 1.0f, 1.0f},
-                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f}));
+                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                             const ScaleCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_match_" +
+                                    TestSupport::TestNameFrom(std::to_string(c.match).substr(0, 4));
+                         });
 
 TEST_F(UiTest, VerticalLayoutSkipsIgnoredAndInactiveChildren) {
     SceneObject* column = Element("Column", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 400});
@@ -212,6 +252,33 @@ TEST_F(UiTest, HorizontalLayoutSharesFreeWidthAndAligns) {
 }  // namespace
 
 namespace {
+// A move along one axis alone (a tween of x or y) is a move too: the next layout keeps it, and the
+// axis left alone keeps its layout.
+TEST_F(UiTest, MovingTheTransformAlongOneAxisSurvivesRelayout) {
+    struct Case {
+        const char* name;
+        glm::vec2 moveTo;  // local position, relative to the parent's centre
+        glm::vec2 expectAnchored;
+    };
+    const Case cases[] = {
+        {"x only", {70, 40}, {70, 40}},
+        {"y only", {30, -25}, {30, -25}},
+        {"both", {-15, 5}, {-15, 5}},
+    };
+    for (const Case& c : cases) {
+        SceneObject* parent = Box("Parent", Root(), {0, 0}, {400, 400});
+        SceneObject* child = Box("Child", parent->GetTransform(), {30, 40}, {50, 50});
+        auto* rect = child->GetComponent<InterfaceRect>();
+        Transform& t = child->GetTransform();
+        t.SetLocalPosition({c.moveTo.x, c.moveTo.y, t.LocalPosition().z});
+        parent->GetComponent<InterfaceRect>()->SetSizeDelta({500, 300});
+        EXPECT_NEAR(t.LocalPosition().x, c.moveTo.x, 1e-3) << c.name;
+        EXPECT_NEAR(t.LocalPosition().y, c.moveTo.y, 1e-3) << c.name;
+        EXPECT_NEAR(rect->AnchoredPosition().x, c.expectAnchored.x, 1e-3) << c.name;
+        EXPECT_NEAR(rect->AnchoredPosition().y, c.expectAnchored.y, 1e-3) << c.name;
+    }
+}
+
 TEST_F(UiTest, MovingTheTransformMovesTheAnchoredPositionAndSurvivesRelayout) {
     SceneObject* parent = Box("Parent", Root(), {0, 0}, {400, 400});
     SceneObject* child = Box("Child", parent->GetTransform(), {0, 0}, {50, 50});

@@ -1,4 +1,6 @@
 // The settings asset and the start-up's failure handling.
+#include "packages/user-consent/Runtime/Scripts/AnalyticsTracker/UserConsentTracker.h"
+#include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 #include "tests/packages_analytics/AnalyticsTestSupport.h"
 
 namespace AnalyticsTests {
@@ -10,9 +12,12 @@ class SettingsTest : public AnalyticsTest {};
 
 TEST_F(SettingsTest, TheShippedSettingsLoadAndAreValid) {
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
+    // The shipped settings also list the consent module's tracker, which the program registers.
+    Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
     const auto settings = AnalyticsModuleSettings::Load();
-    ASSERT_EQ(settings->trackers.size(), 1u);
+    ASSERT_EQ(settings->trackers.size(), 2u);
     EXPECT_NE(dynamic_cast<AnalyticsModuleTracker*>(settings->trackers[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Kitwork::UserConsent::UserConsentTracker*>(settings->trackers[1].get()), nullptr);
     EXPECT_EQ(settings->maxSessionPauseTime, 300.0f);
     EXPECT_EQ(settings->maxWaitForInstallParameters, 10.0f);
     EXPECT_TRUE(settings->isAmplitudeEnabled());

@@ -70,18 +70,35 @@ protected:
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Frame::Run(1.0f / 60.0f);
     }
-    SafeAreaContainer* Container(Transform* parent, bool l, bool r, bool b, bool t, float min = 0, float add = 0) {
+    /// One side's settings: whether it keeps clear of the unsafe band, its minimum and its extra margin.
+    struct Side {
+        bool has = false;
+        float min = 0;
+        float add = 0;
+    };
+    /// A container with each side set on its own.
+    SafeAreaContainer* Container(Transform* parent, Side left, Side right, Side bottom, Side top) {
         World::Batch batch;  // fields are set before the component's creation step runs
         SceneObject* object = SceneObject::Create("Safe", parent);
         object->AddComponent<InterfaceRect>();
         auto* c = object->AddComponent<SafeAreaContainer>();
-        c->m_hasLeftSafeArea = l;
-        c->m_hasRightSafeArea = r;
-        c->m_hasBottomSafeArea = b;
-        c->m_hasTopSafeArea = t;
-        c->m_minLeftMargin = c->m_minRightMargin = c->m_minBottomMargin = c->m_minTopMargin = min;
-        c->m_addLeftMargin = c->m_addRightMargin = c->m_addBottomMargin = c->m_addTopMargin = add;
+        c->m_hasLeftSafeArea = left.has;
+        c->m_hasRightSafeArea = right.has;
+        c->m_hasBottomSafeArea = bottom.has;
+        c->m_hasTopSafeArea = top.has;
+        c->m_minLeftMargin = left.min;
+        c->m_minRightMargin = right.min;
+        c->m_minBottomMargin = bottom.min;
+        c->m_minTopMargin = top.min;
+        c->m_addLeftMargin = left.add;
+        c->m_addRightMargin = right.add;
+        c->m_addBottomMargin = bottom.add;
+        c->m_addTopMargin = top.add;
         return c;
+    }
+    /// A container whose set sides share one minimum and one extra margin.
+    SafeAreaContainer* Container(Transform* parent, bool l, bool r, bool b, bool t, float min = 0, float add = 0) {
+        return Container(parent, {l, min, add}, {r, min, add}, {b, min, add}, {t, min, add});
     }
     static RectF Screenrect(const SafeAreaContainer* c) { return Utils::GetScreenRect(*c->GetComponent<InterfaceRect>()); }
 
@@ -122,6 +139,36 @@ TEST_F(SafeAreaTest, WithoutCutOutsEachSetSideGetsItsMinimumPlusExtra) {
     c->SetDirty();
     Step();
     EXPECT_TRUE(SafeAreaOffsets::Equals(c->Offset(), {85, 0, 35, 0}));
+}
+
+// Each side takes its own flag, minimum and extra margin: the notch is 10, 70, 30 and 90 pixels (left,
+// right, bottom, top), the minimums 40, 50, 20 and 100, the extras 1, 2, 3 and 4; left and top keep
+// their minimum, right and bottom their notch.
+TEST_F(SafeAreaTest, EachSideUsesItsOwnMinimumAndExtraMargin) {
+    struct Case {
+        const char* name;
+        bool left, right, bottom, top;
+        SafeAreaOffsets expected;
+    };
+    const Case cases[] = {
+        {"left", true, false, false, false, {41, 0, 0, 0}},
+        {"right", false, true, false, false, {0, 72, 0, 0}},
+        {"bottom", false, false, true, false, {0, 0, 33, 0}},
+        {"top", false, false, false, true, {0, 0, 0, 104}},
+        {"all four", true, true, true, true, {41, 72, 33, 104}},
+    };
+    Screen::SetSafeAreaInsets(10, 70, 30, 90);
+    for (const Case& c : cases) {
+        SafeAreaContainer* container = Container(&canvasObject->GetTransform(), {c.left, 40, 1}, {c.right, 50, 2},
+                                                 {c.bottom, 20, 3}, {c.top, 100, 4});
+        EXPECT_TRUE(SafeAreaOffsets::Equals(container->Offset(), c.expected))
+            << c.name << ": " << container->Offset().ToString();
+        const RectF r = Screenrect(container);
+        EXPECT_NEAR(r.x, c.expected.left, 1e-3) << c.name;
+        EXPECT_NEAR(r.y, c.expected.bottom, 1e-3) << c.name;
+        EXPECT_NEAR(r.x + r.width, 1080 - c.expected.right, 1e-3) << c.name;
+        EXPECT_NEAR(r.y + r.height, 1920 - c.expected.top, 1e-3) << c.name;
+    }
 }
 
 TEST_F(SafeAreaTest, ContainerDrivesItsRectangleWhileEnabled) {

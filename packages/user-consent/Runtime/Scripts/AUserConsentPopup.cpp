@@ -1,0 +1,13 @@
+#include "packages/user-consent/Runtime/Scripts/AUserConsentPopup.h"
+
+#include <stdexcept>
+
+namespace Kitwork::UserConsent {
+
+void AUserConsentPopup::Close(EConsent consent) {
+    if (m_closed.IsCompleted()) throw std::logic_error("the consent popup was already closed");
+    m_consent = consent;
+    m_closed.SetCompleted();
+}
+
+}  // namespace Kitwork::UserConsent
