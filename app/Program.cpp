@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
+#include "app/DataFolder.h"
 #include "app/DesktopDisplay.h"
 #include "app/FullscreenToggle.h"
 #include "app/RunLoops.h"
@@ -28,7 +29,6 @@
 #include "game/GameContent.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
-#include "engine/platform/DataDirectory.h"
 #include "game/Samples/ConsentSample.h"
 #include "game/Gameplay/UI/GameInterface.h"
 #include "game/Samples/InterfaceSandbox.h"
@@ -46,7 +46,13 @@ int Fail(const std::string& message, int code = 2) {
 
 /// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
 void ShutDown() {
-    Engine::Application::NotifyQuitting();
+    try {
+        Engine::Application::NotifyQuitting();
+    } catch (...) {
+        // A quit handler failed: what was stored is still saved before the error ends the program.
+        Engine::PreferenceStore::Main().Save();
+        throw;
+    }
     Engine::World::Instance().Shutdown();
     Engine::TaskScheduler::Main().Reset();
     Engine::PreferenceStore::Main().Save();
@@ -86,9 +92,7 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::Log::Debug("content: " + contentRoot.string());
     Engine::Resources::SetContentRoot(contentRoot);
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
-    Engine::PreferenceStore::OpenMain(dataDir);
-    Engine::DataDirectory::Set(dataDir);
+    if (!OpenDataFolder(options.dataDir, error)) return Fail(error);
 
     try {
         Orbelle::Dustwain::RegisterGameContent();
@@ -107,6 +111,15 @@ int RunProgram(const std::vector<std::string>& args) {
     std::string sceneName = Orbelle::Dustwain::Samples::ActorsSandboxSceneName;
     if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
 
+    // The analytics module's settings are shipped content too: checked like the rest, once every tracker
+    // type they may name is registered (the consent module joins analytics here, registering its
+    // tracker), before a window opens and before the module starts (which would only log the fault).
+    try {
+        Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
+        Kitwork::Analytics::AnalyticsModuleSettings::Load();
+    } catch (const Engine::JsonError& broken) {
+        return Fail(std::string("broken content: ") + broken.what());
+    }
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.
     WindowSize drawn{options.width, options.height};
     if (options.headless) {
@@ -132,10 +145,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
     // The game's analytics service starts the studio's analytics module; the program joins the two.
     Orbelle::Dustwain::Services::Analytics::AnalyticsService::SetModuleInitializer(
-        [](const std::optional<std::string>& customUserId) {
-            Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
-            Kitwork::Analytics::AnalyticsModule::Initialize(customUserId);
-        });
+        [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });
     Orbelle::Common::Init::Bootstrapper::Initialize();
     Engine::SceneLoader::LoadSceneNow(sceneName);
 

@@ -105,12 +105,17 @@ private:
     friend class Component;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> component, std::int32_t executionOrder, std::uint8_t steps);
-    void RefreshActiveInHierarchy(bool parentActive);
+    /// Recomputes the active and dying flags of this object and its subtree from the parent's.
+    void RefreshHierarchyState(bool parentActive, bool parentDying);
+    /// Active in the hierarchy and not part of a hierarchy being destroyed: its components may be live.
+    bool IsLiveInHierarchy() const { return m_activeInHierarchy && !m_inDyingHierarchy; }
 
     std::string m_name;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
+    bool m_dying = false;             // this object's destroy is running
+    bool m_inDyingHierarchy = false;  // it or an ancestor is dying
     int m_layer = 0;
     static inline std::uint64_t s_layerChanges = 0;
     Scene* m_scene = nullptr;  // set on roots; children ask their root

@@ -143,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Scene* scene = object.GetScene();
     ++s_hierarchyRevision;
+    const bool wasLive = object.IsLiveInHierarchy();
 
     auto& from = SiblingList();
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
@@ -173,9 +174,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         MarkDirty();
     }
 
-    const bool wasActive = object.ActiveInHierarchy();
-    object.RefreshActiveInHierarchy(m_parent ? m_parent->GetSceneObject().ActiveInHierarchy() : true);
-    if (wasActive != object.ActiveInHierarchy()) World::Instance().OnHierarchyActivityChanged(object, object.ActiveInHierarchy());
+    // Moving in or out of an inactive hierarchy, or of one being destroyed, changes whether the
+    // object's components may be live.
+    if (m_parent)
+        object.RefreshHierarchyState(m_parent->GetSceneObject().m_activeInHierarchy, m_parent->GetSceneObject().m_inDyingHierarchy);
+    else
+        object.RefreshHierarchyState(true, false);
+    if (wasLive != object.IsLiveInHierarchy()) World::Instance().OnHierarchyActivityChanged(object, object.IsLiveInHierarchy());
 }
 
 }  // namespace Engine

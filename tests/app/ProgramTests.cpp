@@ -87,10 +87,11 @@ TEST(Program, ScreenshotThatCannotBeWrittenStopsBeforeTheRun) {
 TEST(Program, ScreenshotWriteThatFailsAtTheEndExitsWithOneAndTheReason) {
     ScratchFolder scratch;
     TestSupport::WriteBytes(scratch.Path() / "s.png", "earlier");
-    // Files may grow to 8 KiB: the check passes, the drawn PNG is larger, as on a disk that fills up.
-    // The program's own output files stay well below that.
+    // Files may grow to 44 KB (88 blocks of 512 bytes, as /bin/sh counts them): the check passes, the
+    // drawn PNG (about 47 KB) is larger, as on a disk that fills up. The data folder's store opens
+    // within that (a named data folder whose store cannot open would stop the run before it starts).
     const RunResult r =
-        RunProgram(scratch, {"--headless", "--seconds", "6", "--seed", "5", "--screenshot", "s.png", "--log-level", "error"}, "trap '' XFSZ; ulimit -f 8;");
+        RunProgram(scratch, {"--headless", "--seconds", "6", "--seed", "5", "--screenshot", "s.png", "--log-level", "error"}, "trap '' XFSZ; ulimit -f 88;");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("dustwain: cannot write screenshot 's.png': File too large"), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(scratch.Path() / "s.png"), "earlier") << "the earlier file is left whole";
