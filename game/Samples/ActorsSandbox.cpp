@@ -42,6 +42,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceGroup.h"
 #include "engine/ui/InterfaceRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/Gameplay/Skills/UI/SkillButton.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 #include "game/Plugins/Joystick/JoystickUI.h"
 #include "game/Gameplay/Level/LevelController.h"
@@ -176,11 +179,48 @@ Engine::InterfaceRect* Rect(const char* name, Engine::Transform& parent, glm::ve
     return rect;
 }
 
-/// The on-screen joystick: press anywhere in the lower half of the screen (mouse or touch) and drag.
+/// The three skill buttons along the right edge: frenzy, slowdown, accelerate.
+void BuildSkillButtons(Engine::Transform& root) {
+    const struct {
+        Gameplay::Skills::SkillId id;
+        const char* label;
+        Color color;
+    } skills[] = {{Gameplay::Skills::SkillId::Frenzy, "F", Color::FromHex(0xC8741E)},
+                  {Gameplay::Skills::SkillId::Slowdown, "S", Color::FromHex(0x3A6AA8)},
+                  {Gameplay::Skills::SkillId::Accelerate, "A", Color::FromHex(0x4E7A3A)}};
+    for (int i = 0; i < 3; ++i) {
+        Engine::InterfaceRect* rect = Rect("SkillButton", root, {1, 0}, {1, 0}, {-110, 760.0f + i * 200.0f}, {160, 160});
+        auto* icon = rect->GetSceneObject().AddComponent<Engine::Image>();
+        icon->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, skills[i].color, 32));
+        auto* button = rect->GetSceneObject().AddComponent<Engine::Button>();
+        Engine::InterfaceRect* labelRect = Rect("Label", rect->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* label = labelRect->GetSceneObject().AddComponent<Engine::Text>();
+        label->SetText(skills[i].label);
+        label->SetFontSize(72);
+        label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+        label->SetRaycastTarget(false);
+        Engine::InterfaceRect* coverRect = Rect("Cooldown", rect->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* cover = coverRect->GetSceneObject().AddComponent<Engine::Image>();
+        cover->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 32));
+        cover->SetColor(Color(0, 0, 0, 0.55f));
+        cover->SetType(Engine::Image::Type::Filled);
+        cover->SetRaycastTarget(false);
+        auto* skillButton = rect->GetSceneObject().AddComponent<Gameplay::Skills::UI::SkillButton>();
+        skillButton->skillId = skills[i].id;
+        skillButton->button = button;
+        skillButton->skillIconImage = icon;
+        skillButton->cooldownCoverImage = cover;
+        skillButton->activeColor = Color::FromHex(0xFFE07A);
+    }
+}
+
+/// The on-screen joystick: press anywhere in the lower half of the screen (mouse or touch) and drag;
+/// and the skill buttons.
 Emberly::Joystick::JoystickUI* BuildJoystick() {
     SceneObject* canvasObject = SceneObject::Create("Interface");
     canvasObject->AddComponent<Engine::Canvas>();
     Engine::Transform& root = canvasObject->GetTransform();
+    BuildSkillButtons(root);
     Engine::InterfaceRect* area = Rect("JoystickArea", root, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
     Engine::InterfaceRect* control = Rect("JoystickBase", root, {0.5f, 0}, {0.5f, 0}, {0, 360}, {300, 300});
     auto* base = control->GetSceneObject().AddComponent<Engine::Image>();

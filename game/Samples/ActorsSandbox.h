@@ -6,7 +6,8 @@
 // of enemies waiting beside the road ride in when the convoy passes their trigger, stop and fire at
 // the convoy; the carbine wagon fires back; hits push, flash, splinter or spark, and raise damage
 // numbers; the fallen leave graves; coin bags and repair kits lie along the road for the cowboy to
-// carry to a wagon; a train crosses the road ahead of the convoy.
+// carry to a wagon; a train crosses the road ahead of the convoy; three buttons on the right fire the
+// frenzy, slowdown and accelerate skills and show their cooldowns.
 namespace Orbelle::Dustwain::Samples {
 
 /// The scene's name, as given to `--level`.

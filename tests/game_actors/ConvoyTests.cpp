@@ -160,6 +160,14 @@ TEST_F(ConvoyTest, ProgressRunsFromZeroToOneAndStaysThere) {
     EXPECT_FLOAT_EQ(convoy.GetProgress(), 1.0f);
 }
 
+TEST_F(ConvoyTest, AFinishAtTheStartIsReachedAndAColumnWithoutWagonsIsAimedAtItself) {
+    UseConvoySettings(3, 5, 3);
+    Convoy::ConvoyEntity& convoy = MakeConvoy({}, 1.0f, 0.0f, {2, 5});
+    EXPECT_FLOAT_EQ(convoy.GetProgress(), 1.0f);  // not a division by zero
+    const glm::vec2 target = convoy.GetEnemyTargetPosition({-5, 0});
+    EXPECT_EQ(target, glm::vec2(2, 5));
+}
+
 TEST_F(ConvoyTest, EnemiesAimBesideTheLeadWagonOnTheSideTheyComeFrom) {
     UseConvoySettings(3, 5, 3);
     Convoy::ConvoyEntity& convoy = MakeConvoy({{Convoy::WagonType::Dustwain, 3}, {}}, 1.0f, 100.0f, {1, 2});

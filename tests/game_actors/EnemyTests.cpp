@@ -8,6 +8,7 @@
 #include "game/Gameplay/Entities/Enemies/EnemyTombstoneFixer.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Templates/ActorTemplates.h"
+#include "packages/object-manager/Runtime/ObjectPool/ObjectPool.h"
 
 namespace ActorsTests {
 namespace {
@@ -110,6 +111,24 @@ TEST_F(EnemyTest, KeepsShootingWhileTheConvoyIsWithinTheStopRangeAndRidesOnAfter
     StepSeconds(0.6f);
     EXPECT_EQ(enemy.CurrentState(), EnemyStates::Moving);
     EXPECT_GT(glm::length(enemy.EntityMovement()->Velocity()), 0.0f);
+}
+
+TEST_F(EnemyTest, TheMuzzleEffectAppearsWhereTheShotStarts) {
+    UseBandit(30, 4.0f, 1.0f, 4.0f, 6.0f);
+    Spawn({-2.5f, 1.0f});
+    const Engine::ObjectTemplate* shotVfx = Engine::ObjectTemplates::Find("ShotVfx");
+    for (int i = 0; i < 6 && Kitwork::ObjectManager::ObjectPool::InUseCount(shotVfx->GetInstanceID()) == 0; ++i) Step();
+    // The effect handed out is a root of the active scene, placed at the enemy.
+    Engine::Scene& scene = Engine::World::Instance().ActiveScene();
+    int found = 0;
+    for (int i = 0; i < scene.RootCount(); ++i) {
+        Engine::SceneObject& root = scene.GetRoot(i);
+        if (root.Name() != "ShotVfx") continue;
+        ++found;
+        EXPECT_NEAR(root.GetTransform().Position().x, -2.5f, 1e-4f);
+        EXPECT_NEAR(root.GetTransform().Position().y, 1.0f, 1e-4f);
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(EnemyTest, AVerticalShotIsNotToTheRight) {

@@ -155,7 +155,9 @@ TEST_F(ProjectileTest, WithoutAValidKnockbackOrAMovementItDamagesWithoutPushing)
         Fire({0, 0}, {0, 10}, EntityType::Enemy, nullptr, 7, Knockback(c.force, c.duration));
         StepSeconds(0.5f);
         EXPECT_EQ(enemy.Health()->CurrentHealth(), 43);
-        if (c.withMovement) EXPECT_EQ(enemy.EntityMovement()->KnockbackVelocity(), glm::vec2(0.0f));
+        if (c.withMovement) {
+            EXPECT_EQ(enemy.EntityMovement()->KnockbackVelocity(), glm::vec2(0.0f));
+        }
         Engine::World::Instance().Shutdown();
         Pool::Clear();
     }

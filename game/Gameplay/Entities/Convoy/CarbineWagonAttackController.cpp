@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
@@ -95,8 +96,14 @@ void CarbineWagonAttackController::Shoot(Entities::Entity& entity) {
     const Engine::Transform* muzzle = isShootingRight ? shootRightTransform.Get() : shootLeftTransform.Get();
     if (!muzzle) muzzle = &GetTransform();
     if (_projectileTemplate) {
-        Engine::SceneObject& shot = Engine::Instantiate(*_projectileTemplate);
-        shot.GetTransform().SetPosition(muzzle->Position());
+        // Placed inside the instantiation batch, so it is created (muzzle effect included) at the muzzle.
+        Engine::SceneObject* placed = nullptr;
+        {
+            Engine::World::Batch batch;
+            placed = &Engine::Instantiate(*_projectileTemplate);
+            placed->GetTransform().SetPosition(muzzle->Position());
+        }
+        Engine::SceneObject& shot = *placed;
         auto* owner = wagon.Get();
         if (auto* projectile = shot.GetComponent<Projectiles::Projectile>())
             projectile->Initialize(velocity, GetProjectileDamage(), projectileSettings.KnockbackSettings(), Entities::EntityType::Enemy,

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/Time.h"
 #include "game/Common/ServiceLocator.h"
@@ -101,8 +102,15 @@ void EnemyEntity::Shoot() {
     const glm::vec3 direction = length > 0.00001f ? d / length : glm::vec3(0.0f);
     const auto& projectileSettings = _enemySettingsData->ProjectileSettingsData();
     const glm::vec2 velocity = glm::vec2(direction) * projectileSettings.Speed();
-    Engine::SceneObject& shot = Engine::Instantiate(*_projectileTemplate);
-    shot.GetTransform().SetPosition(from);
+    // Placed inside the instantiation batch, so the projectile is created (and shows its muzzle
+    // effect) already at the muzzle.
+    Engine::SceneObject* placed = nullptr;
+    {
+        Engine::World::Batch batch;
+        placed = &Engine::Instantiate(*_projectileTemplate);
+        placed->GetTransform().SetPosition(from);
+    }
+    Engine::SceneObject& shot = *placed;
     if (auto* projectile = shot.GetComponent<Projectiles::Projectile>())
         projectile->Initialize(velocity, projectileSettings.Damage(), projectileSettings.KnockbackSettings(), Entities::EntityType::Convoy, this);
     Shot.Invoke(velocity.x > 0.0f);
