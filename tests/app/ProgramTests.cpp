@@ -91,7 +91,7 @@ TEST(Program, ScreenshotWriteThatFailsAtTheEndExitsWithOneAndTheReason) {
     // drawn PNG (about 47 KB) is larger, as on a disk that fills up. The data folder's store opens
     // within that (a named data folder whose store cannot open would stop the run before it starts).
     const RunResult r =
-        RunProgram(scratch, {"--headless", "--seconds", "6", "--seed", "5", "--screenshot", "s.png", "--log-level", "error"}, "trap '' XFSZ; ulimit -f 88;");
+        RunProgram(scratch, {"--headless", "--seconds", "6", "--seed", "5", "--level", "PolygonGallery", "--screenshot", "s.png", "--log-level", "error"}, "trap '' XFSZ; ulimit -f 88;");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("dustwain: cannot write screenshot 's.png': File too large"), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(scratch.Path() / "s.png"), "earlier") << "the earlier file is left whole";
