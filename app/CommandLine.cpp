@@ -218,8 +218,8 @@ Options:
   --content-dir DIR     read settings and levels from DIR (default: the content/ folder beside the
                         program, then share/dustwain/content of the installation, then the source
                         tree's, and only then ./content)
-  --level NAME          start the scene NAME, in any case (default: the demo scene "Demo" until the
-                        level exists); an unknown name lists the scenes there are
+  --level NAME          start the scene NAME, in any case (default: the sandbox "ActorsSandbox"
+                        until the level exists); an unknown name lists the scenes there are
   --size WxH            window or headless surface size in pixels (default 540x960; a window is
                         made smaller, keeping its shape, when the screen has less room)
   --safe-area L,R,B,T   simulate screen cut-outs of that many pixels (they must leave room)

@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
-#include "app/DemoScene.h"
+#include "app/DataFolder.h"
 #include "app/DesktopDisplay.h"
 #include "app/FullscreenToggle.h"
 #include "app/RunLoops.h"
@@ -29,7 +29,6 @@
 #include "game/GameContent.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
-#include "engine/platform/DataDirectory.h"
 #include "game/Debug/DebugMenus.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuController.h"
 #include "game/Plugins/Tinkerdeck/DefaultContainerRegistry.h"
@@ -37,6 +36,7 @@
 #include "game/Samples/ConsentSample.h"
 #include "game/Gameplay/UI/GameInterface.h"
 #include "game/Samples/InterfaceSandbox.h"
+#include "game/Samples/ActorsSandbox.h"
 #include "game/Samples/PolygonGallery.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 
@@ -50,7 +50,13 @@ int Fail(const std::string& message, int code = 2) {
 
 /// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
 void ShutDown() {
-    Engine::Application::NotifyQuitting();
+    try {
+        Engine::Application::NotifyQuitting();
+    } catch (...) {
+        // A quit handler failed: what was stored is still saved before the error ends the program.
+        Engine::PreferenceStore::Main().Save();
+        throw;
+    }
     Engine::World::Instance().Shutdown();
     Engine::TaskScheduler::Main().Reset();
     Engine::PreferenceStore::Main().Save();
@@ -90,9 +96,7 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::Log::Debug("content: " + contentRoot.string());
     Engine::Resources::SetContentRoot(contentRoot);
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
-    Engine::PreferenceStore::OpenMain(dataDir);
-    Engine::DataDirectory::Set(dataDir);
+    if (!OpenDataFolder(options.dataDir, error)) return Fail(error);
 
     try {
         Orbelle::Dustwain::RegisterGameContent();
@@ -106,14 +110,24 @@ int RunProgram(const std::vector<std::string>& args) {
         Tinkerdeck::DefaultContainerRegistry::Shared();
         Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
         Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
+        Orbelle::Dustwain::Samples::RegisterActorsSandbox();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-    RegisterDemoScene();
 
-    std::string sceneName = DemoSceneName;
+    // Until the level exists the actors' sandbox is the default scene.
+    std::string sceneName = Orbelle::Dustwain::Samples::ActorsSandboxSceneName;
     if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
 
+    // The analytics module's settings are shipped content too: checked like the rest, once every tracker
+    // type they may name is registered (the consent module joins analytics here, registering its
+    // tracker), before a window opens and before the module starts (which would only log the fault).
+    try {
+        Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
+        Kitwork::Analytics::AnalyticsModuleSettings::Load();
+    } catch (const Engine::JsonError& broken) {
+        return Fail(std::string("broken content: ") + broken.what());
+    }
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.
     WindowSize drawn{options.width, options.height};
     if (options.headless) {
@@ -139,10 +153,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
     // The game's analytics service starts the studio's analytics module; the program joins the two.
     Orbelle::Dustwain::Services::Analytics::AnalyticsService::SetModuleInitializer(
-        [](const std::optional<std::string>& customUserId) {
-            Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
-            Kitwork::Analytics::AnalyticsModule::Initialize(customUserId);
-        });
+        [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });
     Orbelle::Common::Init::Bootstrapper::Initialize();
     // The debug menu builds its menus once, with the services registered; it lives across scene loads.
     if (options.debugMenu != DebugMenuMode::Off) {

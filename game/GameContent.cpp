@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/Common/Init/GlobalObjects.h"
 #include "game/Gameplay/Level/LevelDescriptionLoader.h"
+#include "game/Gameplay/Constants/PhysicsLayers.h"
+#include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Services/Initializer.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Settings/SettingsLoader.h"
@@ -45,6 +47,8 @@ void RegisterGameContent() {
     // The level is checked against the settings just read (its enemies must have records there).
     settings->level1 = Gameplay::Level::LevelDescriptionLoader::LoadLevel(
         Gameplay::Level::LevelDescriptionLoader::LevelFile(root, Level1Name), settings->gameSettings);
+    // Checked before anything is registered too; applying it only sets the process-wide matrix.
+    Gameplay::Constants::PhysicsLayers::LoadMatrix(root / Gameplay::Constants::PhysicsLayers::MatrixAsset);
     const LoadedSettings& loaded = *Loads().emplace_back(std::move(settings));
 
     Engine::ObjectTemplates::Register("GlobalObjects", [&loaded](Engine::SceneObject& root) {
@@ -52,6 +56,9 @@ void RegisterGameContent() {
         auto* gameSettingsService = root.AddComponent<Services::Settings::GameSettingsService>(loaded.gameSettings);
         root.AddComponent<Services::Initializer>(gameSettingsService);
     });
+    Gameplay::Templates::RegisterActorTemplates(&loaded.componentSettings.ShotCameraShakeSettings(),
+                                                &loaded.componentSettings.TrainCameraShakeSettings(),
+                                                &loaded.componentSettings.CowboyEquipmentSetDataCollection());
 }
 
 const Services::Settings::GameSettings* LoadedGameSettings() {

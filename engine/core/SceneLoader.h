@@ -27,7 +27,10 @@ public:
     /// Asks for scene `name` to replace the active one at the end of the frame; false (and an error
     /// logged) when no such scene is registered.
     static bool LoadScene(const std::string& name);
-    /// Replaces the active scene now (start-up and tests; not from inside a frame's handlers).
+    /// Replaces the active scene now (start-up and tests). Asked for while a frame, another load or
+    /// lifecycle handlers run, it is deferred instead (logged): to the end of the running load, else to
+    /// the end of the frame (the running one, or the next). Loads asked for by the new scene's own creation
+    /// handlers outside a frame run right after it, before this returns.
     static bool LoadSceneNow(const std::string& name);
     /// Asks for the active scene to be built again from its builder at the end of the frame.
     static bool ReloadActiveScene();

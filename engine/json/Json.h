@@ -53,7 +53,8 @@ using Json = nlohmann::ordered_json;
 /// A fault in a JSON file: unreadable, malformed, or a field that is missing or wrong.
 class JsonError : public std::runtime_error {
 public:
-    /// Builds the message "FILE: FIELD: PROBLEM" ("FILE: PROBLEM" when the field is empty).
+    /// Builds the message "FILE: FIELD: PROBLEM" ("FILE: PROBLEM" when the field is empty), with the
+    /// bytes a terminal would not show as themselves escaped (PrintableText).
     JsonError(std::string file, std::string field, std::string problem);
     /// The file (or other source name) the JSON came from.
     const std::string& File() const noexcept { return m_file; }

@@ -87,10 +87,11 @@ TEST(Program, ScreenshotThatCannotBeWrittenStopsBeforeTheRun) {
 TEST(Program, ScreenshotWriteThatFailsAtTheEndExitsWithOneAndTheReason) {
     ScratchFolder scratch;
     TestSupport::WriteBytes(scratch.Path() / "s.png", "earlier");
-    // Files may grow to 8 KiB: the check passes, the drawn PNG is larger, as on a disk that fills up.
-    // The program's own output files stay well below that.
+    // Files may grow to 44 KB (88 blocks of 512 bytes, as /bin/sh counts them): the check passes, the
+    // drawn PNG (about 47 KB) is larger, as on a disk that fills up. The data folder's store opens
+    // within that (a named data folder whose store cannot open would stop the run before it starts).
     const RunResult r =
-        RunProgram(scratch, {"--headless", "--seconds", "6", "--seed", "5", "--screenshot", "s.png", "--log-level", "error"}, "trap '' XFSZ; ulimit -f 8;");
+        RunProgram(scratch, {"--headless", "--seconds", "6", "--seed", "5", "--level", "PolygonGallery", "--screenshot", "s.png", "--log-level", "error"}, "trap '' XFSZ; ulimit -f 88;");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("dustwain: cannot write screenshot 's.png': File too large"), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(scratch.Path() / "s.png"), "earlier") << "the earlier file is left whole";
@@ -106,7 +107,7 @@ TEST(Program, LevelNamesMatchRegardlessOfCaseAndUnknownOnesListTheScenes) {
     const RunResult unknown = RunProgram(scratch, {"--headless", "--frames", "2", "--level", "Saloon"});
     EXPECT_EQ(unknown.exitCode, 2) << unknown.err;
     EXPECT_NE(unknown.err.find("dustwain: option --level: no scene named 'Saloon'; the scenes are: "), std::string::npos) << unknown.err;
-    for (const char* scene : {"Demo", "PolygonGallery"}) EXPECT_NE(unknown.err.find(scene), std::string::npos) << unknown.err;
+    for (const char* scene : {"ActorsSandbox", "PolygonGallery"}) EXPECT_NE(unknown.err.find(scene), std::string::npos) << unknown.err;
 }
 
 TEST(Program, SafeAreaThatLeavesNoRoomIsRefused) {
@@ -141,6 +142,18 @@ TEST(Program, ContentBesideTheProgramWinsOverTheCurrentFolder) {
     const RunResult asked = RunBinary((bin / "dustwain").string(), scratch,
                                       {"--headless", "--frames", "2", "--content-dir", std::string(DUSTWAIN_SOURCE_DIR) + "/content"});
     EXPECT_EQ(asked.exitCode, 0) << asked.err;
+}
+
+TEST(Program, TheActorsSandboxIsTheDefaultSceneAndTheOldDemoIsGone) {
+    ScratchFolder scratch;
+    const RunResult byDefault = RunProgram(scratch, {"--headless", "--frames", "3", "--seed", "1"});
+    EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
+    EXPECT_NE(byDefault.err.find("of scene 'ActorsSandbox'"), std::string::npos) << byDefault.err;
+    const RunResult named = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "ActorsSandbox"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    const RunResult demo = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "Demo"});
+    EXPECT_EQ(demo.exitCode, 2);
+    EXPECT_NE(demo.err.find("no scene named 'Demo'"), std::string::npos) << demo.err;
 }
 
 TEST(Program, HelpAndVersion) {

@@ -187,6 +187,43 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasScaleTest,
                                     TestSupport::TestNameFrom(std::to_string(c.match).substr(0, 4));
                          });
 
+// A new canvas on a portrait screen is 1080 units wide whatever the height (the extra height is
+// anchored space); on a landscape screen it keeps the 1920-unit height so the portrait layout stays whole.
+struct DefaultMatchCase {
+    int width, height;
+    glm::vec2 units;  // the canvas's size in interface units
+};
+
+class CanvasDefaultMatchTest : public UiTest, public ::testing::WithParamInterface<DefaultMatchCase> {};
+
+TEST_P(CanvasDefaultMatchTest, PortraitMatchesWidthAndLandscapeMatchesHeight) {
+    const DefaultMatchCase& c = GetParam();
+    Screen::SetSize(c.width, c.height);
+    SceneObject* row = Element("Row", Root(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    const auto* rect = canvasObject->GetComponent<InterfaceRect>();
+    EXPECT_NEAR(rect->Width(), c.units.x, 0.05f);
+    EXPECT_NEAR(rect->Height(), c.units.y, 0.05f);
+    EXPECT_NEAR(row->GetComponent<InterfaceRect>()->Width(), c.units.x, 0.05f);
+    // The canvas still covers the screen exactly.
+    EXPECT_NEAR(rect->Width() * canvas->ScaleFactor(), static_cast<float>(c.width), 0.05f);
+    EXPECT_NEAR(rect->Height() * canvas->ScaleFactor(), static_cast<float>(c.height), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasDefaultMatchTest,
+                         ::testing::Values(DefaultMatchCase{1080, 2340, {1080, 2340}}, DefaultMatchCase{540, 960, {1080, 1920}},
+                                           DefaultMatchCase{1170, 2532, {1080, 2337.23f}}, DefaultMatchCase{1536, 2048, {1080, 1440}},
+                                           DefaultMatchCase{1920, 1080, {3413.33f, 1920}}, DefaultMatchCase{1000, 1000, {1080, 1080}}));
+
+TEST_F(UiTest, ChoosingAWeightLeavesTheDefaultAndChoosingTheDefaultReturnsToIt) {
+    Screen::SetSize(1080, 2340);
+    EXPECT_EQ(canvas->GetScreenMatchMode(), Canvas::ScreenMatchMode::MatchWidthInPortrait);
+    canvas->SetMatchWidthOrHeight(1.0f);
+    EXPECT_EQ(canvas->GetScreenMatchMode(), Canvas::ScreenMatchMode::MatchWidthOrHeight);
+    EXPECT_NEAR(canvas->ScaleFactor(), 2340.0f / 1920.0f, 1e-4);
+    canvas->SetScreenMatchMode(Canvas::ScreenMatchMode::MatchWidthInPortrait);
+    EXPECT_NEAR(canvas->ScaleFactor(), 1.0f, 1e-5);
+}
+
 TEST_F(UiTest, VerticalLayoutSkipsIgnoredAndInactiveChildren) {
     SceneObject* column = Element("Column", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 400});
     auto* layout = column->AddComponent<VerticalLayoutGroup>();
