@@ -6,6 +6,7 @@
 namespace AppTests {
 namespace {
 
+using Dustwain::App::DebugMenuMode;
 using Dustwain::App::CommandLineAction;
 using Dustwain::App::Options;
 using Dustwain::App::ParseCommandLine;
@@ -32,6 +33,18 @@ TEST(CommandLine, EveryOptionOfTheProgramIsRead) {
     EXPECT_EQ(o.logLevel, "warning");
 }
 
+TEST(CommandLine, DebugMenuModes) {
+    const std::pair<const char*, DebugMenuMode> modes[] = {{"on", DebugMenuMode::On}, {"off", DebugMenuMode::Off}, {"open", DebugMenuMode::Open}};
+    for (const auto& [text, mode] : modes) {
+        Options o;
+        o.debugMenu = mode == DebugMenuMode::On ? DebugMenuMode::Off : DebugMenuMode::On;
+        std::string error;
+        EXPECT_EQ(ParseCommandLine({"--debug-menu", text}, o, error), CommandLineAction::Run) << error;
+        EXPECT_EQ(o.debugMenu, mode) << text;
+    }
+    EXPECT_EQ(Options{}.debugMenu, DebugMenuMode::On);
+}
+
 TEST(CommandLine, BadCommandLinesNameWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -55,6 +68,8 @@ TEST(CommandLine, BadCommandLinesNameWhatIsWrong) {
         {{"--safe-area", "0,0,0,960"}, "--safe-area"},
         {{"--safe-area", "0,0,100,100", "--size", "320x200"}, "--safe-area"},  // checked against the size given later
         {{"--safe-area", "2147483647,2147483647,0,0"}, "--safe-area"},       // sums that overflow an int
+        {{"--debug-menu", "maybe"}, "maybe"},
+        {{"--debug-menu"}, "--debug-menu"},
     };
     for (const Case& c : cases) {
         Options o;

@@ -239,14 +239,15 @@ void BuildDebugMenu(SceneObject& root) {
     auto* controller = root.AddComponent<DebugMenuController>();
     controller->m_registry = DefaultContainerRegistry::Shared();
 
+    // The backdrop covers the whole screen, cut-outs included, under everything else.
+    SceneObject& background = Stretched("Background", root.GetTransform());
+    Fill(background, Color(0.05f, 0.03f, 0.01f, 0.55f), 0);
+    controller->m_background = background.GetComponent<Engine::InterfaceRect>();
+
     SceneObject& safe = Stretched("Safe Area", root.GetTransform());
     auto* safeArea = safe.AddComponent<Kitwork::SafeArea::SafeAreaContainer>();
     safeArea->m_hasLeftSafeArea = safeArea->m_hasRightSafeArea = safeArea->m_hasBottomSafeArea = safeArea->m_hasTopSafeArea = true;
     safeArea->SetDirty();
-
-    SceneObject& background = Stretched("Background", safe.GetTransform(), -400, -400, -400, -400);
-    Fill(background, Color(0, 0, 0, 0.45f), 0);
-    controller->m_background = background.GetComponent<Engine::InterfaceRect>();
 
     SceneObject& container = Stretched("Container", safe.GetTransform(), 24, 24, 170, 24);
     auto* scroll = container.AddComponent<DebugMenuScrollArea>();

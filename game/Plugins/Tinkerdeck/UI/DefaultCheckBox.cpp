@@ -23,11 +23,10 @@ void DefaultCheckBox::Start() {
 }
 
 void DefaultCheckBox::Update() {
-    if (!m_valueGetter) return;
-    const bool value = m_valueGetter();
-    if (value == m_value) return;
-    m_value = value;
-    if (Engine::Toggle* toggle = m_toggle.Get()) toggle->SetIsOnWithoutNotify(value);
+    if (m_valueGetter) m_value = m_valueGetter();
+    // The toggle shows the value, however the value changed (a getter, or code calling the handler).
+    Engine::Toggle* toggle = m_toggle.Get();
+    if (toggle && toggle->IsOn() != m_value) toggle->SetIsOnWithoutNotify(m_value);
 }
 
 void DefaultCheckBox::OnDisable() { onDisable.Invoke(); }
