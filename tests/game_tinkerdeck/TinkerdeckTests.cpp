@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/json/Json.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuController.h"
@@ -340,6 +341,29 @@ TEST_F(TinkerdeckTest, TheDebugButtonMovesAndTheBackdropCloses) {
     controller.m_background.Get()->GetSceneObject().GetComponent<Engine::Button>()->Press();
     EXPECT_FALSE(controller.IsDebugMenuShown());
     EXPECT_FALSE(controller.m_background.Get()->GetSceneObject().ActiveSelf());
+}
+
+// A list taller than its container scrolls, no further than its ends, inside a mask.
+TEST_F(TinkerdeckTest, ALongListScrollsBetweenItsEndsInsideItsMask) {
+    DebugMenuController& controller = OpenOne([](IContainer& c) {
+        for (int i = 0; i < 60; ++i) c.Label("Row " + std::to_string(i));
+    });
+    Step();
+    auto* container = controller.m_container.Get();
+    EXPECT_NE(container->GetSceneObject().GetComponent<Engine::RectMask>(), nullptr);
+    auto* list = controller.m_selectionSection.Get()->GetComponent<Engine::InterfaceRect>();
+    const float overflow = list->SizeDelta().y - container->Height();
+    ASSERT_GT(overflow, 0.0f);
+    EXPECT_EQ(list->AnchoredPosition().y, 0.0f);
+    controller.Scroll(300.0f);
+    Step();
+    EXPECT_FLOAT_EQ(list->AnchoredPosition().y, 300.0f);
+    controller.Scroll(1e6f);
+    Step();
+    EXPECT_FLOAT_EQ(list->AnchoredPosition().y, overflow);
+    controller.Scroll(-1e7f);
+    Step();
+    EXPECT_FLOAT_EQ(list->AnchoredPosition().y, 0.0f);
 }
 
 TEST_F(TinkerdeckTest, TheRegistryIsReadStrictly) {

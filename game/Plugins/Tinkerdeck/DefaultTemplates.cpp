@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InterfaceRect.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuController.h"
@@ -250,6 +251,8 @@ void BuildDebugMenu(SceneObject& root) {
     safeArea->SetDirty();
 
     SceneObject& container = Stretched("Container", safe.GetTransform(), 24, 24, 170, 24);
+    // The list is clipped to its container and scrolls inside it.
+    container.AddComponent<Engine::RectMask>();
     auto* scroll = container.AddComponent<DebugMenuScrollArea>();
     scroll->controller = controller;
     controller->m_container = container.GetComponent<Engine::InterfaceRect>();
