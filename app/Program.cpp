@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/BuildIdentity.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
 #include "app/DemoScene.h"
@@ -19,6 +20,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputReplay.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -42,6 +44,17 @@ namespace {
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
     return code;
+}
+
+/// Checks before the run that the replay can be written where asked, so a run is never lost at the end.
+bool CheckReplayFile(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) {
+        error = "option --record cannot write " + path;
+        return false;
+    }
+    std::fclose(file);
+    return true;
 }
 
 /// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
@@ -72,13 +85,28 @@ int RunProgram(const std::vector<std::string>& args) {
         if (!CheckScreenshotFile(options.screenshotPath, error)) return Fail(error);
     }
 
+    // A replay brings its own scene, size and seed; one made by another build would not repeat its run.
+    Engine::ReplayData replay;
+    if (!options.replayPath.empty()) {
+        if (!Engine::ReadReplayFile(options.replayPath, replay, error)) return Fail(error);
+        if (replay.build != BuildIdentity())
+            return Fail("the replay " + options.replayPath + " was made by another build (" + replay.build + "); this is " + BuildIdentity());
+        options.seed = replay.seed;
+        options.level = replay.scene;
+        options.width = replay.width;
+        options.height = replay.height;
+        options.sizeGiven = true;
+    }
+    if (!options.recordPath.empty() && !CheckReplayFile(options.recordPath, error)) return Fail(error);
+
     if (!options.logLevel.empty()) {
         Engine::LogLevel level;
         Engine::Log::TryParseLevel(options.logLevel, level);
         Engine::Log::SetLevel(level);
     }
     Engine::Application::SetProductInfo("Dustwain", DUSTWAIN_VERSION);
-    Engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    const std::uint64_t seed = options.seed ? *options.seed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
+    Engine::Random::InitState(seed);
 
     std::filesystem::path contentRoot;
     if (!FindContentRoot(options.contentDir, ContentCandidates(ExecutableDir(), std::filesystem::current_path()), contentRoot, error))
@@ -142,10 +170,27 @@ int RunProgram(const std::vector<std::string>& args) {
     limits.frames = options.frames;
     limits.seconds = options.seconds;
     limits.captureLastFrame = !options.screenshotPath.empty();
+    if (!options.replayPath.empty()) {
+        const auto recorded = static_cast<std::int64_t>(replay.frameSeconds.size());
+        limits.frames = limits.frames ? std::min(*limits.frames, recorded) : recorded;
+        limits.seconds.reset();
+        Engine::InputReplay::StartPlayback(std::move(replay));
+    } else if (!options.recordPath.empty()) {
+        Engine::ReplayData header;
+        header.build = BuildIdentity();
+        header.seed = seed;
+        header.scene = sceneName;
+        header.width = Engine::Screen::Width();
+        header.height = Engine::Screen::Height();
+        Engine::InputReplay::StartRecording(header);
+    }
     const std::int64_t frames = options.headless ? RunHeadless(limits) : RunWindowLoop(limits);
     Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + sceneName + "'");
 
     int code = 0;
+    if (Engine::InputReplay::Recording() && !Engine::WriteReplayFile(options.recordPath, Engine::InputReplay::Data(), error))
+        code = Fail(error, 1);
+    Engine::InputReplay::Stop();
     if (limits.captureLastFrame) {
         Engine::FramePixels pixels;
         if (!Engine::Graphics::TakeCapture(pixels))
