@@ -13,6 +13,10 @@
 #include "app/RunLoops.h"
 #include "app/SceneChoice.h"
 #include "app/ScreenshotFile.h"
+#include "app/WindowSettings.h"
+#include "engine/audio/Audio.h"
+#include "game/Audio/AudioSettings.h"
+#include "game/Audio/GameSounds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -59,6 +63,7 @@ bool CheckReplayFile(const std::string& path, std::string& error) {
 
 /// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
 void ShutDown() {
+    Engine::Audio::CloseDevice();
     Engine::Application::NotifyQuitting();
     Engine::World::Instance().Shutdown();
     Engine::TaskScheduler::Main().Reset();
@@ -140,13 +145,27 @@ int RunProgram(const std::vector<std::string>& args) {
         if (!Engine::Graphics::OpenHeadless(options.width, options.height, error)) return Fail(error, 1);
     } else {
         if (!DesktopDisplay::Open(error)) return Fail(error);
+        // The window comes back as the player left it, unless the command line names a size.
+        const WindowSettingsValues stored = WindowSettings::Load();
+        if (!options.sizeGiven && stored.width > 0) {
+            options.width = stored.width;
+            options.height = stored.height;
+        }
         const WindowSize size = DesktopDisplay::FirstWindowSize({options.width, options.height});
         if (!Engine::Graphics::OpenWindow("Dustwain", size.width, size.height, error)) {
             DesktopDisplay::Close();
             return Fail(error, 1);
         }
         drawn = DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
+        if (stored.fullscreen && !options.sizeGiven) {
+            FullscreenToggle::Toggle(Engine::Graphics::Window());
+            drawn = {Engine::Screen::Width(), Engine::Screen::Height()};
+        }
     }
+    // Sound: the player's volumes, the game's sounds, and a device only where there is a window.
+    Orbelle::Dustwain::Audio::AudioSettings::Load();
+    Orbelle::Dustwain::Audio::GameSounds::Load();
+    if (!options.headless) Engine::Audio::OpenDevice();
     if (options.safeArea) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *options.safeArea;
@@ -185,6 +204,7 @@ int RunProgram(const std::vector<std::string>& args) {
         Engine::InputReplay::StartRecording(header);
     }
     const std::int64_t frames = options.headless ? RunHeadless(limits) : RunWindowLoop(limits);
+    if (!options.headless) WindowSettings::Store(Engine::Graphics::Window());
     Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + sceneName + "'");
 
     int code = 0;
