@@ -15,6 +15,7 @@ int InstallDesktopKeys() {
     // Order 10: after the input system (order 0) applied this frame's events.
     return Engine::Frame::AddSystem(Engine::FramePhase::PlatformEvents, [] {
         if (Engine::Input::GetKeyDown(Engine::Key::F11)) {
+            WindowSettings::Store(Engine::Graphics::Window());  // the windowed size, to come back to
             FullscreenToggle::Toggle(Engine::Graphics::Window());
             WindowSettings::Store(Engine::Graphics::Window());
         }

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "../app/ProgramRunner.h"
+#include "app/WindowSettings.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/Audio/AudioSettings.h"
 
 namespace AppTests {
 namespace {
@@ -147,6 +150,74 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
         EXPECT_EQ(w, after.width) << c.name << ": the game draws at the window's real size";
         EXPECT_EQ(h, after.height) << c.name;
     }
+}
+
+// The window comes back as the player left it: its size, or fullscreen; a --size on the command line
+// wins over both.
+TEST(Window, TheStoredWindowComesBack) {
+    ExpectTools();
+    using Dustwain::App::WindowSettings;
+    struct Case {
+        const char* name;
+        int width, height, fullscreen;
+        std::vector<std::string> extra;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {{"a stored size", 360, 640, 0, {}, 360, 640},
+                          {"fullscreen", 360, 640, 1, {}, 1366, 768},
+                          {"a size out of range is ignored", 20, 20000, 0, {}, 432, 768},
+                          {"--size wins", 360, 640, 1, {"--size", "300x500"}, 300, 500}};
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        {
+            Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+            store.SetInt(WindowSettings::WidthKey, c.width);
+            store.SetInt(WindowSettings::HeightKey, c.height);
+            store.SetInt(WindowSettings::FullscreenKey, c.fullscreen);
+            ASSERT_TRUE(store.Save());
+        }
+        std::vector<std::string> args{"--frames", "20", "--screenshot", "window.png"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = RunInWindow(scratch, args, "1366x768x24");
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize(scratch.Path() / "window.png", w, h)) << c.name;
+        EXPECT_EQ(w, c.expectedWidth) << c.name;
+        EXPECT_EQ(h, c.expectedHeight) << c.name;
+    }
+}
+
+// M mutes, F11's fullscreen is remembered; a machine without sound plays on silently with one line.
+TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
+    ExpectTools();
+    ScratchFolder scratch;
+    const RunResult r = RunInWindow(scratch, {"--seconds", "60"}, "1366x768x24",
+                                    std::string("timeout 10 xdotool windowfocus --sync $win key m\nsleep 0.3\n"
+                                                "timeout 10 xdotool windowfocus --sync $win key F11\nsleep 0.5\n") +
+                                        PressEscapeAndWait);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt"));
+    Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+    EXPECT_EQ(store.GetInt(Orbelle::Dustwain::Audio::AudioSettings::MutedKey, 0), 1);
+    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::FullscreenKey, 0), 1);
+    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::WidthKey, 0), 432) << "the size to come back to";
+
+    ScratchFolder silent;
+    const std::string prefix = "SDL_AUDIODRIVER=no-such-driver";
+    const RunResult quiet = RunProgram(silent, {"--frames", "10"},
+                                       "xvfb-run -a -s '-screen 0 1366x768x24' env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + prefix +
+                                           " " + NoLeakChecksForVideo);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    const std::string line = "no audio device";
+    const auto first = quiet.err.find(line);
+    EXPECT_NE(first, std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("playing silently"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find(line, first + 1), std::string::npos) << "one line: " << quiet.err;
+
+    // Headless opens no audio device at all.
+    const RunResult headless = RunProgram(silent, {"--headless", "--frames", "5", "--log-level", "debug"});
+    EXPECT_EQ(headless.exitCode, 0) << headless.err;
+    EXPECT_EQ(headless.err.find("audio device"), std::string::npos) << headless.err;
 }
 
 }  // namespace
