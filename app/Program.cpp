@@ -204,7 +204,8 @@ int RunProgram(const std::vector<std::string>& args) {
         Engine::InputReplay::StartRecording(header);
     }
     const std::int64_t frames = options.headless ? RunHeadless(limits) : RunWindowLoop(limits);
-    if (!options.headless) WindowSettings::Store(Engine::Graphics::Window());
+    // A replay's window is the recording's, not the player's choice: it is not remembered.
+    if (!options.headless && options.replayPath.empty()) WindowSettings::Store(Engine::Graphics::Window());
     Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + sceneName + "'");
 
     int code = 0;

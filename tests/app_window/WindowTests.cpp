@@ -2,6 +2,7 @@
 // manager) with SDL's X11 driver, it opens its window, draws frames and quits by itself; on a small
 // screen the window fits; F11 and Escape work from the keyboard (xdotool presses the keys, xwininfo
 // reads where the window really is). CI installs xvfb, xdotool and x11-utils; without them these fail.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -9,6 +10,7 @@
 
 #include "../app/ProgramRunner.h"
 #include "app/WindowSettings.h"
+#include "engine/input/InputReplay.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Audio/AudioSettings.h"
 
@@ -218,6 +220,33 @@ TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
     const RunResult headless = RunProgram(silent, {"--headless", "--frames", "5", "--log-level", "debug"});
     EXPECT_EQ(headless.exitCode, 0) << headless.err;
     EXPECT_EQ(headless.err.find("audio device"), std::string::npos) << headless.err;
+}
+
+// A run played in the window with real keys and clicks is recorded, and its replay repeats it.
+TEST(Window, ARecordedWindowRunReplays) {
+    ExpectTools();
+    ScratchFolder scratch;
+    const RunResult r = RunInWindow(scratch, {"--seconds", "3", "--record", "run.json"}, "1366x768x24",
+                                    "sleep 0.3\ntimeout 5 xdotool windowfocus --sync $win keydown d\nsleep 0.5\nxdotool keyup d\n"
+                                    "xdotool mousemove --window $win 100 300 click 1\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Engine::ReplayData replay;
+    std::string error;
+    ASSERT_TRUE(Engine::ReadReplayFile(scratch.Path() / "run.json", replay, error)) << error;
+    EXPECT_EQ(replay.width, 432) << "the window's size";
+    auto has = [&](Engine::InputEventType type) {
+        return std::any_of(replay.events.begin(), replay.events.end(), [&](const Engine::ReplayEvent& e) { return e.event.type == type; });
+    };
+    EXPECT_TRUE(has(Engine::InputEventType::KeyDown) && has(Engine::InputEventType::KeyUp)) << "the keys were recorded";
+    EXPECT_TRUE(has(Engine::InputEventType::MouseButtonDown)) << "the click was recorded";
+    for (const char* shot : {"a.png", "b.png"}) {
+        const RunResult played = RunProgram(scratch, {"--headless", "--replay", "run.json", "--screenshot", shot});
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_NE(played.err.find("ran " + std::to_string(replay.frameSeconds.size()) + " frames"), std::string::npos) << played.err;
+    }
+    EXPECT_TRUE(ReadAll(scratch.Path() / "a.png") == ReadAll(scratch.Path() / "b.png"));
+    const RunResult inWindow = RunInWindow(scratch, {"--replay", "run.json"}, "1366x768x24");
+    EXPECT_EQ(inWindow.exitCode, 0) << inWindow.err;
 }
 
 }  // namespace
