@@ -1,11 +1,15 @@
 // Gamepads: buttons and axes merged over every pad, unplugging releases what a pad held, the stick's
-// dead zone, and the order in which the keyboard, the pad and the on-screen joystick steer.
+// dead zone, the order in which the keyboard, the pad and the on-screen joystick steer, and SDL's
+// controller events as the game reads them.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cmath>
 
 #include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 
 namespace {
 
@@ -131,6 +135,53 @@ TEST(Gamepad, TheSkillsAreXYAndB) {
     EXPECT_EQ(Engine::GamepadSkillButton(1), GamepadButton::Y);
     EXPECT_EQ(Engine::GamepadSkillButton(2), GamepadButton::B);
     EXPECT_EQ(Engine::GamepadSkillButton(3), GamepadButton::Count);
+}
+
+}  // namespace
+
+namespace {
+
+// Buttons by their place, axes scaled to [-1, 1] with the sticks' y turned up, unplugging by
+// instance id, and buttons the game has no name for dropped.
+
+TEST(GamepadFromSdl, ControllerEventsBecomeGamepadEvents) {
+    Engine::InputEvent out;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = 4;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    ASSERT_TRUE(Engine::SdlInput::Translate(e, out));
+    EXPECT_EQ(out.type, InputEventType::GamepadButtonDown);
+    EXPECT_EQ(out.touchId, 4);
+    EXPECT_EQ(out.control, static_cast<int>(GamepadButton::Start));
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_MISC1;  // beyond the buttons the game names
+    EXPECT_FALSE(Engine::SdlInput::Translate(e, out));
+
+    struct AxisCase {
+        Uint8 axis;
+        Sint16 value;
+        float expected;
+    };
+    for (const AxisCase& c : {AxisCase{SDL_CONTROLLER_AXIS_LEFTX, 32767, 1.0f}, AxisCase{SDL_CONTROLLER_AXIS_LEFTX, -32768, -1.0f},
+                              AxisCase{SDL_CONTROLLER_AXIS_LEFTY, -32768, 1.0f}, AxisCase{SDL_CONTROLLER_AXIS_RIGHTY, 32767, -1.0f},
+                              AxisCase{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, 1.0f}, AxisCase{SDL_CONTROLLER_AXIS_LEFTX, 0, 0.0f}}) {
+        SDL_Event a{};
+        a.type = SDL_CONTROLLERAXISMOTION;
+        a.caxis.which = 2;
+        a.caxis.axis = c.axis;
+        a.caxis.value = c.value;
+        ASSERT_TRUE(Engine::SdlInput::Translate(a, out));
+        EXPECT_EQ(out.type, InputEventType::GamepadAxis);
+        EXPECT_EQ(out.control, c.axis);
+        EXPECT_FLOAT_EQ(out.position.x, c.expected) << static_cast<int>(c.axis) << " " << c.value;
+    }
+
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 9;
+    ASSERT_TRUE(Engine::SdlInput::Translate(removed, out));
+    EXPECT_EQ(out.type, InputEventType::GamepadRemoved);
+    EXPECT_EQ(out.touchId, 9);
 }
 
 }  // namespace
