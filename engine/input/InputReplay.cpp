@@ -60,6 +60,25 @@ bool Member(const Json& j, const char* name, T& out, std::string& error) {
     return true;
 }
 
+/// A whole number within [min, max]; floats and out-of-range numbers are refused, never cast.
+bool IntegerMember(const Json& j, const char* name, std::int64_t min, std::int64_t max, std::int64_t& out, std::string& error) {
+    if (!j.contains(name)) {
+        error = std::string("missing \"") + name + "\"";
+        return false;
+    }
+    const Json& v = j.at(name);
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
+        error = std::string("\"") + name + "\" is not a whole number";
+        return false;
+    }
+    out = v.get<std::int64_t>();
+    if (out < min || out > max) {
+        error = std::string("\"") + name + "\" is out of range";
+        return false;
+    }
+    return true;
+}
+
 bool ReadEvent(const Json& e, std::int64_t frames, std::int64_t lastFrame, ReplayEvent& out, std::string& error) {
     if (!e.is_array() || e.size() != 8) {
         error = "an event is not a list of 8 numbers";
@@ -71,7 +90,7 @@ bool ReadEvent(const Json& e, std::int64_t frames, std::int64_t lastFrame, Repla
             return false;
         }
     for (int i = 0; i < 6; ++i)
-        if (!e[i].is_number_integer()) {
+        if (!e[i].is_number_integer() || (e[i].is_number_unsigned() && e[i].get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
             error = "an event's frame, type, key, button, source or control is not a whole number";
             return false;
         }
@@ -96,8 +115,8 @@ bool ReadEvent(const Json& e, std::int64_t frames, std::int64_t lastFrame, Repla
         return false;
     }
     const double x = e[6].get<double>(), y = e[7].get<double>();
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        error = "an event position is not finite";
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) {
+        error = "an event position is out of range";
         return false;
     }
     InputEvent& ev = out.event;
@@ -164,14 +183,18 @@ bool ReplayFromText(const std::string& text, ReplayData& out, std::string& error
         return false;
     }
     ReplayData r;
-    std::int64_t frames = 0;
-    if (!Member(j, "build", r.build, error) || !Member(j, "seed", r.seed, error) || !Member(j, "scene", r.scene, error) ||
-        !Member(j, "width", r.width, error) || !Member(j, "height", r.height, error) || !Member(j, "frames", frames, error))
-        return false;
-    if (r.width <= 0 || r.height <= 0 || frames < 0) {
-        error = "the screen size or the frame count is out of range";
+    std::int64_t frames = 0, width = 0, height = 0;
+    if (!Member(j, "build", r.build, error) || !Member(j, "scene", r.scene, error)) return false;
+    if (!j.contains("seed") || !j.at("seed").is_number_unsigned()) {
+        error = "\"seed\" is not a whole number >= 0";
         return false;
     }
+    r.seed = j.at("seed").get<std::uint64_t>();
+    if (!IntegerMember(j, "width", 1, 16384, width, error) || !IntegerMember(j, "height", 1, 16384, height, error) ||
+        !IntegerMember(j, "frames", 0, MaxReplayFrames, frames, error))
+        return false;
+    r.width = static_cast<int>(width);
+    r.height = static_cast<int>(height);
     const Json steps = j.value("frameSeconds", Json());
     if (!steps.is_array()) {
         error = "missing \"frameSeconds\"";

@@ -42,6 +42,9 @@ struct ReplayData {
 inline constexpr const char* ReplayFormat = "dustwain-replay";
 /// The format version this build reads and writes.
 inline constexpr int ReplayVersion = 1;
+/// The longest replay read (about 46 hours at 60 frames a second): a damaged frame count must not
+/// make the reader allocate without bound.
+inline constexpr std::int64_t MaxReplayFrames = 10'000'000;
 
 /// The replay as JSON text.
 std::string ReplayToText(const ReplayData& replay);

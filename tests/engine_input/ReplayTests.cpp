@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NotJson", "{\"format\":", "not JSON"},
         BrokenCase{"OtherFormat", R"({"format":"png","version":1})", "not a replay"},
         BrokenCase{"OtherVersion", R"({"format":"dustwain-replay","version":7})", "version 7"},
-        BrokenCase{"MissingSeed", R"({"format":"dustwain-replay","version":1,"build":"b"})", "missing \"seed\""},
+        BrokenCase{"MissingSeed", R"({"format":"dustwain-replay","version":1,"build":"b","scene":"S"})", "\"seed\" is not"},
         BrokenCase{"StepsShort", Head + R"("frames":3,"frameSeconds":[[2,0.1]],"events":[]})", "covers 2 frames, not 3"},
         BrokenCase{"StepsLong", Head + R"("frames":1,"frameSeconds":[[2,0.1]],"events":[]})", "out of range"},
         BrokenCase{"NegativeStep", Head + R"("frames":1,"frameSeconds":[[1,-0.1]],"events":[]})", "out of range"},
@@ -115,8 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownType", Head + R"("frames":1,"frameSeconds":[[1,0.1]],"events":[[0,99,1,0,0,0,0,0]]})", "unknown event type"},
         BrokenCase{"UnknownKey", Head + R"("frames":1,"frameSeconds":[[1,0.1]],"events":[[0,0,9999,0,0,0,0,0]]})", "unknown key"},
         BrokenCase{"ShortEvent", Head + R"("frames":1,"frameSeconds":[[1,0.1]],"events":[[0,0]]})", "list of 8 numbers"},
+        BrokenCase{"EndlessRun", Head + R"("frames":100000000000,"frameSeconds":[[100000000000,0.1]],"events":[]})", "\"frames\" is out of range"},
+        BrokenCase{"FractionalSize", R"({"format":"dustwain-replay","version":1,"build":"b","seed":3,"scene":"S","width":1e300,"height":10,"frames":0})",
+                   "\"width\" is not a whole number"},
+        BrokenCase{"NegativeSeed", R"({"format":"dustwain-replay","version":1,"build":"b","scene":"S","seed":-3})", "\"seed\""},
+        BrokenCase{"HugeEventFrame", Head + R"("frames":1,"frameSeconds":[[1,0.1]],"events":[[18446744073709551615,0,1,0,0,0,0,0]]})",
+                   "whole number"},
         BrokenCase{"ZeroSize", R"({"format":"dustwain-replay","version":1,"build":"b","seed":3,"scene":"S","width":0,"height":10,"frames":0})",
-                   "screen size"}),
+                   "\"width\" is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, AMissingFileIsNamed) {
