@@ -163,9 +163,9 @@ int RunProgram(const std::vector<std::string>& args) {
         }
     }
     // Sound: the player's volumes, the game's sounds, and a device only where there is a window.
+    // (headless runs synthesise nothing: nothing would hear it).
     Orbelle::Dustwain::Audio::AudioSettings::Load();
-    Orbelle::Dustwain::Audio::GameSounds::Load();
-    if (!options.headless) Engine::Audio::OpenDevice();
+    if (!options.headless && Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameSounds::Load();
     if (options.safeArea) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *options.safeArea;

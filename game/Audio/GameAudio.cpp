@@ -1,5 +1,6 @@
 #include "game/Audio/GameAudio.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Delegate.h"
 #include "game/Audio/GameSounds.h"
 #include "game/Common/ServiceLocator.h"
@@ -17,7 +18,10 @@ using Services::Experience::LevelUpEvent;
 using Services::Experience::PopupRequestEvent;
 using Services::Perks::PerkAppliedEvent;
 
-void GameAudio::Awake() { GameSounds::Load(); }
+void GameAudio::Awake() {
+    // Without an output (headless) nothing would hear the sounds, so none are built.
+    if (Engine::Audio::DeviceOpen()) GameSounds::Load();
+}
 
 void GameAudio::OnEnable() {
     auto& bus = Relaywork::EventManager::Instance();

@@ -25,7 +25,7 @@ namespace Orbelle::Dustwain::Audio {
 
 class GameAudio : public Engine::Behaviour {
 public:
-    /// Loads the sounds (once per process).
+    /// Loads the sounds (once per process) when there is an audio output.
     void Awake() override;
     /// Subscribes to the bus and starts the road loop.
     void OnEnable() override;
