@@ -121,7 +121,7 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
             }
             options.seed = seed;
         } else if (arg == "--screenshot" || arg == "--summary" || arg == "--data-dir" || arg == "--content-dir" ||
-                   arg == "--level") {
+                   arg == "--level" || arg == "--record" || arg == "--replay") {
             if (!takeValue(text)) return CommandLineAction::Error;
             if (text.empty()) {
                 error = "option " + arg + " needs a non-empty value";
@@ -131,6 +131,8 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
             else if (arg == "--summary") options.summaryPath = text;
             else if (arg == "--data-dir") options.dataDir = text;
             else if (arg == "--content-dir") options.contentDir = text;
+            else if (arg == "--record") options.recordPath = text;
+            else if (arg == "--replay") options.replayPath = text;
             else options.level = text;
         } else if (arg == "--size") {
             if (!takeValue(text)) return CommandLineAction::Error;
@@ -138,6 +140,7 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
                 error = "option --size needs WIDTHxHEIGHT between 64 and 8192, not '" + text + "'";
                 return CommandLineAction::Error;
             }
+            options.sizeGiven = true;
         } else if (arg == "--log-level") {
             if (!takeValue(text)) return CommandLineAction::Error;
             Engine::LogLevel level;
@@ -173,6 +176,15 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
         return CommandLineAction::Error;
     }
     if (options.safeArea && !CheckSafeAreaFits(*options.safeArea, options.width, options.height, error)) return CommandLineAction::Error;
+    if (!options.replayPath.empty()) {
+        // A replay carries its own scene, size and seed, and its input replaces every other.
+        const char* clash = options.seed ? "--seed" : !options.level.empty() ? "--level" : options.sizeGiven ? "--size"
+                            : options.autoplay ? "--autoplay" : !options.recordPath.empty() ? "--record" : nullptr;
+        if (clash) {
+            error = std::string("option --replay cannot be combined with ") + clash + " (the replay carries its own run)";
+            return CommandLineAction::Error;
+        }
+    }
     if (help) return CommandLineAction::Help;
     if (version) return CommandLineAction::Version;
     return CommandLineAction::Run;
@@ -205,6 +217,9 @@ Keys in the window:
   W A S D, arrows       ride
   F11                   fullscreen and back
   Escape                quit (once the level exists: the pause panel with resume, restart, quit)
+  M                     mute and unmute
+A gamepad works too, plugged in at any time: left stick rides, X Y B the skills, Start pauses,
+d-pad and A choose among a popup's buttons.
 
 Options:
   --headless            run without a window (fixed frame time of 1/60 s; 600 frames unless told)
@@ -214,6 +229,9 @@ Options:
   --seed N              seed the random source; the same seed gives the same run
   --screenshot FILE.png write the last frame as PNG (a .png name, checked before the run)
   --summary FILE.json   write the run's facts as JSON (comes with the level; accepted, no effect yet)
+  --record FILE         write the run's seed, build and input to FILE at the end (a replay)
+  --replay FILE         play a replay back: the same scene, size, seed and input, so the run repeats
+                        exactly; one made by another build, or a corrupt one, is refused (exit 2)
   --data-dir DIR        keep stored data in DIR (default: $XDG_DATA_HOME/dustwain)
   --content-dir DIR     read settings and levels from DIR (default: the content/ folder beside the
                         program, then share/dustwain/content of the installation, then the source

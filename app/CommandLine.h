@@ -25,8 +25,11 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string level;
+    std::string recordPath;  // --record FILE
+    std::string replayPath;  // --replay FILE
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;  // --size was on the command line
     std::string logLevel;
     std::optional<std::array<int, 4>> safeArea;  // --safe-area L,R,B,T in pixels
     DebugMenuMode debugMenu = DebugMenuMode::On;  // --debug-menu on|off|open

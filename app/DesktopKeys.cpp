@@ -2,6 +2,8 @@
 
 #include "app/FullscreenToggle.h"
 #include "app/PauseRequest.h"
+#include "app/WindowSettings.h"
+#include "game/Audio/AudioSettings.h"
 #include "engine/core/Frame.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -12,8 +14,13 @@ int InstallDesktopKeys() {
     Engine::Input::Install();
     // Order 10: after the input system (order 0) applied this frame's events.
     return Engine::Frame::AddSystem(Engine::FramePhase::PlatformEvents, [] {
-        if (Engine::Input::GetKeyDown(Engine::Key::F11)) FullscreenToggle::Toggle(Engine::Graphics::Window());
-        if (Engine::Input::GetKeyDown(Engine::Key::Escape)) RequestPause();
+        if (Engine::Input::GetKeyDown(Engine::Key::F11)) {
+            WindowSettings::Store(Engine::Graphics::Window());  // the windowed size, to come back to
+            FullscreenToggle::Toggle(Engine::Graphics::Window());
+            WindowSettings::Store(Engine::Graphics::Window());
+        }
+        if (Engine::Input::GetKeyDown(Engine::Key::Escape) || Engine::Input::GetGamepadButtonDown(Engine::GamepadButton::Start)) RequestPause();
+        if (Engine::Input::GetKeyDown(Engine::Key::M)) Orbelle::Dustwain::Audio::AudioSettings::ToggleMute();
     }, 10);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own keys on a desktop, read each frame right after the input system applied its
-// events: F11 toggles fullscreen, Escape asks for a pause (it quits until the level's pause panel
-// takes the request; see PauseRequest.h).
+// events: F11 toggles fullscreen (remembered for the next start), Escape or a gamepad's Start asks for
+// a pause (it quits until the level's pause panel takes the request; see PauseRequest.h), M mutes and
+// unmutes the sound (remembered too).
 namespace Dustwain::App {
 
 /// Adds the key system to the frame; returns its id for RemoveDesktopKeys.

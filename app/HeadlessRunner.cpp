@@ -2,6 +2,7 @@
 
 #include "app/RunLoops.h"
 #include "engine/core/Frame.h"
+#include "engine/input/InputReplay.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Graphics.h"
 
@@ -20,13 +21,13 @@ std::int64_t RunHeadless(const RunLimits& limits) {
     std::int64_t ran = 0;
     while (ran < frames && !Engine::Application::IsQuitRequested()) {
         if (limits.captureLastFrame && ran + 1 == frames) Engine::Graphics::RequestCapture();
-        Engine::Frame::Run(HeadlessFrameSeconds);
+        Engine::Frame::Run(Engine::InputReplay::FrameSeconds(HeadlessFrameSeconds));
         ++ran;
     }
     // Stopped early by a quit request: the frame after it is the one written.
     if (limits.captureLastFrame && ran < frames && !Engine::Graphics::HasCapture()) {
         Engine::Graphics::RequestCapture();
-        Engine::Frame::Run(HeadlessFrameSeconds);
+        Engine::Frame::Run(Engine::InputReplay::FrameSeconds(HeadlessFrameSeconds));
         ++ran;
     }
     return ran;

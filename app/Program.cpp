@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/BuildIdentity.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
 #include "app/DataFolder.h"
@@ -12,6 +13,10 @@
 #include "app/RunLoops.h"
 #include "app/SceneChoice.h"
 #include "app/ScreenshotFile.h"
+#include "app/WindowSettings.h"
+#include "engine/audio/Audio.h"
+#include "game/Audio/AudioSettings.h"
+#include "game/Audio/GameSounds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -19,6 +24,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputReplay.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -48,8 +54,20 @@ int Fail(const std::string& message, int code = 2) {
     return code;
 }
 
+/// Checks before the run that the replay can be written where asked, so a run is never lost at the end.
+bool CheckReplayFile(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) {
+        error = "option --record cannot write " + path;
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
 /// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
 void ShutDown() {
+    Engine::Audio::CloseDevice();
     try {
         Engine::Application::NotifyQuitting();
     } catch (...) {
@@ -82,13 +100,28 @@ int RunProgram(const std::vector<std::string>& args) {
         if (!CheckScreenshotFile(options.screenshotPath, error)) return Fail(error);
     }
 
+    // A replay brings its own scene, size and seed; one made by another build would not repeat its run.
+    Engine::ReplayData replay;
+    if (!options.replayPath.empty()) {
+        if (!Engine::ReadReplayFile(options.replayPath, replay, error)) return Fail(error);
+        if (replay.build != BuildIdentity())
+            return Fail("the replay " + options.replayPath + " was made by another build (" + replay.build + "); this is " + BuildIdentity());
+        options.seed = replay.seed;
+        options.level = replay.scene;
+        options.width = replay.width;
+        options.height = replay.height;
+        options.sizeGiven = true;
+    }
+    if (!options.recordPath.empty() && !CheckReplayFile(options.recordPath, error)) return Fail(error);
+
     if (!options.logLevel.empty()) {
         Engine::LogLevel level;
         Engine::Log::TryParseLevel(options.logLevel, level);
         Engine::Log::SetLevel(level);
     }
     Engine::Application::SetProductInfo("Dustwain", DUSTWAIN_VERSION);
-    Engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    const std::uint64_t seed = options.seed ? *options.seed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
+    Engine::Random::InitState(seed);
 
     std::filesystem::path contentRoot;
     if (!FindContentRoot(options.contentDir, ContentCandidates(ExecutableDir(), std::filesystem::current_path()), contentRoot, error))
@@ -134,13 +167,27 @@ int RunProgram(const std::vector<std::string>& args) {
         if (!Engine::Graphics::OpenHeadless(options.width, options.height, error)) return Fail(error, 1);
     } else {
         if (!DesktopDisplay::Open(error)) return Fail(error);
+        // The window comes back as the player left it, unless the command line names a size.
+        const WindowSettingsValues stored = WindowSettings::Load();
+        if (!options.sizeGiven && stored.width > 0) {
+            options.width = stored.width;
+            options.height = stored.height;
+        }
         const WindowSize size = DesktopDisplay::FirstWindowSize({options.width, options.height});
         if (!Engine::Graphics::OpenWindow("Dustwain", size.width, size.height, error)) {
             DesktopDisplay::Close();
             return Fail(error, 1);
         }
         drawn = DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
+        if (stored.fullscreen && !options.sizeGiven) {
+            FullscreenToggle::Toggle(Engine::Graphics::Window());
+            drawn = {Engine::Screen::Width(), Engine::Screen::Height()};
+        }
     }
+    // Sound: the player's volumes, the game's sounds, and a device only where there is a window.
+    // (headless runs synthesise nothing: nothing would hear it).
+    Orbelle::Dustwain::Audio::AudioSettings::Load();
+    if (!options.headless && Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameSounds::Load();
     if (options.safeArea) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *options.safeArea;
@@ -166,10 +213,29 @@ int RunProgram(const std::vector<std::string>& args) {
     limits.frames = options.frames;
     limits.seconds = options.seconds;
     limits.captureLastFrame = !options.screenshotPath.empty();
+    if (!options.replayPath.empty()) {
+        const auto recorded = static_cast<std::int64_t>(replay.frameSeconds.size());
+        limits.frames = limits.frames ? std::min(*limits.frames, recorded) : recorded;
+        limits.seconds.reset();
+        Engine::InputReplay::StartPlayback(std::move(replay));
+    } else if (!options.recordPath.empty()) {
+        Engine::ReplayData header;
+        header.build = BuildIdentity();
+        header.seed = seed;
+        header.scene = sceneName;
+        header.width = Engine::Screen::Width();
+        header.height = Engine::Screen::Height();
+        Engine::InputReplay::StartRecording(header);
+    }
     const std::int64_t frames = options.headless ? RunHeadless(limits) : RunWindowLoop(limits);
+    // A replay's window is the recording's, not the player's choice: it is not remembered.
+    if (!options.headless && options.replayPath.empty()) WindowSettings::Store(Engine::Graphics::Window());
     Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + sceneName + "'");
 
     int code = 0;
+    if (Engine::InputReplay::Recording() && !Engine::WriteReplayFile(options.recordPath, Engine::InputReplay::Data(), error))
+        code = Fail(error, 1);
+    Engine::InputReplay::Stop();
     if (limits.captureLastFrame) {
         Engine::FramePixels pixels;
         if (!Engine::Graphics::TakeCapture(pixels))

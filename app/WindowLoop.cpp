@@ -6,6 +6,7 @@
 #include "app/RunLoops.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputReplay.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -56,15 +57,20 @@ std::int64_t RunWindowLoop(const RunLimits& limits) {
         const double start = Now();
         if (ran > 0) frameSeconds = static_cast<float>(start - last);
         last = start;
-        Engine::Frame::Run(frameSeconds);
+        // A replay runs each frame with its recorded time step and takes about as long on screen.
+        const float step = Engine::InputReplay::FrameSeconds(frameSeconds);
+        Engine::Frame::Run(step);
         ++ran;
-        if (const double budget = FrameBudgetSeconds(); budget > 0.0) WaitUntil(start + budget);
+        if (Engine::InputReplay::PlayingBack())
+            WaitUntil(start + step);
+        else if (const double budget = FrameBudgetSeconds(); budget > 0.0)
+            WaitUntil(start + budget);
     }
     // Closed, quit or out of time before the last frame was known: one more frame is drawn and kept.
     if (limits.captureLastFrame && !Engine::Graphics::HasCapture()) {
         Engine::Graphics::RequestCapture();
         const double start = Now();
-        Engine::Frame::Run(static_cast<float>(start - last));
+        Engine::Frame::Run(Engine::InputReplay::FrameSeconds(static_cast<float>(start - last)));
         ++ran;
     }
     RemoveDesktopKeys(desktopKeys);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/Frame.h"
 #include "engine/platform/Application.h"
@@ -10,6 +11,15 @@ namespace Engine {
 namespace {
 
 constexpr std::size_t KeyCount = static_cast<std::size_t>(Key::Count);
+constexpr std::size_t PadButtonCount = static_cast<std::size_t>(GamepadButton::Count);
+constexpr std::size_t PadAxisCount = static_cast<std::size_t>(GamepadAxis::Count);
+
+/// One plugged-in gamepad.
+struct PadState {
+    std::int64_t id = 0;
+    std::array<bool, PadButtonCount> held{};
+    std::array<float, PadAxisCount> axes{};
+};
 
 /// Where a touch comes from: a platform finger or the mouse.
 struct TouchSource {
@@ -28,6 +38,8 @@ struct InputState {
     std::array<bool, KeyCount> held{}, down{}, up{};
     glm::vec2 mouse{0.0f}, mouseDelta{0.0f}, scroll{0.0f};
     std::array<bool, 3> buttons{}, buttonsDown{}, buttonsUp{};
+    std::vector<PadState> pads;
+    std::array<bool, PadButtonCount> padDown{}, padUp{};
     std::vector<Touch> touches;
     std::vector<TouchSource> sources;   // parallel to touches
     std::vector<bool> changed;          // parallel: the phase changed this frame
@@ -35,6 +47,9 @@ struct InputState {
     std::vector<TouchSource> deferredSources;
     bool installed = false;
     bool mouseAsTouch = true;
+    std::size_t carried = 0;             // queue entries held back from earlier frames (at its front)
+    Input::FrameTap tap;
+    std::vector<InputEvent> incoming;    // reused by the tap
 };
 
 InputState& S() {
@@ -112,8 +127,65 @@ bool ApplyTouch(InputEventType type, const TouchSource& source, glm::vec2 at) {
     }
 }
 
+PadState* FindPad(std::int64_t id) {
+    for (PadState& p : S().pads)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+bool AnyPadHolds(std::size_t button) {
+    for (const PadState& p : S().pads)
+        if (p.held[button]) return true;
+    return false;
+}
+
+/// Releases the pad's buttons (an Up for each one no other pad holds) and centres its axes.
+void ReleasePad(PadState& pad) {
+    for (std::size_t b = 0; b < PadButtonCount; ++b)
+        if (pad.held[b]) {
+            pad.held[b] = false;
+            if (!AnyPadHolds(b)) S().padUp[b] = true;
+        }
+    pad.axes.fill(0.0f);
+}
+
+/// Applies a gamepad event; a pad not seen before counts as plugged in.
+void ApplyGamepad(const InputEvent& e) {
+    InputState& s = S();
+    PadState* pad = FindPad(e.touchId);
+    if (e.type == InputEventType::GamepadRemoved) {
+        if (!pad) return;
+        ReleasePad(*pad);
+        std::erase_if(s.pads, [&](const PadState& p) { return p.id == e.touchId; });
+        return;
+    }
+    if (!pad) {
+        s.pads.push_back({e.touchId});
+        pad = &s.pads.back();
+    }
+    const auto control = static_cast<std::size_t>(e.control);
+    switch (e.type) {
+        case InputEventType::GamepadButtonDown:
+            if (e.control < 0 || control >= PadButtonCount) return;
+            if (!AnyPadHolds(control)) s.padDown[control] = true;
+            pad->held[control] = true;
+            return;
+        case InputEventType::GamepadButtonUp:
+            if (e.control < 0 || control >= PadButtonCount || !pad->held[control]) return;
+            pad->held[control] = false;
+            if (!AnyPadHolds(control)) s.padUp[control] = true;
+            return;
+        case InputEventType::GamepadAxis:
+            if (e.control < 0 || control >= PadAxisCount || !std::isfinite(e.position.x)) return;
+            pad->axes[control] = std::clamp(e.position.x, -1.0f, 1.0f);
+            return;
+        default: return;
+    }
+}
+
 void LoseFocus() {
     InputState& s = S();
+    for (PadState& pad : s.pads) ReleasePad(pad);
     for (std::size_t k = 0; k < KeyCount; ++k)
         if (s.held[k]) {
             s.held[k] = false;
@@ -205,6 +277,11 @@ bool Apply(const Queued& queued) {
             return true;
         case InputEventType::FocusGained: Application::SetPaused(false); return true;
         case InputEventType::Quit: Application::Quit(); return true;
+        case InputEventType::GamepadButtonDown:
+        case InputEventType::GamepadButtonUp:
+        case InputEventType::GamepadAxis:
+        case InputEventType::GamepadAdded:
+        case InputEventType::GamepadRemoved: ApplyGamepad(e); return true;
     }
     return true;
 }
@@ -229,6 +306,8 @@ void Input::ProcessFrame() {
     s.up.fill(false);
     s.buttonsDown.fill(false);
     s.buttonsUp.fill(false);
+    s.padDown.fill(false);
+    s.padUp.fill(false);
     s.mouseDelta = s.scroll = glm::vec2(0.0f);
     for (std::size_t i = s.touches.size(); i-- > 0;) {
         if (s.touches[i].phase == TouchPhase::Ended || s.touches[i].phase == TouchPhase::Canceled) {
@@ -241,6 +320,14 @@ void Input::ProcessFrame() {
             s.changed[i] = false;
         }
     }
+    if (s.tap) {
+        // Entries behind the held-back ones are this frame's news; the tap may replace them.
+        s.incoming.clear();
+        for (std::size_t i = std::min(s.carried, s.queue.size()); i < s.queue.size(); ++i) s.incoming.push_back(s.queue[i].event);
+        s.queue.resize(std::min(s.carried, s.queue.size()));
+        s.tap(s.incoming);
+        for (const InputEvent& e : s.incoming) s.queue.push_back({e, false});
+    }
     s.processing.swap(s.queue);
     s.queue.clear();
     s.deferred.clear();
@@ -250,9 +337,12 @@ void Input::ProcessFrame() {
     s.processing.clear();
     // What waits goes first next frame, ahead of anything queued meanwhile.
     s.deferred.insert(s.deferred.end(), s.queue.begin(), s.queue.end());
+    s.carried = s.deferred.size() - s.queue.size();
     s.queue.swap(s.deferred);
     s.deferred.clear();
 }
+
+void Input::SetFrameTap(FrameTap tap) { S().tap = std::move(tap); }
 
 void Input::Reset() {
     InputState& s = S();
@@ -278,6 +368,45 @@ bool Input::GetMouseButtonDown(MouseButton button) {
 }
 bool Input::GetMouseButtonUp(MouseButton button) {
     return static_cast<std::size_t>(button) < 3 && S().buttonsUp[static_cast<std::size_t>(button)];
+}
+
+bool Input::GetGamepadButton(GamepadButton button) {
+    const auto b = static_cast<std::size_t>(button);
+    return b < PadButtonCount && AnyPadHolds(b);
+}
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+    const auto b = static_cast<std::size_t>(button);
+    return b < PadButtonCount && S().padDown[b];
+}
+bool Input::GetGamepadButtonUp(GamepadButton button) {
+    const auto b = static_cast<std::size_t>(button);
+    return b < PadButtonCount && S().padUp[b];
+}
+float Input::GetGamepadAxis(GamepadAxis axis) {
+    const auto a = static_cast<std::size_t>(axis);
+    float value = 0.0f;
+    if (a >= PadAxisCount) return value;
+    for (const PadState& p : S().pads)
+        if (std::fabs(p.axes[a]) > std::fabs(value)) value = p.axes[a];
+    return value;
+}
+glm::vec2 Input::GamepadLeftStick() {
+    // One pad's stick as a whole, so the two axes never come from different pads.
+    glm::vec2 best(0.0f);
+    for (const PadState& p : S().pads) {
+        const glm::vec2 stick = ApplyStickDeadZone({p.axes[0], p.axes[1]});
+        if (glm::length(stick) > glm::length(best)) best = stick;
+    }
+    return best;
+}
+int Input::GamepadCount() { return static_cast<int>(S().pads.size()); }
+
+glm::vec2 ApplyStickDeadZone(glm::vec2 raw) {
+    if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return glm::vec2(0.0f);
+    const float length = glm::length(raw);
+    if (length <= GamepadDeadZone) return glm::vec2(0.0f);
+    const float scaled = std::min(1.0f, (length - GamepadDeadZone) / (1.0f - GamepadDeadZone));
+    return raw / length * scaled;
 }
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }

@@ -7,13 +7,18 @@
 //   this frame keeps its further events for the next frame, so a quick tap shows Began and Ended.
 // - on a desktop the left mouse button is the primary touch (the same touch list, its own finger id);
 // - focus lost and regained are the platform's pause and resume (Application::SetPaused); focus loss
-//   also releases every key and button and cancels every touch; closing the window is quit.
+//   also releases every key and button and cancels every touch; closing the window is quit;
+// - gamepads are merged (see Gamepad.h); unplugging a pad releases what it held.
 // Simulated input (autoplay, tests) enqueues the same events; nothing else changes the state.
+// A frame tap (replays) sees the events that are new in each frame before they are applied, and may
+// replace them: recording copies them, playing back puts the recorded ones in their place.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/InputEvent.h"
 
 namespace Engine {
@@ -38,6 +43,11 @@ public:
     static void Enqueue(const InputEvent& event);
     /// Applies the queued events (the frame does this; tests may call it directly).
     static void ProcessFrame();
+    /// Called at the start of each frame's processing with the events queued since the last frame
+    /// (those held back from earlier frames are not included); it may change the list.
+    using FrameTap = std::function<void(std::vector<InputEvent>& incoming)>;
+    /// Sets the frame tap; an empty one removes it.
+    static void SetFrameTap(FrameTap tap);
     /// Drops every state and queued event (tests).
     static void Reset();
 
@@ -62,6 +72,19 @@ public:
     static bool GetMouseButtonDown(MouseButton button);
     /// True in the frame the button was released.
     static bool GetMouseButtonUp(MouseButton button);
+
+    /// True while any gamepad holds the button.
+    static bool GetGamepadButton(GamepadButton button);
+    /// True in the frame a gamepad pressed the button.
+    static bool GetGamepadButtonDown(GamepadButton button);
+    /// True in the frame the button was released (by the last pad holding it).
+    static bool GetGamepadButtonUp(GamepadButton button);
+    /// The axis of the pad that pushes it furthest, in [-1, 1] (sticks y up).
+    static float GetGamepadAxis(GamepadAxis axis);
+    /// The left stick as a move vector, dead zone applied (zero without a pad).
+    static glm::vec2 GamepadLeftStick();
+    /// Gamepads plugged in.
+    static int GamepadCount();
 
     /// Number of touches this frame.
     static int TouchCount();

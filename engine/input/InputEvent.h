@@ -24,7 +24,12 @@ enum class InputEventType : int {
     TouchCancel,      ///< finger `touchId` taken away by the system
     FocusLost,        ///< the application lost focus (pause)
     FocusGained,      ///< the application regained focus (resume)
-    Quit              ///< the window was closed
+    Quit,             ///< the window was closed
+    GamepadButtonDown,  ///< gamepad `touchId` pressed button `control` (a GamepadButton)
+    GamepadButtonUp,    ///< gamepad `touchId` released button `control`
+    GamepadAxis,        ///< gamepad `touchId` moved axis `control` (a GamepadAxis) to `position.x` in [-1, 1]
+    GamepadAdded,       ///< gamepad `touchId` was plugged in
+    GamepadRemoved      ///< gamepad `touchId` was unplugged
 };
 
 /// Mouse buttons.
@@ -34,8 +39,9 @@ struct InputEvent {
     InputEventType type = InputEventType::KeyDown;
     Key key = Key::None;
     MouseButton button = MouseButton::Left;
-    std::int64_t touchId = 0;   ///< the platform's finger id
-    glm::vec2 position{0.0f};   ///< pixels from the bottom left of the screen (wheel: steps)
+    std::int64_t touchId = 0;   ///< the platform's finger id, or the gamepad's instance id
+    glm::vec2 position{0.0f};   ///< pixels from the bottom left of the screen (wheel: steps; axis: x is the value)
+    std::int32_t control = 0;   ///< the gamepad button or axis
 
     /// A key press.
     static InputEvent KeyPressed(Key key) { return {InputEventType::KeyDown, key}; }
@@ -46,6 +52,10 @@ struct InputEvent {
     /// A mouse event at a point.
     static InputEvent Mouse(InputEventType type, glm::vec2 at, MouseButton button = MouseButton::Left) {
         return {type, Key::None, button, 0, at};
+    }
+    /// A gamepad event: a button press or release, an axis value, plugging in or out.
+    static InputEvent Gamepad(InputEventType type, std::int64_t pad, std::int32_t control = 0, float value = 0.0f) {
+        return {type, Key::None, MouseButton::Left, pad, {value, 0.0f}, control};
     }
     /// A focus or quit event.
     static InputEvent Of(InputEventType type) { return {type}; }

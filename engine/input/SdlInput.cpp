@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Frame.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 
@@ -45,17 +46,38 @@ MouseButton ButtonOf(std::uint8_t sdlButton, bool& known) {
     }
 }
 
+/// Opens a pad plugged in (SDL reports the pads present at start-up the same way) and closes one
+/// unplugged, so hot-plugging needs nothing more.
+void TrackGamepad(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        SDL_GameControllerOpen(event.cdevice.which);  // which: the device index
+    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which)) SDL_GameControllerClose(pad);
+    }
+}
+
 void Pump() {
     SDL_Event event;
     InputEvent translated;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        TrackGamepad(event);
         if (SdlInput::Translate(event, translated)) Input::Enqueue(translated);
+    }
+}
+
+/// An axis value of SDL (-32768..32767, sticks y down) as the game reads it (-1..1, sticks y up).
+float AxisValue(std::uint8_t axis, std::int16_t value) {
+    float v = value < 0 ? value / 32768.0f : value / 32767.0f;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+    return v;
 }
 
 }  // namespace
 
 void SdlInput::Install() {
     Input::Install();
+    // Without a game-controller subsystem the game still runs on keyboard and mouse.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (PumpSystem() == 0) PumpSystem() = Frame::AddSystem(FramePhase::PlatformEvents, Pump, -100);
 }
 
@@ -134,6 +156,24 @@ bool SdlInput::Translate(const SDL_Event& e, InputEvent& out) {
                 case SDL_WINDOWEVENT_CLOSE: out = InputEvent::Of(InputEventType::Quit); return true;
                 default: return false;
             }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button >= static_cast<int>(GamepadButton::Count)) return false;
+            out = InputEvent::Gamepad(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEventType::GamepadButtonDown : InputEventType::GamepadButtonUp,
+                                      e.cbutton.which, e.cbutton.button);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis >= static_cast<int>(GamepadAxis::Count)) return false;
+            out = InputEvent::Gamepad(InputEventType::GamepadAxis, e.caxis.which, e.caxis.axis, AxisValue(e.caxis.axis, e.caxis.value));
+            return true;
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is a device index here; the events that follow carry the instance id.
+            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+            if (id < 0) return false;
+            out = InputEvent::Gamepad(InputEventType::GamepadAdded, id);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: out = InputEvent::Gamepad(InputEventType::GamepadRemoved, e.cdevice.which); return true;
         case SDL_QUIT: out = InputEvent::Of(InputEventType::Quit); return true;
         case SDL_APP_WILLENTERBACKGROUND: out = InputEvent::Of(InputEventType::FocusLost); return true;
         case SDL_APP_DIDENTERFOREGROUND: out = InputEvent::Of(InputEventType::FocusGained); return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The platform's events: polls SDL each frame (platform-events phase, before Input applies its queue)
-// and turns keyboard, mouse, finger and window events into InputEvents. Window focus becomes pause and
+// and turns keyboard, mouse, finger, gamepad and window events into InputEvents (pads are opened as
+// they are plugged in and closed as they are pulled out). Window focus becomes pause and
 // resume, closing the window becomes quit. Only installed when a window is open.
 #include <cstdint>
 

@@ -31,6 +31,16 @@ TEST(CommandLine, EveryOptionOfTheProgramIsRead) {
     EXPECT_EQ(o.height, 400);
     EXPECT_EQ(o.safeArea, (std::array<int, 4>{1, 2, 3, 4}));
     EXPECT_EQ(o.logLevel, "warning");
+    EXPECT_TRUE(o.sizeGiven);
+    EXPECT_TRUE(o.recordPath.empty());
+
+    Options r;
+    ASSERT_EQ(ParseCommandLine({"--record", "run.json"}, r, error), CommandLineAction::Run) << error;
+    EXPECT_EQ(r.recordPath, "run.json");
+    EXPECT_FALSE(r.sizeGiven);
+    Options p;
+    ASSERT_EQ(ParseCommandLine({"--replay=run.json", "--frames", "3"}, p, error), CommandLineAction::Run) << error;
+    EXPECT_EQ(p.replayPath, "run.json");
 }
 
 TEST(CommandLine, DebugMenuModes) {
@@ -70,6 +80,13 @@ TEST(CommandLine, BadCommandLinesNameWhatIsWrong) {
         {{"--safe-area", "2147483647,2147483647,0,0"}, "--safe-area"},       // sums that overflow an int
         {{"--debug-menu", "maybe"}, "maybe"},
         {{"--debug-menu"}, "--debug-menu"},
+        {{"--record", ""}, "--record"},
+        {{"--replay"}, "--replay"},
+        {{"--replay", "r.json", "--seed", "1"}, "--seed"},  // a replay carries its own seed, scene and size
+        {{"--replay", "r.json", "--level", "Demo"}, "--level"},
+        {{"--size", "300x400", "--replay", "r.json"}, "--size"},
+        {{"--replay", "r.json", "--autoplay"}, "--autoplay"},
+        {{"--replay", "r.json", "--record", "s.json"}, "--record"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -114,7 +131,7 @@ TEST(CommandLine, HelpAndVersionWinOverRunning) {
 TEST(CommandLine, HelpSaysWhichOptionsWaitForTheLevel) {
     const std::string help = Dustwain::App::HelpText();
     for (const char* option : {"--headless", "--frames", "--seconds", "--autoplay", "--seed", "--screenshot", "--summary", "--data-dir",
-                               "--content-dir", "--level", "--size", "--safe-area", "--log-level", "--help", "--version"})
+                               "--content-dir", "--level", "--size", "--safe-area", "--log-level", "--help", "--version", "--record", "--replay"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const char* waiting : {"--autoplay", "--summary"}) {
         const std::size_t at = help.find(std::string("  ") + waiting);

@@ -2,12 +2,17 @@
 // manager) with SDL's X11 driver, it opens its window, draws frames and quits by itself; on a small
 // screen the window fits; F11 and Escape work from the keyboard (xdotool presses the keys, xwininfo
 // reads where the window really is). CI installs xvfb, xdotool and x11-utils; without them these fail.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
 #include "../app/ProgramRunner.h"
+#include "app/WindowSettings.h"
+#include "engine/input/InputReplay.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/Audio/AudioSettings.h"
 
 namespace AppTests {
 namespace {
@@ -147,6 +152,101 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
         EXPECT_EQ(w, after.width) << c.name << ": the game draws at the window's real size";
         EXPECT_EQ(h, after.height) << c.name;
     }
+}
+
+// The window comes back as the player left it: its size, or fullscreen; a --size on the command line
+// wins over both.
+TEST(Window, TheStoredWindowComesBack) {
+    ExpectTools();
+    using Dustwain::App::WindowSettings;
+    struct Case {
+        const char* name;
+        int width, height, fullscreen;
+        std::vector<std::string> extra;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {{"a stored size", 360, 640, 0, {}, 360, 640},
+                          {"fullscreen", 360, 640, 1, {}, 1366, 768},
+                          {"a size out of range is ignored", 20, 20000, 0, {}, 432, 768},
+                          {"--size wins", 360, 640, 1, {"--size", "300x500"}, 300, 500}};
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        {
+            Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+            store.SetInt(WindowSettings::WidthKey, c.width);
+            store.SetInt(WindowSettings::HeightKey, c.height);
+            store.SetInt(WindowSettings::FullscreenKey, c.fullscreen);
+            ASSERT_TRUE(store.Save());
+        }
+        std::vector<std::string> args{"--frames", "20", "--screenshot", "window.png"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = RunInWindow(scratch, args, "1366x768x24");
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize(scratch.Path() / "window.png", w, h)) << c.name;
+        EXPECT_EQ(w, c.expectedWidth) << c.name;
+        EXPECT_EQ(h, c.expectedHeight) << c.name;
+    }
+}
+
+// M mutes, F11's fullscreen is remembered; a machine without sound plays on silently with one line.
+TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
+    ExpectTools();
+    ScratchFolder scratch;
+    const RunResult r = RunInWindow(scratch, {"--seconds", "60"}, "1366x768x24",
+                                    std::string("timeout 10 xdotool windowfocus --sync $win key m\nsleep 0.3\n"
+                                                "timeout 10 xdotool windowfocus --sync $win key F11\nsleep 0.5\n") +
+                                        PressEscapeAndWait);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt"));
+    Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+    EXPECT_EQ(store.GetInt(Orbelle::Dustwain::Audio::AudioSettings::MutedKey, 0), 1);
+    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::FullscreenKey, 0), 1);
+    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::WidthKey, 0), 432) << "the size to come back to";
+
+    ScratchFolder silent;
+    const std::string prefix = "SDL_AUDIODRIVER=no-such-driver";
+    const RunResult quiet = RunProgram(silent, {"--frames", "10"},
+                                       "xvfb-run -a -s '-screen 0 1366x768x24' env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + prefix +
+                                           " " + NoLeakChecksForVideo);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    const std::string line = "no audio device";
+    const auto first = quiet.err.find(line);
+    EXPECT_NE(first, std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("playing silently"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find(line, first + 1), std::string::npos) << "one line: " << quiet.err;
+
+    // Headless opens no audio device at all.
+    const RunResult headless = RunProgram(silent, {"--headless", "--frames", "5", "--log-level", "debug"});
+    EXPECT_EQ(headless.exitCode, 0) << headless.err;
+    EXPECT_EQ(headless.err.find("audio device"), std::string::npos) << headless.err;
+}
+
+// A run played in the window with real keys and clicks is recorded, and its replay repeats it.
+TEST(Window, ARecordedWindowRunReplays) {
+    ExpectTools();
+    ScratchFolder scratch;
+    const RunResult r = RunInWindow(scratch, {"--seconds", "3", "--record", "run.json"}, "1366x768x24",
+                                    "sleep 0.3\ntimeout 5 xdotool windowfocus --sync $win keydown d\nsleep 0.5\nxdotool keyup d\n"
+                                    "xdotool mousemove --window $win 100 300 click 1\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Engine::ReplayData replay;
+    std::string error;
+    ASSERT_TRUE(Engine::ReadReplayFile(scratch.Path() / "run.json", replay, error)) << error;
+    EXPECT_EQ(replay.width, 432) << "the window's size";
+    auto has = [&](Engine::InputEventType type) {
+        return std::any_of(replay.events.begin(), replay.events.end(), [&](const Engine::ReplayEvent& e) { return e.event.type == type; });
+    };
+    EXPECT_TRUE(has(Engine::InputEventType::KeyDown) && has(Engine::InputEventType::KeyUp)) << "the keys were recorded";
+    EXPECT_TRUE(has(Engine::InputEventType::MouseButtonDown)) << "the click was recorded";
+    for (const char* shot : {"a.png", "b.png"}) {
+        const RunResult played = RunProgram(scratch, {"--headless", "--replay", "run.json", "--screenshot", shot});
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_NE(played.err.find("ran " + std::to_string(replay.frameSeconds.size()) + " frames"), std::string::npos) << played.err;
+    }
+    EXPECT_TRUE(ReadAll(scratch.Path() / "a.png") == ReadAll(scratch.Path() / "b.png"));
+    const RunResult inWindow = RunInWindow(scratch, {"--replay", "run.json"}, "1366x768x24");
+    EXPECT_EQ(inWindow.exitCode, 0) << inWindow.err;
 }
 
 }  // namespace

@@ -2,14 +2,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "game/Common/ServiceLocator.h"
+#include "game/Gameplay/Popups/BestResult.h"
 #include "game/Gameplay/Popups/LosePopup.h"
 #include "game/Gameplay/Popups/WinPopup.h"
 #include "game/Services/GameState/GameStateService.h"
 
 namespace Orbelle::Dustwain::Gameplay::Popups {
+namespace {
+
+/// Shows the stored best result (the level records the run before it asks for the popup).
+void ShowBestResult(Engine::Text* text) {
+    if (text) text->SetText(BestResults::Describe(BestResults::Load()));
+}
+
+}  // namespace
 
 void WinPopup::OnEnable() {
     BasePopup::OnEnable();
+    ShowBestResult(bestResultText.Get());
     if (restartButton) restartButton->OnClick.Add(Engine::MakeDelegate(this, &WinPopup::OnRestartClicked));
 }
 
@@ -22,6 +32,7 @@ void WinPopup::OnRestartClicked() { Engine::SceneLoader::ReloadActiveScene(); }
 
 void LosePopup::OnEnable() {
     BasePopup::OnEnable();
+    ShowBestResult(bestResultText.Get());
     if (restartButton) restartButton->OnClick.Add(Engine::MakeDelegate(this, &LosePopup::OnRestartClicked));
 }
 

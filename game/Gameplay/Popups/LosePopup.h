@@ -3,6 +3,7 @@
 // stat modifier, sets level and experience to 0, resets the coins and reloads the level.
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
 #include "game/Gameplay/Popups/BasePopup.h"
 
@@ -14,6 +15,8 @@ public:
     Popups::PopupId PopupId() const override { return Popups::PopupId::LosePopup; }
     /// Sets the restart button.
     void SetRestartButton(Engine::Button* button) { restartButton = button; }
+    /// Sets the text that shows the best result (BestResults) each time the popup is shown.
+    void SetBestResultText(Engine::Text* text) { bestResultText = text; }
 
     /// Base step, then listens to the restart button.
     void OnEnable() override;
@@ -23,6 +26,7 @@ public:
 private:
     void OnRestartClicked();
     Engine::Ref<Engine::Button> restartButton;
+    Engine::Ref<Engine::Text> bestResultText;
 };
 
 }  // namespace Orbelle::Dustwain::Gameplay::Popups

@@ -12,6 +12,9 @@
 #include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
 #include "game/Gameplay/Popups/LevelUp/LevelUpPopupAnimations.h"
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
+#include "game/Gameplay/Popups/PausePopup.h"
+#include "game/Gameplay/Popups/PopupPadNavigation.h"
+#include "game/Audio/GameAudio.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
 #include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
@@ -261,27 +264,44 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
     {
         const PopupFrame frame = Frame(popups, "Win Popup", {900, 640}, "CONVOY ARRIVED", "The wagons made it to the finish");
         auto* popup = WithAnimations<Popups::WinPopup>(frame, false);
-        Label(frame.content->GetTransform(), "Note", "Coins, level and perks ride along", {0, 30}, {820, 60}, kBodyText, kInk);
-        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "NEXT RUN", {0, -160}, {460, 130}));
+        Label(frame.content->GetTransform(), "Note", "Coins, level and perks ride along", {0, 50}, {820, 60}, kBodyText, kInk);
+        popup->SetBestResultText(Label(frame.content->GetTransform(), "Best Result", "", {0, -30}, {820, 60}, kBodyText, kInk));
+        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "NEXT RUN", {0, -180}, {460, 130}));
         out.winPopup = popup;
     }
     {
         const PopupFrame frame = Frame(popups, "Lose Popup", {900, 640}, "CONVOY LOST", "The riders took the wagons");
         auto* popup = WithAnimations<Popups::LosePopup>(frame, false);
-        Label(frame.content->GetTransform(), "Note", "A new run starts from scratch", {0, 30}, {820, 60}, kBodyText, kInk);
-        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "TRY AGAIN", {0, -160}, {460, 130}));
+        Label(frame.content->GetTransform(), "Note", "A new run starts from scratch", {0, 50}, {820, 60}, kBodyText, kInk);
+        popup->SetBestResultText(Label(frame.content->GetTransform(), "Best Result", "", {0, -30}, {820, 60}, kBodyText, kInk));
+        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "TRY AGAIN", {0, -180}, {460, 130}));
         out.losePopup = popup;
     }
     {
-        const PopupFrame frame = Frame(popups, "Pause Popup", {900, 900}, "PAUSED", "");
+        const PopupFrame frame = Frame(popups, "Pause Popup", {900, 1360}, "PAUSED", "");
         auto* popup = WithAnimations<Popups::PausePopup>(frame, true);
         Transform& inside = frame.content->GetTransform();
-        popup->SetButtons(TextButton(inside, "Resume Button", "RESUME", {0, 120}, {520, 130}),
-                          TextButton(inside, "Restart Button", "RESTART", {0, -50}, {520, 130}),
-                          TextButton(inside, "Quit Button", "QUIT", {0, -220}, {520, 130}));
+        // Made one by one, top to bottom: the hierarchy's order is the order a gamepad steps through.
+        Engine::Button* resume = TextButton(inside, "Resume Button", "RESUME", {0, 350}, {520, 130});
+        Engine::Button* restart = TextButton(inside, "Restart Button", "RESTART", {0, 190}, {520, 130});
+        Engine::Button* quit = TextButton(inside, "Quit Button", "QUIT", {0, 30}, {520, 130});
+        popup->SetButtons(resume, restart, quit);
+        // Sound: a row each for the effects and the music (minus, level, plus), then the mute switch.
+        Popups::PauseSoundControls sound;
+        sound.soundDown = TextButton(inside, "Sound Down Button", "-", {-320, -140}, {130, 120});
+        sound.soundText = Label(inside, "Sound Volume", "", {0, -140}, {480, 100}, kLabelText, kInk);
+        sound.soundUp = TextButton(inside, "Sound Up Button", "+", {320, -140}, {130, 120});
+        sound.musicDown = TextButton(inside, "Music Down Button", "-", {-320, -290}, {130, 120});
+        sound.musicText = Label(inside, "Music Volume", "", {0, -290}, {480, 100}, kLabelText, kInk);
+        sound.musicUp = TextButton(inside, "Music Up Button", "+", {320, -290}, {130, 120});
+        sound.mute = TextButton(inside, "Mute Button", "", {0, -450}, {520, 130});
+        sound.muteText = sound.mute->GetSceneObject().GetComponentInChildren<Engine::Text>(true);
+        popup->SetSoundControls(sound);
         out.pausePopup = popup;
     }
     out.popupManager = popupsObject->AddComponent<Popups::PopupManager>();
+    popupsObject->AddComponent<Popups::PopupPadNavigation>();
+    popupsObject->AddComponent<Audio::GameAudio>();
     auto* pause = popupsObject->AddComponent<Popups::PauseController>();
     pause->SetPausePopup(out.pausePopup);
 }

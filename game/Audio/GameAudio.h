@@ -1,0 +1,44 @@
+#pragma once
+// Plays the game's sounds for what the event bus reports, and the road loop while the level runs:
+//   level-up        LevelUpEvent
+//   coin            CurrencyChangedEvent whose balance grew (a spend or a reset is silent)
+//   perk            PerkAppliedEvent
+//   win / lose      PopupRequestEvent with WinPopup / LosePopup; the road loop stops with them
+// The road loop starts when the component is enabled and stops when it is disabled.
+// Put it on an object of the level scene; actor hooks go through GameSounds::Play (see GameSounds.h).
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+
+namespace Orbelle::Dustwain::Services::Experience {
+class LevelUpEvent;
+class PopupRequestEvent;
+}  // namespace Orbelle::Dustwain::Services::Experience
+namespace Orbelle::Dustwain::Services::Currency {
+class CurrencyChangedEvent;
+}
+namespace Orbelle::Dustwain::Services::Perks {
+class PerkAppliedEvent;
+}
+
+namespace Orbelle::Dustwain::Audio {
+
+class GameAudio : public Engine::Behaviour {
+public:
+    /// Loads the sounds (once per process) when there is an audio output.
+    void Awake() override;
+    /// Subscribes to the bus and starts the road loop.
+    void OnEnable() override;
+    /// Unsubscribes and stops the road loop.
+    void OnDisable() override;
+
+private:
+    void OnLevelUp(const Services::Experience::LevelUpEvent& e);
+    void OnCurrencyChanged(const Services::Currency::CurrencyChangedEvent& e);
+    void OnPerkApplied(const Services::Perks::PerkAppliedEvent& e);
+    void OnPopupRequest(const Services::Experience::PopupRequestEvent& e);
+
+    std::int64_t _lastCoins = -1;  // -1: no balance seen yet
+};
+
+}  // namespace Orbelle::Dustwain::Audio
