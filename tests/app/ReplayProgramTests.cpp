@@ -14,12 +14,12 @@ using Engine::InputEvent;
 using Engine::InputEventType;
 using Engine::Key;
 
-/// A replay of the demo scene with a rider steered by keys and a few clicks and taps.
-Engine::ReplayData DemoWithInput() {
+/// A replay of the actors' sandbox with a rider steered by keys and a few clicks and taps.
+Engine::ReplayData SandboxWithInput() {
     Engine::ReplayData r;
     r.build = Dustwain::App::BuildIdentity();
     r.seed = 11;
-    r.scene = "Demo";
+    r.scene = "ActorsSandbox";
     r.width = 270;
     r.height = 480;
     r.frameSeconds.assign(90, 1.0f / 60.0f);
@@ -41,7 +41,7 @@ std::string Write(const ScratchFolder& scratch, const std::string& name, const s
 
 TEST(ReplayProgram, AReplayRepeatsItsRunExactlyAndItsInputMatters) {
     ScratchFolder scratch;
-    const Engine::ReplayData withInput = DemoWithInput();
+    const Engine::ReplayData withInput = SandboxWithInput();
     Engine::ReplayData without = withInput;
     without.events.clear();
     const std::string a = Write(scratch, "a.json", Engine::ReplayToText(withInput));
@@ -49,7 +49,7 @@ TEST(ReplayProgram, AReplayRepeatsItsRunExactlyAndItsInputMatters) {
     for (const auto& [file, shot] : {std::pair{a, "a1.png"}, std::pair{a, "a2.png"}, std::pair{b, "b.png"}}) {
         const RunResult r = RunProgram(scratch, {"--headless", "--replay", file, "--screenshot", shot});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.err.find("ran 90 frames of scene 'Demo'"), std::string::npos) << "the replay's own length: " << r.err;
+        EXPECT_NE(r.err.find("ran 90 frames of scene 'ActorsSandbox'"), std::string::npos) << "the replay's own length: " << r.err;
     }
     const std::string first = ReadAll(scratch.Path() / "a1.png");
     ASSERT_FALSE(first.empty());
@@ -70,7 +70,7 @@ TEST(ReplayProgram, ARecordedRunPlaysBackToTheSameFrame) {
     std::string error;
     ASSERT_TRUE(Engine::ReadReplayFile(scratch.Path() / "run.json", replay, error)) << error;
     EXPECT_EQ(replay.build, Dustwain::App::BuildIdentity());
-    EXPECT_EQ(replay.scene, "Demo");
+    EXPECT_EQ(replay.scene, "ActorsSandbox");
     EXPECT_EQ(replay.frameSeconds.size(), 75u);
     EXPECT_EQ(replay.width, 270);
 
@@ -82,11 +82,11 @@ TEST(ReplayProgram, ARecordedRunPlaysBackToTheSameFrame) {
 
 TEST(ReplayProgram, ReplaysThatCannotRepeatTheirRunAreRefused) {
     ScratchFolder scratch;
-    Engine::ReplayData other = DemoWithInput();
+    Engine::ReplayData other = SandboxWithInput();
     other.build = "dustwain 0.0.1 0123456789ab g++1.0 Debug";
-    Engine::ReplayData noScene = DemoWithInput();
+    Engine::ReplayData noScene = SandboxWithInput();
     noScene.scene = "NoSuchScene";
-    std::string good = Engine::ReplayToText(DemoWithInput());
+    std::string good = Engine::ReplayToText(SandboxWithInput());
     struct Case {
         std::string file;
         std::vector<std::string> extra;
