@@ -4,6 +4,8 @@
 #include "engine/core/Delegate.h"
 #include "game/Audio/GameSounds.h"
 #include "game/Common/ServiceLocator.h"
+#include "game/Gameplay/HealthSystem/ShowDamageNumberEvent.h"
+#include "game/Gameplay/Skills/SkillActiveStateChangedEvent.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Currency/CurrencyChangedEvent.h"
 #include "game/Services/Experience/LevelUpEvent.h"
@@ -17,6 +19,8 @@ using Services::Currency::CurrencyChangedEvent;
 using Services::Experience::LevelUpEvent;
 using Services::Experience::PopupRequestEvent;
 using Services::Perks::PerkAppliedEvent;
+using Gameplay::HealthSystem::ShowDamageNumberEvent;
+using Gameplay::Skills::SkillActiveStateChangedEvent;
 
 void GameAudio::Awake() {
     // Without an output (headless) nothing would hear the sounds, so none are built.
@@ -29,6 +33,8 @@ void GameAudio::OnEnable() {
     bus.AddListener<CurrencyChangedEvent>(Engine::MakeDelegate(this, &GameAudio::OnCurrencyChanged));
     bus.AddListener<PerkAppliedEvent>(Engine::MakeDelegate(this, &GameAudio::OnPerkApplied));
     bus.AddListener<PopupRequestEvent>(Engine::MakeDelegate(this, &GameAudio::OnPopupRequest));
+    bus.AddListener<ShowDamageNumberEvent>(Engine::MakeDelegate(this, &GameAudio::OnDamageNumber));
+    bus.AddListener<SkillActiveStateChangedEvent>(Engine::MakeDelegate(this, &GameAudio::OnSkillActiveStateChanged));
     // The balance now, so the first gain of the run is heard too.
     if (const auto* currency = Orbelle::Common::ServiceLocator::Get<Services::Currency::CurrencyService>())
         _lastCoins = currency->GetCurrencyAmount(Services::Currency::Currency::Coins);
@@ -41,6 +47,8 @@ void GameAudio::OnDisable() {
     bus.RemoveListener<CurrencyChangedEvent>(Engine::MakeDelegate(this, &GameAudio::OnCurrencyChanged));
     bus.RemoveListener<PerkAppliedEvent>(Engine::MakeDelegate(this, &GameAudio::OnPerkApplied));
     bus.RemoveListener<PopupRequestEvent>(Engine::MakeDelegate(this, &GameAudio::OnPopupRequest));
+    bus.RemoveListener<ShowDamageNumberEvent>(Engine::MakeDelegate(this, &GameAudio::OnDamageNumber));
+    bus.RemoveListener<SkillActiveStateChangedEvent>(Engine::MakeDelegate(this, &GameAudio::OnSkillActiveStateChanged));
     GameSounds::Stop(SoundId::RoadLoop);
 }
 
@@ -58,6 +66,12 @@ void GameAudio::OnPopupRequest(const PopupRequestEvent& e) {
     if (e.PopupId() != PopupId::WinPopup && e.PopupId() != PopupId::LosePopup) return;
     GameSounds::Stop(SoundId::RoadLoop);
     GameSounds::Play(e.PopupId() == PopupId::WinPopup ? SoundId::Win : SoundId::Lose);
+}
+
+void GameAudio::OnDamageNumber(const ShowDamageNumberEvent&) { GameSounds::Play(SoundId::Hit); }
+
+void GameAudio::OnSkillActiveStateChanged(const SkillActiveStateChangedEvent& e) {
+    GameSounds::Play(e.IsActive() ? SoundId::SkillOn : SoundId::SkillOff);
 }
 
 }  // namespace Orbelle::Dustwain::Audio

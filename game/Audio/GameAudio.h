@@ -4,6 +4,8 @@
 //   coin            CurrencyChangedEvent whose balance grew (a spend or a reset is silent)
 //   perk            PerkAppliedEvent
 //   win / lose      PopupRequestEvent with WinPopup / LosePopup; the road loop stops with them
+//   hit             ShowDamageNumberEvent (a bullet or a train landed)
+//   skill on / off  SkillActiveStateChangedEvent
 // The road loop starts when the component is enabled and stops when it is disabled.
 // Put it on an object of the level scene; actor hooks go through GameSounds::Play (see GameSounds.h).
 #include <cstdint>
@@ -19,6 +21,13 @@ class CurrencyChangedEvent;
 }
 namespace Orbelle::Dustwain::Services::Perks {
 class PerkAppliedEvent;
+}
+
+namespace Orbelle::Dustwain::Gameplay::HealthSystem {
+class ShowDamageNumberEvent;
+}
+namespace Orbelle::Dustwain::Gameplay::Skills {
+class SkillActiveStateChangedEvent;
 }
 
 namespace Orbelle::Dustwain::Audio {
@@ -37,6 +46,8 @@ private:
     void OnCurrencyChanged(const Services::Currency::CurrencyChangedEvent& e);
     void OnPerkApplied(const Services::Perks::PerkAppliedEvent& e);
     void OnPopupRequest(const Services::Experience::PopupRequestEvent& e);
+    void OnDamageNumber(const Gameplay::HealthSystem::ShowDamageNumberEvent& e);
+    void OnSkillActiveStateChanged(const Gameplay::Skills::SkillActiveStateChangedEvent& e);
 
     std::int64_t _lastCoins = -1;  // -1: no balance seen yet
 };

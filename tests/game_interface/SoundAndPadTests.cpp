@@ -1,5 +1,7 @@
 // The interface's sound and gamepad side: the pause panel's sound controls, the best result on the
 // end popups, choosing popup buttons with a pad, and the sounds the bus sets off.
+#include "game/Gameplay/HealthSystem/ShowDamageNumberEvent.h"
+#include "game/Gameplay/Skills/SkillActiveStateChangedEvent.h"
 #include "InterfaceTestSupport.h"
 
 #include <vector>
@@ -185,6 +187,12 @@ TEST_F(SoundAndPadTest, TheBusSetsOffTheirSounds) {
     EXPECT_EQ(Sounding(SoundId::RoadLoop), 0) << "the road falls silent at the end of the run";
     Request(PopupId::LevelUpPopup);
     EXPECT_EQ(Sounding(SoundId::Lose), 0);
+    Relaywork::EventManager::Instance().Raise(Orbelle::Dustwain::Gameplay::HealthSystem::ShowDamageNumberEvent(7, {0, 0}, Engine::Color::White()));
+    EXPECT_EQ(Sounding(SoundId::Hit), 1) << "a damage number is a hit";
+    Relaywork::EventManager::Instance().Raise(Orbelle::Dustwain::Gameplay::Skills::SkillActiveStateChangedEvent(Orbelle::Dustwain::Gameplay::Skills::SkillId::Frenzy, true));
+    EXPECT_EQ(Sounding(SoundId::SkillOn), 1);
+    Relaywork::EventManager::Instance().Raise(Orbelle::Dustwain::Gameplay::Skills::SkillActiveStateChangedEvent(Orbelle::Dustwain::Gameplay::Skills::SkillId::Frenzy, false));
+    EXPECT_EQ(Sounding(SoundId::SkillOff), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/Gameplay/Entities/Entity.h"
 
 #include "engine/core/Delegate.h"
+#include "game/Audio/GameSounds.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 
 namespace Orbelle::Dustwain::Gameplay::Entities {
@@ -19,7 +20,10 @@ void Entity::ProcessDeath() {
 }
 
 void Entity::OnHealthChanged(std::int32_t currentHealth, std::int32_t, Engine::Component*) {
-    if (currentHealth <= 0 && !_isDead) ProcessDeath();
+    if (currentHealth <= 0 && !_isDead) {
+        Audio::GameSounds::Play(Audio::SoundId::Death);
+        ProcessDeath();
+    }
 }
 
 }  // namespace Orbelle::Dustwain::Gameplay::Entities

@@ -1,3 +1,4 @@
+#include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Hazards/Train.h"
 
 #include <cmath>
@@ -30,6 +31,7 @@ void Train::Awake() {
 
 void Train::Start() {
     if (auto* level = _levelController.Get()) level->SetHazardState(true);
+    Audio::GameSounds::Play(Audio::SoundId::TrainHorn);
     Relaywork::EventManager::Instance().Raise(Camera::CameraShakeEvent(cameraShakeSettings));
     _previousX = GetTransform().Position().x;
 }
@@ -66,6 +68,7 @@ void Train::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (!entity || entity->IsDead()) return;
     if (Entities::IsTypeInMask(entity->EntityType(), instantDamageEntityType)) {
         if (auto* health = entity->Health()) health->Change(-instantDamage, this);
+        Audio::GameSounds::Play(Audio::SoundId::Impact);
     } else if (Entities::IsTypeInMask(entity->EntityType(), constantDamageEntityType)) {
         _overlappingEntities.emplace_back(entity);
     }

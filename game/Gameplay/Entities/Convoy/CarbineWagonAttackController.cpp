@@ -1,3 +1,4 @@
+#include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
 
 #include <cmath>
@@ -109,6 +110,7 @@ void CarbineWagonAttackController::Shoot(Entities::Entity& entity) {
             projectile->Initialize(velocity, GetProjectileDamage(), projectileSettings.KnockbackSettings(), Entities::EntityType::Enemy,
                                    owner ? owner->ConvoyEntity() : nullptr);
     }
+    Audio::GameSounds::Play(Audio::SoundId::Shot);
     Shot.Invoke(isShootingRight);
 }
 

@@ -1,3 +1,4 @@
+#include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyPickupCollector.h"
 
 #include "engine/core/Transform.h"
@@ -23,6 +24,7 @@ void ConvoyPickupCollector::CollectPickup(Pickups::Pickup& pickup, float delay, 
 }
 
 void ConvoyPickupCollector::ApplyPickup(Pickups::Pickup& pickup) {
+    Audio::GameSounds::Play(Audio::SoundId::Delivery);
     switch (pickup.PickupType()) {
         case Pickups::PickupType::ConvoyHealth: {
             auto* owner = wagon.Get();

@@ -1,3 +1,4 @@
+#include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
 
 #include <cmath>
@@ -108,6 +109,7 @@ void CowboyAttackController::Shoot(Entities::Entity& entity) {
         }
     }
     Relaywork::EventManager::Instance().Raise(Camera::CameraShakeEvent(shotCameraShakeSettings));
+    Audio::GameSounds::Play(Audio::SoundId::Shot);
     Shot.Invoke();
 }
 

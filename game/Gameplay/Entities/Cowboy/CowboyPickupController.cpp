@@ -1,3 +1,4 @@
+#include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyPickupController.h"
 
 #include <algorithm>
@@ -21,7 +22,10 @@ void CowboyPickupController::Visit(Core::IVisitable& visitable) {
     if (auto* collector = dynamic_cast<Convoy::ConvoyPickupCollector*>(&visitable)) CollectPickups(*collector);
 }
 
-void CowboyPickupController::AddPickup(Pickups::Pickup& pickup) { _pickups.emplace_back(&pickup); }
+void CowboyPickupController::AddPickup(Pickups::Pickup& pickup) {
+    Audio::GameSounds::Play(Audio::SoundId::Pickup);
+    _pickups.emplace_back(&pickup);
+}
 
 void CowboyPickupController::CollectPickups(Convoy::ConvoyPickupCollector& collector) {
     // Sent from the last taken to the first; a pickup still waiting from an earlier contact keeps its

@@ -1,3 +1,4 @@
+#include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
 
 #include <glm/geometric.hpp>
@@ -113,6 +114,7 @@ void EnemyEntity::Shoot() {
     Engine::SceneObject& shot = *placed;
     if (auto* projectile = shot.GetComponent<Projectiles::Projectile>())
         projectile->Initialize(velocity, projectileSettings.Damage(), projectileSettings.KnockbackSettings(), Entities::EntityType::Convoy, this);
+    Audio::GameSounds::Play(Audio::SoundId::Shot);
     Shot.Invoke(velocity.x > 0.0f);
 }
 
