@@ -25,6 +25,7 @@
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Plugins/Joystick/JoystickUI.h"
+#include "engine/input/Gamepad.h"
 #include "game/Services/Stats/StatChangedEvent.h"
 
 namespace ActorsTests {
@@ -144,6 +145,35 @@ TEST_F(CowboyTest, KeysWinOverTheJoystickAndAnyDeflectionRidesAtFullSpeed) {
     Engine::Input::Enqueue(Engine::InputEvent::Touch(Engine::InputEventType::TouchUp, 1, {400, 400}));
     Step(2);
     EXPECT_EQ(cowboy.EntityMovement()->Velocity(), glm::vec2(0.0f));  // no input stops him at once
+}
+
+// A held key wins over a gamepad's stick, and a pushed stick over the on-screen joystick.
+TEST_F(CowboyTest, KeysWinOverTheGamepadStickAndTheStickOverTheJoystick) {
+    UseCowboy(6.0f, 1.0f, 3.0f);
+    Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
+    auto& joystick = MakeJoystick();
+    cowboy.cowboyInput->joystickUI = &joystick;
+    Step(2);
+    using Engine::InputEvent;
+    using Engine::InputEventType;
+    const auto stickX = [](float x) {
+        Engine::Input::Enqueue(InputEvent::Gamepad(InputEventType::GamepadAxis, 7, static_cast<std::int32_t>(Engine::GamepadAxis::LeftX), x));
+    };
+    Engine::Input::Enqueue(InputEvent::Gamepad(InputEventType::GamepadAdded, 7));
+    Engine::Input::Enqueue(InputEvent::Touch(InputEventType::TouchDown, 1, {300, 400}));
+    Step();
+    Engine::Input::Enqueue(InputEvent::Touch(InputEventType::TouchMove, 1, {300, 500}));  // joystick up
+    stickX(-1.0f);                                                                        // stick left
+    Step(2);
+    EXPECT_NEAR(cowboy.EntityMovement()->Velocity().x, -6.0f, 1e-3f) << "the stick over the joystick";
+    Press(Engine::Key::D);
+    Step(2);
+    EXPECT_NEAR(cowboy.EntityMovement()->Velocity().x, 6.0f, 1e-3f) << "a held key over the stick";
+    Release(Engine::Key::D);
+    stickX(0.0f);
+    Step(2);
+    EXPECT_NEAR(cowboy.EntityMovement()->Velocity().x, 0.0f, 1e-3f) << "the joystick once the stick rests";
+    EXPECT_NEAR(cowboy.EntityMovement()->Velocity().y, 6.0f, 1e-3f);
 }
 
 TEST_F(CowboyTest, SpeedIsBasePlusTheStatTimesFrenzyAndOtherEventsChangeNothing) {

@@ -1,5 +1,8 @@
 #include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 
+#include "engine/input/Gamepad.h"
+#include "engine/input/Input.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
@@ -31,8 +34,9 @@ glm::vec2 CowboyInput::MoveInput() const {
         const Engine::InputAction& move = _inputActions->Player().Move();
         if (move.IsPressed()) return move.ReadValue();
     }
+    // No movement key held: a gamepad's stick, else the on-screen joystick.
     const auto* joystick = joystickUI.Get();
-    return joystick ? joystick->Value() : glm::vec2(0.0f);
+    return Engine::ChooseMove(glm::vec2(0.0f), Engine::Input::GamepadLeftStick(), joystick ? joystick->Value() : glm::vec2(0.0f));
 }
 
 glm::vec2 CowboyInput::NormalizedMoveInput() const {

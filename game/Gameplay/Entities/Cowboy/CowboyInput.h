@@ -1,6 +1,6 @@
 #pragma once
 // The cowboy's movement input: the "Move" action of the "Player" map while a movement key is held,
-// else the on-screen joystick.
+// else a gamepad's left stick when it is pushed, else the on-screen joystick.
 #include <memory>
 #include <glm/vec2.hpp>
 
@@ -23,7 +23,7 @@ public:
     /// The joystick (set in the scene; may be absent).
     Engine::Ref<Emberly::Joystick::JoystickUI> joystickUI;
 
-    /// The keys' direction while one is held, else the joystick's value.
+    /// The keys' direction while one is held, else the gamepad stick's, else the joystick's value.
     glm::vec2 MoveInput() const;
     /// MoveInput made unit length (zero for a length of 0.00001 or less).
     glm::vec2 NormalizedMoveInput() const;
