@@ -220,13 +220,23 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
 }
 
 Attempt PreferenceStore::Impl::CheckReadable() {
-    // quick_check reads every page of every table and index: it finds garbage, truncation and damage.
+    // The SQL here is fixed and valid, so a plain SQL error comes from the file's own contents (a schema
+    // format this SQLite does not support, a schema it cannot parse): such a file cannot be read as a
+    // store either. Busy, locked, permission and I/O errors keep their own codes and leave the file alone.
+    const auto contentFailure = [this](int rc) {
+        Attempt attempt = Failure(rc);
+        if ((rc & 0xff) == SQLITE_ERROR) attempt.result = OpenResult::Unreadable;
+        return attempt;
+    };
+    // integrity_check reads every page of every table and index: it finds garbage, truncation and damage,
+    // and (unlike quick_check) an index that disagrees with its table, which would make every later
+    // save fail. A preference file is small, so the full check costs little.
     {
         Statement check;
-        int rc = check.Prepare(db.handle, "PRAGMA quick_check");
-        if (rc != SQLITE_OK) return Failure(rc);
+        int rc = check.Prepare(db.handle, "PRAGMA integrity_check(1)");
+        if (rc != SQLITE_OK) return contentFailure(rc);
         rc = sqlite3_step(check.Get());
-        if (rc != SQLITE_ROW) return Failure(rc);
+        if (rc != SQLITE_ROW) return contentFailure(rc);
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
         if (!verdict || std::strcmp(verdict, "ok") != 0)
             return {OpenResult::Unreadable, std::string("damaged database: ") + (verdict ? verdict : "no verdict")};
@@ -234,7 +244,7 @@ Attempt PreferenceStore::Impl::CheckReadable() {
     // An existing `prefs` table must have our columns, with `key` as the primary key.
     Statement columns;
     int rc = columns.Prepare(db.handle, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
-    if (rc != SQLITE_OK) return Failure(rc);
+    if (rc != SQLITE_OK) return contentFailure(rc);
     std::vector<std::string> names;
     bool keyIsPrimary = false;
     while ((rc = sqlite3_step(columns.Get())) == SQLITE_ROW) {
@@ -242,7 +252,7 @@ Attempt PreferenceStore::Impl::CheckReadable() {
         names.emplace_back(name ? name : "");
         if (names.back() == "key" && sqlite3_column_int(columns.Get(), 1) == 1) keyIsPrimary = true;
     }
-    if (rc != SQLITE_DONE) return Failure(rc);
+    if (rc != SQLITE_DONE) return contentFailure(rc);
     if (names.empty()) return {};
     if (names != std::vector<std::string>{"key", "kind", "value"} || !keyIsPrimary) {
         std::string found;

@@ -401,6 +401,16 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
     ASSERT_GT(good.size(), 40000u);
     std::string garbage(8192, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 2654435761u) >> 13);
+    // The header's schema format number (bytes 44 to 47, big-endian) set to one SQLite does not know:
+    // it answers with a plain SQL error, "unsupported file format".
+    std::string unknownSchemaFormat = good;
+    unknownSchemaFormat.replace(44, 4, std::string("\0\0\0\xff", 4));
+    // One key changed in its table row but not in the key's index: every page reads, yet every later
+    // save would fail on the mismatch.
+    std::string indexMismatch = good;
+    const std::size_t row = indexMismatch.find("key150" + std::string(200, static_cast<char>('a' + 150 % 26)));
+    ASSERT_NE(row, std::string::npos);
+    indexMismatch[row + 2] = 'z';
 
     struct Case {
         const char* name;
@@ -413,6 +423,8 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         {"truncated by one page", good.substr(0, good.size() - 4096)},
         {"truncated inside the header", good.substr(0, 60)},
         {"header kept, pages overwritten", good.substr(0, 4096) + garbage + good.substr(4096 + garbage.size())},
+        {"schema format this SQLite does not support", unknownSchemaFormat},
+        {"a table row that disagrees with its index", indexMismatch},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
