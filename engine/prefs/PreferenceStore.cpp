@@ -68,6 +68,14 @@ bool IsUnreadable(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// SQLite also answers "out of memory" when a damaged file claims a record larger than it will ever
+// allocate. Memory that is really exhausted refuses a small block too; then the file is left alone.
+bool MemoryIsAvailable() {
+    void* block = sqlite3_malloc64(1 << 20);
+    sqlite3_free(block);
+    return block != nullptr;
+}
+
 enum class OpenResult { Ok, Unreadable, Failed };
 
 struct Attempt {
@@ -222,10 +230,12 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
 Attempt PreferenceStore::Impl::CheckReadable() {
     // The SQL here is fixed and valid, so a plain SQL error comes from the file's own contents (a schema
     // format this SQLite does not support, a schema it cannot parse): such a file cannot be read as a
-    // store either. Busy, locked, permission and I/O errors keep their own codes and leave the file alone.
+    // store either, nor one whose reading runs out of memory while memory is there. Busy, locked,
+    // permission and I/O errors keep their own codes and leave the file alone.
     const auto contentFailure = [this](int rc) {
         Attempt attempt = Failure(rc);
-        if ((rc & 0xff) == SQLITE_ERROR) attempt.result = OpenResult::Unreadable;
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_ERROR || (primary == SQLITE_NOMEM && MemoryIsAvailable())) attempt.result = OpenResult::Unreadable;
         return attempt;
     };
     // integrity_check reads every page of every table and index: it finds garbage, truncation and damage,

@@ -425,6 +425,9 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         {"header kept, pages overwritten", good.substr(0, 4096) + garbage + good.substr(4096 + garbage.size())},
         {"schema format this SQLite does not support", unknownSchemaFormat},
         {"a table row that disagrees with its index", indexMismatch},
+        // Found by fuzzing: a schema whose record claims a size SQLite refuses to allocate; SQLite
+        // answers "out of memory".
+        {"a schema record too large to read", DataTests::ReadBytes(fs::path(DUSTWAIN_SOURCE_DIR) / "tests/engine_data/PreferenceFiles/schema-record-too-large.sqlite3")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
