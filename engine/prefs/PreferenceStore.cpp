@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
@@ -263,6 +264,10 @@ Attempt PreferenceStore::Impl::CheckReadable() {
         if (names.back() == "key" && sqlite3_column_int(columns.Get(), 1) == 1) keyIsPrimary = true;
     }
     if (rc != SQLITE_DONE) return contentFailure(rc);
+    // A header that forbids writing (a write version above this SQLite's, or damage there) opens the file
+    // read-only although the system lets us write it: no save could ever land in it.
+    if (sqlite3_db_readonly(db.handle, "main") == 1 && access(file.c_str(), W_OK) == 0)
+        return {OpenResult::Unreadable, "its header allows this SQLite only to read it"};
     if (names.empty()) return {};
     if (names != std::vector<std::string>{"key", "kind", "value"} || !keyIsPrimary) {
         std::string found;

@@ -10,7 +10,8 @@
 //   in WAL mode with synchronous=FULL: a commit is on disk when Save() returns, even across a power cut,
 //   at the cost of one sync per Save (a Save with nothing pending touches nothing).
 // - A file that cannot be read as this store's database (not a database, corrupt, truncated, a schema
-//   format or schema this SQLite cannot read, a `prefs` table of another shape) is reported through the engine log, renamed to
+//   format or schema this SQLite cannot read, a header that lets it only read, a `prefs` table of
+//   another shape) is reported through the engine log, renamed to
 //   prefs.sqlite3.corrupt-<UTC time>[-N] (never deleted, never overwritten; its -wal/-shm/-journal files
 //   go with it), and the store starts empty on a fresh file. A file that cannot be opened for other
 //   reasons (no permission, locked, no folder) is left alone; the store then lives in memory only

@@ -405,6 +405,9 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
     // it answers with a plain SQL error, "unsupported file format".
     std::string unknownSchemaFormat = good;
     unknownSchemaFormat.replace(44, 4, std::string("\0\0\0\xff", 4));
+    // The header's write version (byte 18) above the 2 this SQLite writes: it may only read the file.
+    std::string readOnlyVersion = good;
+    readOnlyVersion[18] = 3;
     // One key changed in its table row but not in the key's index: every page reads, yet every later
     // save would fail on the mismatch.
     std::string indexMismatch = good;
@@ -425,6 +428,7 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         {"header kept, pages overwritten", good.substr(0, 4096) + garbage + good.substr(4096 + garbage.size())},
         {"schema format this SQLite does not support", unknownSchemaFormat},
         {"a table row that disagrees with its index", indexMismatch},
+        {"a write version this SQLite may only read", readOnlyVersion},
         // Found by fuzzing: a schema whose record claims a size SQLite refuses to allocate; SQLite
         // answers "out of memory".
         {"a schema record too large to read", DataTests::ReadBytes(fs::path(DUSTWAIN_SOURCE_DIR) / "tests/engine_data/PreferenceFiles/schema-record-too-large.sqlite3")},
