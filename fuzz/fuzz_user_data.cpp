@@ -3,13 +3,14 @@
 // empty record of trackers without data) and the stored list of progression events already sent.
 // Each is read back through its public loader: loading never throws and always gives a record (the
 // stored one, or a new one when the text is unusable); that record writes text that reads back as the
-// same record; the module's own record, once loaded, fills a user-data map.
+// same record; the module's own record, once loaded, carries its app name into the user-data map.
 #include "engine/prefs/PreferenceStore.h"
 #include "fuzz/FuzzSupport.h"
 #include "packages/analytics/Runtime/Core/Adapters/IAdjustAdapter.h"
 #include "packages/analytics/Runtime/Core/EventTrackers/AnalyticsModuleTracker.h"
 #include "packages/analytics/Runtime/Core/JsonListUtility.h"
 #include "packages/analytics/Runtime/Core/UserData/AnalyticsUserData.h"
+#include "packages/analytics/Runtime/Core/UserData/UserData_AnalyticsModule.h"
 #include "packages/analytics/Runtime/Core/UserData/UserDataLoader.h"
 #include "packages/analytics/Runtime/Core/ValueDictionary.h"
 #include "packages/user-consent/Runtime/Scripts/AnalyticsTracker/UserConsentTracker.h"
@@ -47,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<AnalyticsUserData> module = LoadStored<AnalyticsUserData>(text, AnalyticsModuleTracker::PLAYER_PREFS_KEY);
     ValueDictionary map;
     module->Populate(map);
-    FuzzSupport::Check(!map.Empty(), "the module's user data filled nothing");
+    const AnalyticsValue* app = map.Find(UserData_AnalyticsModule::APP_NAME);
+    const std::string* appName = app ? std::get_if<std::string>(app) : nullptr;
+    FuzzSupport::Check(appName && *appName == module->appName, "the stored app name is not what the user data carries");
 
     LoadStored<Kitwork::UserConsent::UserConsentUserData>(text, Kitwork::UserConsent::UserConsentTracker::PLAYER_PREFS_KEY);
     LoadStored<EmptyUserData>(text, "NO_USER_DATA");
