@@ -163,16 +163,39 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
         error = "options --frames and --seconds cannot be used together";
         return CommandLineAction::Error;
     }
+    if (options.safeArea && !CheckSafeAreaFits(*options.safeArea, options.width, options.height, error)) return CommandLineAction::Error;
     if (help) return CommandLineAction::Help;
     if (version) return CommandLineAction::Version;
     return CommandLineAction::Run;
 }
 
+bool CheckSafeAreaFits(const std::array<int, 4>& insets, int width, int height, std::string& error) {
+    // Summed in 64 bits: each inset may be as large as an int.
+    const long long across = static_cast<long long>(insets[0]) + insets[1];
+    const long long upDown = static_cast<long long>(insets[2]) + insets[3];
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (across >= width) {
+        error = "option --safe-area: left + right insets (" + std::to_string(across) + " px) leave no room on a " + size + " screen";
+        return false;
+    }
+    if (upDown >= height) {
+        error = "option --safe-area: bottom + top insets (" + std::to_string(upDown) + " px) leave no room on a " + size + " screen";
+        return false;
+    }
+    return true;
+}
+
 std::string HelpText() {
     return R"(Usage: dustwain [options]
 
-Plays Dustwain in a window (F11 toggles fullscreen). With --headless the same game runs without a
-window, drawing on an offscreen surface only the frames it writes, for tests and tools.
+Plays Dustwain in a window sized to fit the screen. With --headless the same game runs without a
+window, drawing on an offscreen surface only the frames it writes, for tests and tools. Without
+--headless a display is needed (DISPLAY on Linux); with none the program stops with exit code 2.
+
+Keys in the window:
+  W A S D, arrows       ride
+  F11                   fullscreen and back
+  Escape                quit (once the level exists: the pause panel with resume, restart, quit)
 
 Options:
   --headless            run without a window (fixed frame time of 1/60 s; 600 frames unless told)
@@ -180,18 +203,23 @@ Options:
   --seconds S           stop after S seconds of frame time (1/60 s per frame when headless)
   --autoplay            play through simulated input only (comes with the level; accepted, no effect yet)
   --seed N              seed the random source; the same seed gives the same run
-  --screenshot FILE.png write the last frame as PNG
+  --screenshot FILE.png write the last frame as PNG (a .png name, checked before the run)
   --summary FILE.json   write the run's facts as JSON (comes with the level; accepted, no effect yet)
   --data-dir DIR        keep stored data in DIR (default: $XDG_DATA_HOME/dustwain)
-  --content-dir DIR     read settings and levels from DIR instead of content/
-  --level NAME          start the scene NAME (default: the demo scene "Demo" until the level exists)
-  --size WxH            window or headless surface size in pixels (default 540x960)
-  --safe-area L,R,B,T   simulate screen cut-outs of that many pixels
+  --content-dir DIR     read settings and levels from DIR (default: the content/ folder beside the
+                        program, then share/dustwain/content of the installation, then the source
+                        tree's, and only then ./content)
+  --level NAME          start the scene NAME, in any case (default: the sandbox "ActorsSandbox"
+                        until the level exists); an unknown name lists the scenes there are
+  --size WxH            window or headless surface size in pixels (default 540x960; a window is
+                        made smaller, keeping its shape, when the screen has less room)
+  --safe-area L,R,B,T   simulate screen cut-outs of that many pixels (they must leave room)
   --log-level LEVEL     debug, info, warning, error or none (default info)
   --help                show this text
   --version             show the version
 
-Exit codes: 0 done, 2 bad arguments or broken content, 1 internal error.
+Exit codes: 0 done, 2 bad arguments, broken content or no display, 1 internal error (or a
+screenshot that could not be written at the end).
 )";
 }
 

@@ -33,6 +33,10 @@ enum class CommandLineAction { Run, Help, Version, Error };
 /// Parses argv[1..]; on Error, `error` says what is wrong and names the argument.
 CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
 
+/// Checks that the insets (left, right, bottom, top) leave room on a screen of that size: left + right
+/// below the width and bottom + top below the height. False with `error` naming --safe-area.
+bool CheckSafeAreaFits(const std::array<int, 4>& insets, int width, int height, std::string& error);
+
 /// The text of --help.
 std::string HelpText();
 

@@ -5,8 +5,13 @@
 #include <random>
 
 #include "app/CommandLine.h"
-#include "app/DemoScene.h"
+#include "app/ContentLocation.h"
+#include "app/DataFolder.h"
+#include "app/DesktopDisplay.h"
+#include "app/FullscreenToggle.h"
 #include "app/RunLoops.h"
+#include "app/SceneChoice.h"
+#include "app/ScreenshotFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -24,57 +29,15 @@
 #include "game/GameContent.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
-#include "engine/platform/DataDirectory.h"
 #include "game/Samples/ConsentSample.h"
+#include "game/Gameplay/UI/GameInterface.h"
+#include "game/Samples/InterfaceSandbox.h"
+#include "game/Samples/ActorsSandbox.h"
 #include "game/Samples/PolygonGallery.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 
 namespace Dustwain::App {
 namespace {
-
-/// The content folder: the one asked for, else ./content, else the one beside the build folder.
-bool FindContentRoot(const Options& options, std::filesystem::path& out, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!options.contentDir.empty()) {
-        if (!fs::is_directory(options.contentDir, ec)) {
-            error = "option --content-dir: '" + options.contentDir + "' is not a folder";
-            return false;
-        }
-        out = options.contentDir;
-        return true;
-    }
-    for (const fs::path& candidate : {fs::path("content"), fs::path(DUSTWAIN_SOURCE_DIR) / "content"}) {
-        if (fs::is_directory(candidate, ec)) {
-            out = candidate;
-            return true;
-        }
-    }
-    out = "content";  // nothing found: resources simply report missing files
-    return true;
-}
-
-/// Checks what can be checked of the screenshot option before anything runs.
-bool CheckScreenshot(const Options& options, std::string& error) {
-    if (options.screenshotPath.empty()) return true;
-    namespace fs = std::filesystem;
-    const fs::path path(options.screenshotPath);
-    std::error_code ec;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec)) {
-        error = "option --screenshot: folder '" + folder.string() + "' does not exist";
-        return false;
-    }
-    if (fs::is_directory(path, ec)) {
-        error = "option --screenshot: '" + options.screenshotPath + "' is a folder";
-        return false;
-    }
-    if (options.frames && *options.frames == 0) {
-        error = "option --screenshot needs at least one frame, not --frames 0";
-        return false;
-    }
-    return true;
-}
 
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
@@ -83,12 +46,20 @@ int Fail(const std::string& message, int code = 2) {
 
 /// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
 void ShutDown() {
-    Engine::Application::NotifyQuitting();
+    try {
+        Engine::Application::NotifyQuitting();
+    } catch (...) {
+        // A quit handler failed: what was stored is still saved before the error ends the program.
+        Engine::PreferenceStore::Main().Save();
+        throw;
+    }
     Engine::World::Instance().Shutdown();
     Engine::TaskScheduler::Main().Reset();
     Engine::PreferenceStore::Main().Save();
     Engine::Font::CloseAll();
     Engine::Graphics::Close();
+    FullscreenToggle::Reset();
+    DesktopDisplay::Close();
 }
 
 }  // namespace
@@ -102,7 +73,10 @@ int RunProgram(const std::vector<std::string>& args) {
         case CommandLineAction::Version: std::printf("dustwain %s\n", DUSTWAIN_VERSION); return 0;
         case CommandLineAction::Run: break;
     }
-    if (!CheckScreenshot(options, error)) return Fail(error);
+    if (!options.screenshotPath.empty()) {
+        if (options.frames && *options.frames == 0) return Fail("option --screenshot needs at least one frame, not --frames 0");
+        if (!CheckScreenshotFile(options.screenshotPath, error)) return Fail(error);
+    }
 
     if (!options.logLevel.empty()) {
         Engine::LogLevel level;
@@ -113,12 +87,12 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
 
     std::filesystem::path contentRoot;
-    if (!FindContentRoot(options, contentRoot, error)) return Fail(error);
+    if (!FindContentRoot(options.contentDir, ContentCandidates(ExecutableDir(), std::filesystem::current_path()), contentRoot, error))
+        return Fail(error);
+    Engine::Log::Debug("content: " + contentRoot.string());
     Engine::Resources::SetContentRoot(contentRoot);
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
-    Engine::PreferenceStore::OpenMain(dataDir);
-    Engine::DataDirectory::Set(dataDir);
+    if (!OpenDataFolder(options.dataDir, error)) return Fail(error);
 
     try {
         Orbelle::Dustwain::RegisterGameContent();
@@ -126,29 +100,52 @@ int RunProgram(const std::vector<std::string>& args) {
         Orbelle::Dustwain::Samples::RegisterConsentSample();
         // The consent module's settings are shipped content: a broken file stops the program here.
         Kitwork::UserConsent::UserConsentModule::Initialize();
+        Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
+        Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
+        Orbelle::Dustwain::Samples::RegisterActorsSandbox();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-    RegisterDemoScene();
 
-    const std::string sceneName = options.level.empty() ? DemoSceneName : options.level;
-    if (!Engine::SceneLoader::Has(sceneName)) return Fail("option --level: no scene named '" + sceneName + "'");
+    // Until the level exists the actors' sandbox is the default scene.
+    std::string sceneName = Orbelle::Dustwain::Samples::ActorsSandboxSceneName;
+    if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
 
+    // The analytics module's settings are shipped content too: checked like the rest, once every tracker
+    // type they may name is registered (the consent module joins analytics here, registering its
+    // tracker), before a window opens and before the module starts (which would only log the fault).
+    try {
+        Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
+        Kitwork::Analytics::AnalyticsModuleSettings::Load();
+    } catch (const Engine::JsonError& broken) {
+        return Fail(std::string("broken content: ") + broken.what());
+    }
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.
-    const bool opened = options.headless ? Engine::Graphics::OpenHeadless(options.width, options.height, error)
-                                         : Engine::Graphics::OpenWindow("Dustwain", options.width, options.height, error);
-    if (!opened) return Fail(error, 1);
+    WindowSize drawn{options.width, options.height};
+    if (options.headless) {
+        if (!Engine::Graphics::OpenHeadless(options.width, options.height, error)) return Fail(error, 1);
+    } else {
+        if (!DesktopDisplay::Open(error)) return Fail(error);
+        const WindowSize size = DesktopDisplay::FirstWindowSize({options.width, options.height});
+        if (!Engine::Graphics::OpenWindow("Dustwain", size.width, size.height, error)) {
+            DesktopDisplay::Close();
+            return Fail(error, 1);
+        }
+        drawn = DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
+    }
     if (options.safeArea) {
+        // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *options.safeArea;
+        if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) {
+            ShutDown();
+            return Fail(error);
+        }
         Engine::Screen::SetSafeAreaInsets(a[0], a[1], a[2], a[3]);
     }
 
     // The game's analytics service starts the studio's analytics module; the program joins the two.
     Orbelle::Dustwain::Services::Analytics::AnalyticsService::SetModuleInitializer(
-        [](const std::optional<std::string>& customUserId) {
-            Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
-            Kitwork::Analytics::AnalyticsModule::Initialize(customUserId);
-        });
+        [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });
     Orbelle::Common::Init::Bootstrapper::Initialize();
     Engine::SceneLoader::LoadSceneNow(sceneName);
 
@@ -164,7 +161,7 @@ int RunProgram(const std::vector<std::string>& args) {
         Engine::FramePixels pixels;
         if (!Engine::Graphics::TakeCapture(pixels))
             code = Fail("the last frame could not be read for --screenshot", 1);
-        else if (!Engine::Graphics::WritePng(options.screenshotPath, pixels, error))
+        else if (!WriteScreenshotFile(options.screenshotPath, pixels, error))
             code = Fail(error, 1);
     }
     ShutDown();

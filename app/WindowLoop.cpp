@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/DesktopKeys.h"
 #include "app/RunLoops.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -44,9 +44,7 @@ double FrameBudgetSeconds() {
 
 std::int64_t RunWindowLoop(const RunLimits& limits) {
     Engine::SdlInput::Install();
-    const int fullscreenKey = Engine::Frame::AddSystem(Engine::FramePhase::PlatformEvents, [] {
-        if (Engine::Input::GetKeyDown(Engine::Key::F11)) Engine::Graphics::ToggleFullscreen();
-    }, 10);
+    const int desktopKeys = InstallDesktopKeys();
 
     std::int64_t ran = 0;
     double last = Now();
@@ -69,7 +67,7 @@ std::int64_t RunWindowLoop(const RunLimits& limits) {
         Engine::Frame::Run(static_cast<float>(start - last));
         ++ran;
     }
-    Engine::Frame::RemoveSystem(fullscreenKey);
+    RemoveDesktopKeys(desktopKeys);
     Engine::SdlInput::Uninstall();
     return ran;
 }

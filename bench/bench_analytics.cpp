@@ -1,5 +1,6 @@
 // Analytics costs: one event through the route with three trackers (user data, extra event data, the
-// session tracker's stamp) to the Amplitude client, and a save of a queue of 1,000 events.
+// session tracker's stamp) to the Amplitude client, a save of a queue of 1,000 events, and one line
+// appended to a desktop outbox (written whole and synced to disk).
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "packages/analytics/Runtime/Core/Adapters/JsonLines.h"
 #include "packages/analytics/Runtime/Core/Adapters/ServiceClients.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "packages/analytics/Runtime/Core/TrackerRegistry.h"
@@ -42,10 +44,10 @@ class CountingAmplitudeClient final : public IAmplitudeClient {
 public:
     static inline std::int64_t events = 0;
     void Init(const std::string&, const std::optional<std::string>&) override {}
-    void LogEvent(const std::string&, const ValueDictionary& eventData, const ValueDictionary& userData) override {
+    void LogEvent(const std::string&, const ValueDictionary& eventData, const ValueDictionary& userData, const EventStamp&) override {
         events += static_cast<std::int64_t>(eventData.Count() + userData.Count() > 0);
     }
-    void LogRevenue(const std::string&, std::int32_t, double) override {}
+    void LogRevenue(const std::string&, std::int32_t, double, const EventStamp&) override {}
     void UploadEvents() override {}
 };
 
@@ -176,5 +178,16 @@ void BM_AnalyticsSaveQueueOf1000(benchmark::State& state) {
     Engine::PreferenceStore::Main() = Engine::PreferenceStore();
 }
 BENCHMARK(BM_AnalyticsSaveQueueOf1000)->Unit(benchmark::kMillisecond);
+
+// One event line of about 1.5 KB (the size of a real one) appended to an outbox, on disk when it returns.
+void BM_AnalyticsOutboxAppendLine(benchmark::State& state) {
+    BenchFolder data("analytics-outbox");
+    JsonLinesFile file(data.path / "outbox.jsonl", 64 * 1024 * 1024);
+    const std::string line(1500, 'x');
+    std::int64_t written = 0;
+    for (auto _ : state) written += file.AppendLine(line) ? 1 : 0;
+    if (written != state.iterations()) state.SkipWithError("a line was not written");
+}
+BENCHMARK(BM_AnalyticsOutboxAppendLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

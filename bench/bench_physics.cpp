@@ -5,7 +5,17 @@
 //   KinematicBodies:  the triggers ride kinematic bodies with a velocity instead.
 //   Idle:             the same scene with nothing moving: the fixed cost of a step.
 // Counters: trigger begins per step, and the physics world's body and collider counts.
+//
+// The layer against its floor, in one run: 300 dynamic bodies and 2,000 projectiles (trigger circles
+// with a listener), stepped
+//   Layer/0: through the physics layer, the projectiles on kinematic bodies with a velocity;
+//   Layer/1: the same, the projectiles without a body, moved by their transforms before each step;
+//   Floor:  on a bare b2World with the same Box2D bodies, shapes, layer filter and a contact listener that
+//           queues the trigger pairs and counts the begins after the step: what Box2D alone costs.
+// Both wrap the projectiles around the arena every 60 steps and bounce the bodies every 30 steps.
 #include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
 
 #include <cmath>
 #include <random>
@@ -18,6 +28,7 @@
 #include "engine/physics/Body2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/ITriggerListener2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace {
@@ -128,5 +139,185 @@ void BM_PhysicsStep_Idle(benchmark::State& state) { RunScene(state, TriggerMotio
 BENCHMARK(BM_PhysicsStep_MovedByTransform)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep_KinematicBodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep_Idle)->Unit(benchmark::kMicrosecond);
+
+// ---- the layer against raw Box2D ----
+
+constexpr int kProjectiles = 2000;
+
+/// Where everything starts and how it moves, shared by the layer and the floor.
+struct Layout {
+    std::vector<glm::vec2> bodyPositions, bodyVelocities, shotPositions, shotVelocities;
+};
+
+Layout MakeLayout() {
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> place(-kArena, kArena), turn(0.0f, 6.2831853f), speed(1.0f, 4.0f);
+    Layout layout;
+    for (int i = 0; i < kBodies; ++i) {
+        layout.bodyPositions.push_back({place(random), place(random)});
+        const float a = turn(random), s = speed(random);
+        layout.bodyVelocities.push_back({s * std::cos(a), s * std::sin(a)});
+    }
+    for (int i = 0; i < kProjectiles; ++i) {
+        layout.shotPositions.push_back({place(random), place(random)});
+        const float a = turn(random);
+        layout.shotVelocities.push_back(kTriggerSpeed * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return layout;
+}
+
+glm::vec2 Bounced(glm::vec2 p, glm::vec2 v) {
+    if ((p.x > kArena && v.x > 0) || (p.x < -kArena && v.x < 0)) v.x = -v.x;
+    if ((p.y > kArena && v.y > 0) || (p.y < -kArena && v.y < 0)) v.y = -v.y;
+    return v;
+}
+bool Outside(glm::vec2 p) { return std::abs(p.x) > kArena || std::abs(p.y) > kArena; }
+
+void BM_PhysicsProjectiles_Layer(benchmark::State& state) {
+    const bool byTransform = state.range(0) == 1;
+    Engine::Time::Reset();
+    Engine::PhysicsWorld2D& physics = Engine::PhysicsWorld2D::Instance();
+    physics.Reset();
+    const Layout layout = MakeLayout();
+    std::vector<Engine::Body2D*> bodies, shots;
+    std::vector<Engine::Transform*> shotTransforms;
+    for (int i = 0; i < kBodies; ++i) {
+        Engine::SceneObject* object = Engine::SceneObject::Create("body");
+        object->GetTransform().SetPosition({layout.bodyPositions[i], 0.0f});
+        auto* body = object->AddComponent<Engine::Body2D>();
+        body->SetFreezeRotation(true);
+        body->SetVelocity(layout.bodyVelocities[i]);
+        object->AddComponent<Engine::CircleCollider2D>()->SetRadius(0.4f);
+        bodies.push_back(body);
+    }
+    for (int i = 0; i < kProjectiles; ++i) {
+        Engine::SceneObject* object = Engine::SceneObject::Create("shot");
+        object->GetTransform().SetPosition({layout.shotPositions[i], 0.0f});
+        shotTransforms.push_back(&object->GetTransform());
+        if (!byTransform) {
+            auto* body = object->AddComponent<Engine::Body2D>();
+            body->SetBodyType(Engine::BodyType2D::Kinematic);
+            body->SetVelocity(layout.shotVelocities[i]);
+            shots.push_back(body);
+        }
+        auto* circle = object->AddComponent<Engine::CircleCollider2D>();
+        circle->SetRadius(0.15f);
+        circle->SetIsTrigger(true);
+        object->AddComponent<BeginCounter>();
+    }
+    const float dt = Engine::Time::FixedDeltaTime();
+    for (int i = 0; i < 30; ++i) physics.FixedStep();
+    BeginCounter::begins = 0;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        if (byTransform)
+            for (std::size_t i = 0; i < shotTransforms.size(); ++i) {
+                Engine::Transform& t = *shotTransforms[i];
+                const glm::vec2 next = glm::vec2(t.Position()) + layout.shotVelocities[i] * dt;
+                t.SetPosition({Wrap(next.x), Wrap(next.y), 0.0f});
+            }
+        else if (steps % 60 == 0)
+            for (Engine::Body2D* shot : shots) {
+                const glm::vec2 p = shot->Position();
+                if (Outside(p)) shot->SetPosition({Wrap(p.x), Wrap(p.y)});
+            }
+        if (steps % 30 == 0)
+            for (Engine::Body2D* body : bodies) body->SetVelocity(Bounced(body->Position(), body->Velocity()));
+        physics.FixedStep();
+        ++steps;
+    }
+    state.counters["begins_per_step"] = static_cast<double>(BeginCounter::begins) / static_cast<double>(steps);
+    state.counters["bodies"] = physics.BodyCount();
+    Engine::World::Instance().Shutdown();
+    physics.Reset();
+}
+
+/// The floor: the same Box2D world without the layer.
+class FloorContacts final : public b2ContactListener, public b2ContactFilter {
+public:
+    struct Pair {
+        b2Fixture* a;
+        b2Fixture* b;
+        bool begin;
+    };
+    void BeginContact(b2Contact* contact) override { Queue(contact, true); }
+    void EndContact(b2Contact* contact) override { Queue(contact, false); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!Engine::Physics2D::GetLayerCollision(static_cast<int>(a->GetUserData().pointer), static_cast<int>(b->GetUserData().pointer)))
+            return false;
+        return true;  // a trigger meets everything its layer meets; two solids collide
+    }
+    std::vector<Pair> queue;
+    std::int64_t begins = 0;
+
+private:
+    void Queue(b2Contact* contact, bool begin) {
+        if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return;
+        queue.push_back({contact->GetFixtureA(), contact->GetFixtureB(), begin});
+    }
+};
+
+void BM_PhysicsProjectiles_Floor(benchmark::State& state) {
+    const Layout layout = MakeLayout();
+    b2World world(b2Vec2(0.0f, 0.0f));
+    world.SetAllowSleeping(false);
+    world.SetContinuousPhysics(false);
+    FloorContacts contacts;
+    world.SetContactListener(&contacts);
+    world.SetContactFilter(&contacts);
+    auto make = [&](glm::vec2 at, glm::vec2 velocity, float radius, bool sensor) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(at.x, at.y);
+        def.linearVelocity.Set(velocity.x, velocity.y);
+        def.allowSleep = false;
+        def.gravityScale = 0.0f;
+        def.fixedRotation = true;
+        b2Body* body = world.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        fixture.isSensor = sensor;
+        fixture.density = sensor ? 0.0f : 1.0f;
+        fixture.friction = 0.0f;
+        fixture.userData.pointer = 0;  // the layer
+        body->CreateFixture(&fixture);
+        return body;
+    };
+    std::vector<b2Body*> bodies, shots;
+    for (int i = 0; i < kBodies; ++i) bodies.push_back(make(layout.bodyPositions[i], layout.bodyVelocities[i], 0.4f, false));
+    for (int i = 0; i < kProjectiles; ++i) shots.push_back(make(layout.shotPositions[i], layout.shotVelocities[i], 0.15f, true));
+    const float dt = Engine::Time::FixedDeltaTime();
+    auto step = [&] {
+        world.Step(dt, 8, 3);
+        for (const FloorContacts::Pair& pair : contacts.queue)  // one begin per projectile side, as the layer's listeners count
+            if (pair.begin) contacts.begins += (pair.a->IsSensor() ? 1 : 0) + (pair.b->IsSensor() ? 1 : 0);
+        contacts.queue.clear();
+    };
+    for (int i = 0; i < 30; ++i) step();
+    contacts.begins = 0;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        if (steps % 60 == 0)
+            for (b2Body* shot : shots) {
+                const glm::vec2 p(shot->GetPosition().x, shot->GetPosition().y);
+                if (Outside(p)) shot->SetTransform(b2Vec2(Wrap(p.x), Wrap(p.y)), 0.0f);
+            }
+        if (steps % 30 == 0)
+            for (b2Body* body : bodies) {
+                const b2Vec2 p = body->GetPosition(), v = body->GetLinearVelocity();
+                const glm::vec2 bounced = Bounced({p.x, p.y}, {v.x, v.y});
+                body->SetLinearVelocity(b2Vec2(bounced.x, bounced.y));
+            }
+        step();
+        ++steps;
+    }
+    state.counters["begins_per_step"] = static_cast<double>(contacts.begins) / static_cast<double>(steps);
+    state.counters["bodies"] = world.GetBodyCount();
+}
+
+BENCHMARK(BM_PhysicsProjectiles_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsProjectiles_Floor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Drawing on the headless device: a 540 x 960 portrait scene of 2,000 sprites (procedural shapes of
-// several kinds, all on screen) and 100 world texts, drawn once per iteration.
+// several kinds, all on screen) and 100 world texts, drawn once per iteration. Also the visibility test
+// alone, and writing a screenshot of that scene as PNG.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Frame.h"
@@ -83,5 +86,40 @@ void BM_HeadlessFrameUndrawn(benchmark::State& state) {
     for (auto _ : state) Engine::Frame::Run(1.0f / 60.0f);
 }
 BENCHMARK(BM_HeadlessFrameUndrawn)->Unit(benchmark::kMillisecond);
+
+/// The visibility test of every renderer against the cameras (run each frame, drawn or not).
+void BM_VisibilitySpritesAndTexts(benchmark::State& state) {
+    Scene scene(2000, 100);
+    if (state.range(0) > 1) {  // a second camera, as a minimap or a split view would add
+        auto* object = Engine::SceneObject::Create("Camera2");
+        object->GetTransform().SetPosition({20, 0, -10});
+        object->GetTransform().SetAngle(30.0f);
+        object->AddComponent<Engine::Camera>()->SetDepth(1.0f);
+    }
+    Engine::Frame::Run(1.0f / 60.0f);
+    auto& pipeline = Engine::RenderPipeline::Instance();
+    for (auto _ : state) pipeline.UpdateVisibility();
+    state.counters["renderers"] = static_cast<double>(pipeline.Renderers().size());
+}
+BENCHMARK(BM_VisibilitySpritesAndTexts)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+/// Writing one 540 x 960 screenshot of the scene as a PNG file (what --screenshot does at the end).
+void BM_WriteScreenshotPng(benchmark::State& state) {
+    Scene scene(2000, 100);
+    Engine::FramePixels pixels;
+    Engine::Graphics::RequestCapture();
+    Engine::Frame::Run(1.0f / 60.0f);
+    if (!Engine::Graphics::TakeCapture(pixels)) {
+        state.SkipWithError("no capture");
+        return;
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "dustwain_bench_screenshot.png").string();
+    std::string error;
+    for (auto _ : state)
+        if (!Engine::Graphics::WritePng(path, pixels, error)) state.SkipWithError(error.c_str());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_WriteScreenshotPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Per-frame overhead of the scene core: one Frame::Run over 10,000 components that take a per-frame
-// step (a trivial Update), against 10,000 components that take none, and an empty world.
+// step (a trivial Update), against 10,000 components that take none, and an empty world; the cost of
+// unloading a scene of many root objects (it should grow linearly); a frame that destroys one object.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -58,6 +59,38 @@ void BM_FrameRunEmptyWorld(benchmark::State& state) {
     Engine::World::Instance().Shutdown();
 }
 
+/// Unloading a scene of N root objects, each with a component that takes a per-frame step.
+void BM_SceneUnload(benchmark::State& state) {
+    const int roots = static_cast<int>(state.range(0));
+    Engine::Time::Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildScene<Ticking>(roots);
+        Engine::Frame::Run(1.0f / 60.0f);
+        state.ResumeTiming();
+        Engine::World::Instance().ReplaceActiveScene("Next");
+    }
+    state.SetComplexityN(roots);
+    state.SetItemsProcessed(state.iterations() * roots);
+    Engine::World::Instance().Shutdown();
+}
+
+/// One frame among 1,000 ticking objects in which one object is made and one destroyed.
+void BM_FrameDestroyingOneObject(benchmark::State& state) {
+    Engine::Time::Reset();
+    BuildScene<Ticking>(1000);
+    Engine::Frame::Run(1.0f / 60.0f);
+    for (auto _ : state) {
+        Engine::SceneObject* doomed = Engine::SceneObject::Create("Doomed");
+        doomed->AddComponent<Ticking>();
+        Engine::Destroy(doomed);
+        Engine::Frame::Run(1.0f / 60.0f);
+    }
+    Engine::World::Instance().Shutdown();
+}
+
+BENCHMARK(BM_SceneUnload)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FrameDestroyingOneObject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRunWithUpdateComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRunWithComponentsWithoutUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRunEmptyWorld)->Unit(benchmark::kMicrosecond);

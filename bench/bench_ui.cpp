@@ -74,4 +74,44 @@ void BM_Raycast500(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast500);
 
+// A steady frame of an interface of 500 images in 50 panels where nothing changes: the interface
+// phase should cost next to nothing.
+void BM_SteadyFrame500Images(benchmark::State& state) {
+    BuildTree(true);
+    for (auto _ : state) Frame::Run(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 500);
+    TearDown();
+}
+BENCHMARK(BM_SteadyFrame500Images)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// A steady frame of the polygon gallery (about 90 polygons and texts, nothing changing): what the
+// interface costs when nothing is rebuilt. Headless frames are not drawn, so this is the interface
+// phase's walk and bookkeeping on top of the frame loop.
+#include <filesystem>
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneLoader.h"
+#include "game/Samples/PolygonGallery.h"
+#include "packages/procedural_polygon/Runtime/MeshGenerator.h"
+
+namespace {
+
+void BM_PolygonGallerySteadyFrame(benchmark::State& state) {
+    Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
+    Engine::Screen::SetSize(1080, 1920);
+    Orbelle::Dustwain::Samples::RegisterPolygonGallery();
+    Engine::SceneLoader::LoadSceneNow(Orbelle::Dustwain::Samples::PolygonGallerySceneName);
+    for (int i = 0; i < 3; ++i) Engine::Frame::Run(1.0f / 60.0f);
+    for (auto _ : state) Engine::Frame::Run(1.0f / 60.0f);
+    std::size_t graphics = 0;
+    for (Canvas* canvas : Canvas::RootCanvases()) graphics += canvas->Graphics().size();
+    state.counters["graphics"] = static_cast<double>(graphics);
+    TearDown();
+    Engine::SceneLoader::Clear();
+    Kitwork::ProceduralPolygons::MeshGenerator::ClearCache();
+}
+BENCHMARK(BM_PolygonGallerySteadyFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

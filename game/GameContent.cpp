@@ -7,6 +7,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "game/Common/Init/GlobalObjects.h"
+#include "game/Gameplay/Level/LevelDescriptionLoader.h"
+#include "game/Gameplay/Constants/PhysicsLayers.h"
+#include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Services/Initializer.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Settings/SettingsLoader.h"
@@ -22,6 +25,7 @@ using Services::Settings::SettingsLoader;
 struct LoadedSettings {
     GameSettings gameSettings;
     ComponentSettings componentSettings;
+    Gameplay::Level::LevelDescription level1;
 };
 
 /// Every load, kept for the process: services and components keep references into the assets.
@@ -38,7 +42,13 @@ void RegisterGameContent() {
     auto settings = std::make_unique<LoadedSettings>(LoadedSettings{
         SettingsLoader::LoadGameSettings(root / SettingsLoader::GameSettingsAsset),
         SettingsLoader::LoadComponentSettings(root / SettingsLoader::ComponentSettingsAsset),
+        {},
     });
+    // The level is checked against the settings just read (its enemies must have records there).
+    settings->level1 = Gameplay::Level::LevelDescriptionLoader::LoadLevel(
+        Gameplay::Level::LevelDescriptionLoader::LevelFile(root, Level1Name), settings->gameSettings);
+    // Checked before anything is registered too; applying it only sets the process-wide matrix.
+    Gameplay::Constants::PhysicsLayers::LoadMatrix(root / Gameplay::Constants::PhysicsLayers::MatrixAsset);
     const LoadedSettings& loaded = *Loads().emplace_back(std::move(settings));
 
     Engine::ObjectTemplates::Register("GlobalObjects", [&loaded](Engine::SceneObject& root) {
@@ -46,11 +56,16 @@ void RegisterGameContent() {
         auto* gameSettingsService = root.AddComponent<Services::Settings::GameSettingsService>(loaded.gameSettings);
         root.AddComponent<Services::Initializer>(gameSettingsService);
     });
+    Gameplay::Templates::RegisterActorTemplates(&loaded.componentSettings.ShotCameraShakeSettings(),
+                                                &loaded.componentSettings.TrainCameraShakeSettings(),
+                                                &loaded.componentSettings.CowboyEquipmentSetDataCollection());
 }
 
 const Services::Settings::GameSettings* LoadedGameSettings() {
     return Loads().empty() ? nullptr : &Loads().back()->gameSettings;
 }
+
+const Gameplay::Level::LevelDescription* LoadedLevel1() { return Loads().empty() ? nullptr : &Loads().back()->level1; }
 
 const Services::Settings::ComponentSettings* LoadedComponentSettings() {
     return Loads().empty() ? nullptr : &Loads().back()->componentSettings;

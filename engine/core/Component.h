@@ -8,6 +8,8 @@
 //   LateUpdate after every Update and the frame's continuations (only types that override it);
 //   OnDisable  on every change away from "enabled and active in hierarchy";
 //   OnDestroy  once, when the deferred destroy runs at the end of the frame (only if Awake ran).
+// World.h gives the exact rules, including what happens to things added to a hierarchy that is being
+// destroyed.
 // The handlers are public so the engine can tell at compile time which ones a type overrides; only the
 // engine calls them.
 #include <cstdint>
@@ -77,6 +79,12 @@ protected:
     Component() = default;
     /// Changes the enabled flag and runs OnEnable/OnDisable when the live state changes.
     void SetEnabledInternal(bool enabled);
+    /// True when the component is live or about to be: Awake ran, it is enabled, its object is active
+    /// in the hierarchy and neither is being destroyed (true inside Awake and OnEnable, false inside
+    /// OnDisable and OnDestroy).
+    bool CanBeLive() const;
+    /// True once the component is on a scene object (false inside its constructor).
+    bool IsAttached() const { return m_sceneObject != nullptr; }
     /// Hook for behaviours: runs right after OnDisable (routines stop there).
     virtual void AfterDisable() {}
 
@@ -92,7 +100,9 @@ private:
     bool m_live = false;  // OnEnable ran and OnDisable has not since
     bool m_started = false;
     bool m_inStartQueue = false;
-    bool m_destroyPending = false;
+    bool m_destroyPending = false;  // Destroy was asked for this component itself
+    bool m_destroying = false;      // its own destroy is running
+    bool m_destroyHandled = false;  // OnDestroy ran
 };
 
 /// Execution order of a component type: `static constexpr int kExecutionOrder = -1;` in the class.

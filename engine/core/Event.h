@@ -1,11 +1,16 @@
 #pragma once
 // Event: an ordered list of listeners (Delegate<void(Args...)>) called in the order they were added.
 //
-// Snapshot strategy: copy-on-write. The list lives in a shared block; Invoke holds a reference to the
-// block it started with (a reference-count bump, no allocation) and walks it. Add, Remove and Clear
-// change the block in place when nobody else holds it, and otherwise work on a fresh copy, so listeners
-// added or removed during an Invoke take effect from the next Invoke. The Event itself may even be
-// destroyed by one of its listeners; the running Invoke finishes on its snapshot.
+// Changes during a delivery:
+// - a listener added while Invoke runs waits for the next Invoke (a nested Invoke started after the
+//   add is a new delivery and does call it);
+// - a listener removed (or cleared) while Invoke runs is not called from then on, not even by the
+//   running Invoke when its turn comes: whoever removed it may already have freed its target.
+// How: the list lives in a shared block. Invoke holds the block (a reference-count bump, no
+// allocation) and walks the entries present when it started, by index. While any Invoke runs on the
+// block, Remove and Clear only mark entries as removed, and Add appends behind the walked range; the
+// marked entries are swept when the outermost Invoke ends. The Event itself may even be destroyed by
+// one of its listeners; the running Invoke then finishes on the block it holds.
 // Invoke with no listeners touches nothing and never allocates.
 #include <cstddef>
 #include <memory>
@@ -16,29 +21,47 @@
 
 namespace Engine {
 
-/// A multicast callback; see the snapshot strategy above.
+/// A multicast callback; see the delivery rules above.
 template <typename... Args>
 class Event {
 public:
     /// The listener type.
     using Listener = Delegate<void(Args...)>;
 
+    /// An event without listeners.
+    Event() = default;
+    /// An independent event with the same listeners.
+    Event(const Event& other) { CopyFrom(other); }
+    /// Replaces the listeners with a copy of `other`'s; a running Invoke of this event sees its own
+    /// entries as removed.
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+    /// Takes the other's listeners.
+    Event(Event&&) noexcept = default;
+    /// Takes the other's listeners.
+    Event& operator=(Event&&) noexcept = default;
+
     /// Appends `listener`; an empty delegate is ignored. The same listener may be added more than once.
     void Add(Listener listener) {
         if (!listener) return;
-        Writable().push_back(std::move(listener));
+        if (!m_block) m_block = std::make_shared<Block>();
+        m_block->entries.push_back(Entry{std::move(listener), false});
+        ++m_block->live;
     }
 
     /// Removes the most recently added entry equal to `listener`; false when there is none.
     bool Remove(const Listener& listener) {
-        if (!listener || !m_listeners) return false;
-        const std::vector<Listener>& list = *m_listeners;
-        for (std::size_t i = list.size(); i-- > 0;) {
-            if (list[i] == listener) {
-                std::vector<Listener>& writable = Writable();
-                writable.erase(writable.begin() + static_cast<std::ptrdiff_t>(i));
-                return true;
-            }
+        if (!listener || !m_block) return false;
+        std::vector<Entry>& entries = m_block->entries;
+        for (std::size_t i = entries.size(); i-- > 0;) {
+            if (entries[i].removed || !(entries[i].listener == listener)) continue;
+            Drop(i);
+            return true;
         }
         return false;
     }
@@ -55,37 +78,85 @@ public:
         return *this;
     }
 
-    /// Calls every listener present when the call starts, in order. A listener's exception ends the
-    /// call and propagates.
+    /// Calls every listener present when the call starts and not removed before its turn, in order.
+    /// A listener's exception ends the call and propagates.
     void Invoke(Args... args) const {
-        if (!m_listeners || m_listeners->empty()) return;
-        const std::shared_ptr<const std::vector<Listener>> snapshot = m_listeners;
-        for (const Listener& listener : *snapshot) listener(args...);
+        if (!m_block || m_block->live == 0) return;
+        const std::shared_ptr<Block> block = m_block;  // keeps the list alive whatever listeners do
+        struct Walk {
+            Block& block;
+            explicit Walk(Block& b) : block(b) { ++block.invoking; }
+            ~Walk() {
+                if (--block.invoking == 0 && block.hasRemoved) block.Sweep();
+            }
+        } walk(*block);
+        const std::size_t count = block->entries.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (block->entries[i].removed) continue;
+            // A copy: a listener that adds listeners may move the entries while it runs.
+            const Listener listener = block->entries[i].listener;
+            listener(args...);
+        }
     }
 
     /// Same as Invoke.
     void operator()(Args... args) const { Invoke(args...); }
 
     /// The number of entries (a listener added twice counts twice).
-    std::size_t Count() const noexcept { return m_listeners ? m_listeners->size() : 0; }
+    std::size_t Count() const noexcept { return m_block ? m_block->live : 0; }
 
     /// True when there is at least one entry.
     bool HasListeners() const noexcept { return Count() != 0; }
 
-    /// Removes every entry; a running Invoke finishes on its snapshot.
-    void Clear() noexcept { m_listeners.reset(); }
-
-private:
-    /// The list, copied first when an Invoke (or a copy of this Event) shares it.
-    std::vector<Listener>& Writable() {
-        if (!m_listeners)
-            m_listeners = std::make_shared<std::vector<Listener>>();
-        else if (m_listeners.use_count() > 1)
-            m_listeners = std::make_shared<std::vector<Listener>>(*m_listeners);
-        return *m_listeners;
+    /// Removes every entry; a running Invoke calls none of them from then on.
+    void Clear() noexcept {
+        if (!m_block) return;
+        if (m_block->invoking == 0) {
+            m_block->entries.clear();
+            m_block->live = 0;
+            return;
+        }
+        for (std::size_t i = 0; i < m_block->entries.size(); ++i)
+            if (!m_block->entries[i].removed) Drop(i);
     }
 
-    std::shared_ptr<std::vector<Listener>> m_listeners;
+private:
+    struct Entry {
+        Listener listener;
+        bool removed;
+    };
+    struct Block {
+        std::vector<Entry> entries;
+        std::size_t live = 0;     // entries not removed
+        int invoking = 0;         // Invokes walking the entries now
+        bool hasRemoved = false;  // some entries are marked and wait for the sweep
+        void Sweep() noexcept {
+            std::erase_if(entries, [](const Entry& e) { return e.removed; });
+            hasRemoved = false;
+        }
+    };
+
+    void Drop(std::size_t index) noexcept {
+        Block& block = *m_block;
+        --block.live;
+        if (block.invoking == 0) {
+            block.entries.erase(block.entries.begin() + static_cast<std::ptrdiff_t>(index));
+            return;
+        }
+        block.entries[index].removed = true;
+        block.entries[index].listener = nullptr;  // releases its target now
+        block.hasRemoved = true;
+    }
+
+    void CopyFrom(const Event& other) {
+        if (!other.m_block || other.m_block->live == 0) return;
+        m_block = std::make_shared<Block>();
+        for (const Entry& entry : other.m_block->entries)
+            if (!entry.removed) m_block->entries.push_back(Entry{entry.listener, false});
+        m_block->live = m_block->entries.size();
+    }
+
+    std::shared_ptr<Block> m_block;
 };
 
 }  // namespace Engine

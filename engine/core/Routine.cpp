@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+
 namespace Engine {
 
 namespace {
@@ -75,10 +77,22 @@ void RoutinePromise::DropFrame() noexcept {
 
 }  // namespace detail
 
+bool RoutineSet::Admits() const {
+    if (!m_gate) return true;
+    std::string refusal;
+    if (m_gate(m_gateOwner, refusal)) return true;
+    Log::Error("StartRoutine: " + refusal + "; the routine is not started");
+    return false;
+}
+
 RoutineHandle RoutineSet::Start(Routine&& routine) {
     if (!routine.m_handle) throw std::invalid_argument("RoutineSet::Start: empty routine");
     if (routine.m_handle.done() || routine.m_handle.promise().m_continuation)
         throw std::invalid_argument("RoutineSet::Start: the routine already ran");
+    if (!Admits()) {
+        Routine dropped(std::move(routine));  // its frame never runs and goes here
+        return {};
+    }
     std::coroutine_handle<detail::RoutinePromise> handle = std::exchange(routine.m_handle, {});
     detail::RoutinePromise& promise = handle.promise();
     promise.m_id = ++g_nextRoutineId;
@@ -92,6 +106,10 @@ RoutineHandle RoutineSet::Start(Routine&& routine) {
 
 Task<void> RoutineSet::StartAsTask(Routine&& routine) {
     if (!routine.m_handle) throw std::invalid_argument("RoutineSet::StartAsTask: empty routine");
+    if (!Admits()) {
+        Routine dropped(std::move(routine));
+        return Task<void>::FromCanceled();
+    }
     auto completion = std::make_shared<detail::TaskState<void>>();
     routine.m_handle.promise().m_completion = completion;
     Start(std::move(routine));

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -221,18 +222,26 @@ struct RoutineHandle {
 /// The routines one owner runs. Stopping them, or destroying the set, destroys their frames.
 class RoutineSet {
 public:
-    /// An empty set.
+    /// Asked before every start: true lets it run; false refuses it, with `refusal` naming why.
+    using Gate = bool (*)(const void* owner, std::string& refusal);
+
+    /// An empty set that accepts every start.
     RoutineSet() noexcept = default;
+    /// An empty set whose starts `gate` decides for `owner` (a behaviour runs routines only while it
+    /// is active and enabled).
+    RoutineSet(Gate gate, const void* owner) noexcept : m_gate(gate), m_gateOwner(owner) {}
     RoutineSet(const RoutineSet&) = delete;
     RoutineSet& operator=(const RoutineSet&) = delete;
     /// Stops every routine.
     ~RoutineSet() { StopAll(); }
 
     /// Runs the routine at once up to its first wait and keeps it until it ends or is stopped.
-    /// invalid_argument for an empty routine or one that already ran.
+    /// invalid_argument for an empty routine or one that already ran. When the gate refuses, the
+    /// refusal is logged, the routine is dropped without running and the handle is empty.
     RoutineHandle Start(Routine&& routine);
     /// Starts the routine and returns a task that completes when it ends (faults with its failure,
-    /// is canceled by a cancellation exception). If it is stopped first, the task never completes.
+    /// is canceled by a cancellation exception). If it is stopped first, the task never completes;
+    /// when the gate refuses the start (logged), the task is canceled at once.
     Task<void> StartAsTask(Routine&& routine);
     /// Stops the routine; nothing happens when it already ended or is not in this set.
     void Stop(RoutineHandle handle) noexcept;
@@ -250,9 +259,13 @@ private:
     void Detach(detail::RoutinePromise& promise) noexcept;
     void StopRoutine(detail::RoutinePromise& promise) noexcept;
 
+    bool Admits() const;
+
     detail::RoutinePromise* m_first = nullptr;
     detail::RoutinePromise* m_last = nullptr;
     std::size_t m_count = 0;
+    Gate m_gate = nullptr;
+    const void* m_gateOwner = nullptr;
 };
 
 }  // namespace Engine

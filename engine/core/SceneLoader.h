@@ -4,6 +4,7 @@
 // built in one instantiation batch. Objects kept alive stay.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
@@ -21,10 +22,15 @@ public:
     static void Register(const std::string& name, Builder builder);
     /// True when a builder is registered under `name`.
     static bool Has(const std::string& name);
+    /// The names of every registered scene, sorted.
+    static std::vector<std::string> Names();
     /// Asks for scene `name` to replace the active one at the end of the frame; false (and an error
     /// logged) when no such scene is registered.
     static bool LoadScene(const std::string& name);
-    /// Replaces the active scene now (start-up and tests; not from inside a frame's handlers).
+    /// Replaces the active scene now (start-up and tests). Asked for while a frame, another load or
+    /// lifecycle handlers run, it is deferred instead (logged): to the end of the running load, else to
+    /// the end of the frame (the running one, or the next). Loads asked for by the new scene's own creation
+    /// handlers outside a frame run right after it, before this returns.
     static bool LoadSceneNow(const std::string& name);
     /// Asks for the active scene to be built again from its builder at the end of the frame.
     static bool ReloadActiveScene();

@@ -26,6 +26,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
         object->m_transform->m_parent = parent;
         parent->m_children.push_back(std::move(owned));
         object->m_activeInHierarchy = parent->GetSceneObject().ActiveInHierarchy();
+        object->m_inDyingHierarchy = parent->GetSceneObject().m_inDyingHierarchy;
     } else {
         Scene& scene = World::Instance().ActiveScene();
         object->m_scene = &scene;
@@ -45,20 +46,29 @@ bool SceneObject::IsDestroyPending() const {
     return false;
 }
 
-void SceneObject::SetLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == m_layer) return;
+    m_layer = clamped;
+    ++s_layerChanges;
+}
 
 void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
     const Transform* parent = m_transform->Parent();
-    const bool wasActive = m_activeInHierarchy;
-    RefreshActiveInHierarchy(parent ? parent->GetSceneObject().ActiveInHierarchy() : true);
-    if (wasActive != m_activeInHierarchy) World::Instance().OnHierarchyActivityChanged(*this, m_activeInHierarchy);
+    const bool wasLive = IsLiveInHierarchy();
+    if (parent)
+        RefreshHierarchyState(parent->GetSceneObject().m_activeInHierarchy, parent->GetSceneObject().m_inDyingHierarchy);
+    else
+        RefreshHierarchyState(true, false);
+    if (wasLive != IsLiveInHierarchy()) World::Instance().OnHierarchyActivityChanged(*this, IsLiveInHierarchy());
 }
 
-void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
+void SceneObject::RefreshHierarchyState(bool parentActive, bool parentDying) {
     m_activeInHierarchy = parentActive && m_activeSelf;
-    for (auto& child : m_transform->m_children) child->RefreshActiveInHierarchy(m_activeInHierarchy);
+    m_inDyingHierarchy = parentDying || m_dying;
+    for (auto& child : m_transform->m_children) child->RefreshHierarchyState(m_activeInHierarchy, m_inDyingHierarchy);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component, std::int32_t executionOrder, std::uint8_t steps) {

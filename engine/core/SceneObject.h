@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, an active flag, a layer, a transform and components. It is owned by its
 // scene (roots) or by its parent's transform; everyone else holds it through Ref<SceneObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ public:
     int Layer() const { return m_layer; }
     /// Sets the layer (clamped to 0..31).
     void SetLayer(int layer);
+    /// Times any object's layer was changed since start: lets per-step readers skip the layer check.
+    static std::uint64_t LayerChangeCount() { return s_layerChanges; }
     /// The object's transform.
     Transform& GetTransform() const { return *m_transform; }
     /// The scene the object belongs to (its root's).
@@ -102,13 +105,19 @@ private:
     friend class Component;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> component, std::int32_t executionOrder, std::uint8_t steps);
-    void RefreshActiveInHierarchy(bool parentActive);
+    /// Recomputes the active and dying flags of this object and its subtree from the parent's.
+    void RefreshHierarchyState(bool parentActive, bool parentDying);
+    /// Active in the hierarchy and not part of a hierarchy being destroyed: its components may be live.
+    bool IsLiveInHierarchy() const { return m_activeInHierarchy && !m_inDyingHierarchy; }
 
     std::string m_name;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
+    bool m_dying = false;             // this object's destroy is running
+    bool m_inDyingHierarchy = false;  // it or an ancestor is dying
     int m_layer = 0;
+    static inline std::uint64_t s_layerChanges = 0;
     Scene* m_scene = nullptr;  // set on roots; children ask their root
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -9,11 +9,11 @@ void Time::SetTimeScale(float scale) { s_timeScale = (std::isfinite(scale) && sc
 
 void Time::BeginFrame(float unscaledSeconds) {
     if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0.0f) unscaledSeconds = 0.0f;
-    unscaledSeconds = std::min(unscaledSeconds, MaximumDeltaTime);
     ++s_frameCount;
-    s_unscaledDeltaTime = unscaledSeconds;
-    s_deltaTime = unscaledSeconds * s_timeScale;
-    s_realTime += unscaledSeconds;
+    s_realTime += unscaledSeconds;  // the clock's time, stall and all
+    const float frameSeconds = std::min(unscaledSeconds, MaximumDeltaTime);
+    s_unscaledDeltaTime = frameSeconds;
+    s_deltaTime = frameSeconds * s_timeScale;
     s_time += s_deltaTime;
 }
 

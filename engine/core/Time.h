@@ -1,6 +1,12 @@
 #pragma once
-// Frame time. The frame loop advances it once per frame with the real (unscaled) frame time; scaled
-// time is that times the global time scale, so it stands still at time scale 0.
+// Frame time. The frame loop advances it once per frame with the real (unscaled) time the frame took,
+// as its clock measured it (the window loop reads the performance counter; headless runs and tests
+// pass a fixed step, so they repeat exactly). Two readings come from it:
+// - frame time (DeltaTime, UnscaledDeltaTime, TimeSinceStart): capped at MaximumDeltaTime per frame,
+//   so a stall (a debugger, a dragged window) is not one huge simulation step; scaled time is that
+//   times the global time scale, so it stands still at time scale 0;
+// - real time (RealtimeSinceStartup): the full measured durations, never capped, so it follows the
+//   clock through a stall and real-time waits end when they should.
 #include <cstdint>
 
 namespace Engine {
@@ -9,7 +15,7 @@ class Time {
 public:
     /// Scaled seconds of the current frame.
     static float DeltaTime() { return s_deltaTime; }
-    /// Real seconds of the current frame.
+    /// Real seconds of the current frame, capped at MaximumDeltaTime.
     static float UnscaledDeltaTime() { return s_unscaledDeltaTime; }
     /// The global time scale (>= 0).
     static float TimeScale() { return s_timeScale; }
@@ -17,7 +23,7 @@ public:
     static void SetTimeScale(float scale);
     /// Scaled seconds since start, at the beginning of this frame.
     static double TimeSinceStart() { return s_time; }
-    /// Real seconds since start, at the beginning of this frame.
+    /// Real seconds since start, at the beginning of this frame: the clock's, stalls included.
     static double RealtimeSinceStartup() { return s_realTime; }
     /// Frames begun since start; the first frame is 1.
     static std::int64_t FrameCount() { return s_frameCount; }
@@ -27,10 +33,12 @@ public:
     static int TargetFrameRate() { return s_targetFrameRate; }
     /// Sets the wanted frame rate of the window loop.
     static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
-    /// Caps one frame's real time so that a stall (a debugger, a dragged window) is not one huge step.
+    /// Caps one frame's frame time so that a stall (a debugger, a dragged window) is not one huge step;
+    /// real time is not capped.
     static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 
-    /// Starts a new frame that took `unscaledSeconds` of real time. Called by the frame loop only.
+    /// Starts a new frame that took `unscaledSeconds` of real time (negative or non-finite: 0). Called
+    /// by the frame loop only.
     static void BeginFrame(float unscaledSeconds);
     /// Back to the state at start-up (tests).
     static void Reset();

@@ -121,6 +121,7 @@ void Transform::SetSiblingIndex(int index) {
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from < 0 || from == to) return;
+    ++s_hierarchyRevision;
     auto owned = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
@@ -141,6 +142,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
     Scene* scene = object.GetScene();
+    ++s_hierarchyRevision;
+    const bool wasLive = object.IsLiveInHierarchy();
 
     auto& from = SiblingList();
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
@@ -171,9 +174,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         MarkDirty();
     }
 
-    const bool wasActive = object.ActiveInHierarchy();
-    object.RefreshActiveInHierarchy(m_parent ? m_parent->GetSceneObject().ActiveInHierarchy() : true);
-    if (wasActive != object.ActiveInHierarchy()) World::Instance().OnHierarchyActivityChanged(object, object.ActiveInHierarchy());
+    // Moving in or out of an inactive hierarchy, or of one being destroyed, changes whether the
+    // object's components may be live.
+    if (m_parent)
+        object.RefreshHierarchyState(m_parent->GetSceneObject().m_activeInHierarchy, m_parent->GetSceneObject().m_inDyingHierarchy);
+    else
+        object.RefreshHierarchyState(true, false);
+    if (wasLive != object.IsLiveInHierarchy()) World::Instance().OnHierarchyActivityChanged(object, object.IsLiveInHierarchy());
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent. The transform also owns the
 // object's children. World matrices are cached and recomputed lazily: a change marks the transform and
 // its descendants dirty, and a descendant is never clean while an ancestor is dirty.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,9 @@ public:
     void SetSiblingIndex(int index);
     /// True when this is `ancestor` or below it.
     bool IsChildOf(const Transform& ancestor) const;
+    /// Counts re-parentings and sibling moves of every transform, so that a cached walk of a hierarchy
+    /// (the canvas's drawing order) knows when to walk again.
+    static std::uint64_t HierarchyRevision() { return s_hierarchyRevision; }
 
 private:
     friend class SceneObject;
@@ -92,6 +96,7 @@ private:
     mutable bool m_dirty = true;
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
+    static inline std::uint64_t s_hierarchyRevision = 0;
 };
 
 }  // namespace Engine

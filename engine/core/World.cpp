@@ -7,10 +7,17 @@
 
 namespace Engine {
 namespace {
-bool ByKey(const Component* a, const Component* b) {
-    if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
-    return a->CreationSequence() < b->CreationSequence();
-}
+/// Counts the handlers on the stack, so that the world knows its lists are in use.
+class HandlerScope {
+public:
+    explicit HandlerScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~HandlerScope() { --m_depth; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    int& m_depth;
+};
 }  // namespace
 
 World& World::Instance() {
@@ -20,59 +27,49 @@ World& World::Instance() {
 
 World::World() : m_activeScene(std::make_unique<Scene>("")), m_persistentScene(std::make_unique<Scene>("KeepAlive")) {}
 
+World::StepEntry World::EntryOf(Component& component) {
+    return StepEntry{component.m_executionOrder, component.m_sequence, Ref<Component>(&component)};
+}
+
+bool World::ByKey(const StepEntry& a, const StepEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+}
+
 void World::Register(Component& component) {
     component.m_sequence = m_nextSequence++;
-    const StepEntry entry{component.m_executionOrder, component.m_sequence, &component};
+    const StepEntry entry = EntryOf(component);
     if (component.m_steps & StepUpdate) m_newUpdates.push_back(entry);
     if (component.m_steps & StepLateUpdate) m_newLateUpdates.push_back(entry);
-    if (!component.m_sceneObject->ActiveInHierarchy()) return;
+    // On an inactive object, or one being destroyed, creation waits (for ever in the second case).
+    if (!component.m_sceneObject->IsLiveInHierarchy()) return;
     if (m_batchDepth > 0) {
-        m_batchPending.push_back(&component);
+        m_batchPending.push_back(entry);
     } else {
-        std::vector<Component*> one{&component};
+        EntryList& one = AcquireScratch();
+        one.push_back(entry);
         Activate(one);
+        ReleaseScratch();
     }
-}
-
-void World::RemoveFrom(std::vector<StepEntry>& list, const Component& component) {
-    auto it = std::lower_bound(list.begin(), list.end(), component, [](const StepEntry& e, const Component& c) {
-        return e.order != c.ExecutionOrder() ? e.order < c.ExecutionOrder() : e.sequence < c.CreationSequence();
-    });
-    if (it != list.end() && it->sequence == component.CreationSequence()) it->component = nullptr;
-}
-
-void World::Unregister(Component& component) {
-    m_stepListsHaveHoles = m_stepListsHaveHoles || (component.m_steps & (StepUpdate | StepLateUpdate)) != 0;
-    if (component.m_steps & StepUpdate) {
-        RemoveFrom(m_updates, component);
-        for (auto& e : m_newUpdates)
-            if (e.component == &component) e.component = nullptr;
-    }
-    if (component.m_steps & StepLateUpdate) {
-        RemoveFrom(m_lateUpdates, component);
-        for (auto& e : m_newLateUpdates)
-            if (e.component == &component) e.component = nullptr;
-    }
-    if (component.m_inStartQueue) {
-        std::erase(m_startQueue, &component);
-        component.m_inStartQueue = false;
-    }
-    std::replace(m_batchPending.begin(), m_batchPending.end(), &component, static_cast<Component*>(nullptr));
 }
 
 void World::EndBatch() {
     if (--m_batchDepth > 0) return;
     if (m_batchPending.empty()) return;
-    std::vector<Component*> pending;
+    EntryList& pending = AcquireScratch();
     pending.swap(m_batchPending);
     Activate(pending);
+    pending.clear();
+    ReleaseScratch();
 }
 
-void World::Activate(std::vector<Component*>& components) {
-    std::erase(components, nullptr);
+void World::Activate(EntryList& components) {
     std::sort(components.begin(), components.end(), ByKey);  // keys are unique: no stable sort needed
-    for (Component* component : components) {
-        if (component->m_destroyPending || !component->m_sceneObject->ActiveInHierarchy()) continue;
+    HandlerScope scope(m_handlerDepth);
+    for (const StepEntry& entry : components) {
+        Component* component = entry.component.Get();
+        if (!component) continue;  // deleted by an earlier handler
+        if (component->m_destroyPending || component->m_destroying) continue;
+        if (!component->m_sceneObject->IsLiveInHierarchy()) continue;
         if (!component->m_awoken) {
             component->m_awoken = true;
             component->Awake();
@@ -82,13 +79,14 @@ void World::Activate(std::vector<Component*>& components) {
 }
 
 void World::RefreshLive(Component& component) {
-    const bool wanted = component.m_awoken && component.m_enabled && component.m_sceneObject->ActiveInHierarchy();
+    const bool wanted = component.CanBeLive();
     if (wanted == component.m_live) return;
+    HandlerScope scope(m_handlerDepth);
     component.m_live = wanted;
     if (wanted) {
         if (component.m_steps != 0 && !component.m_started && !component.m_inStartQueue) {
             component.m_inStartQueue = true;
-            m_startQueue.push_back(&component);
+            m_startQueue.push_back(EntryOf(component));
         }
         component.OnEnable();
     } else {
@@ -97,27 +95,27 @@ void World::RefreshLive(Component& component) {
     }
 }
 
-void World::Collect(SceneObject& object, std::vector<Component*>& out) {
-    for (auto& component : object.m_components) out.push_back(component.get());
+void World::Collect(SceneObject& object, EntryList& out) {
+    for (auto& component : object.m_components) out.push_back(EntryOf(*component));
     for (auto& child : object.GetTransform().m_children) Collect(*child, out);
 }
 
-std::vector<Component*>& World::AcquireScratch() {
+World::EntryList& World::AcquireScratch() {
     if (m_scratchDepth == m_scratch.size()) m_scratch.emplace_back();
-    std::vector<Component*>& buffer = m_scratch[m_scratchDepth++];
+    EntryList& buffer = m_scratch[m_scratchDepth++];
     buffer.clear();
     return buffer;
 }
 
-void World::OnHierarchyActivityChanged(SceneObject& object, bool nowActive) {
+void World::OnHierarchyActivityChanged(SceneObject& object, bool nowLive) {
     // Handlers may change activity again (nested calls), so each level takes its own reused buffer.
-    std::vector<Component*>& components = AcquireScratch();
+    EntryList& components = AcquireScratch();
     struct Release {
-        std::size_t& depth;
-        ~Release() { --depth; }
-    } release{m_scratchDepth};
+        World& world;
+        ~Release() { world.ReleaseScratch(); }
+    } release{*this};
     Collect(object, components);
-    if (nowActive) {
+    if (nowLive) {
         if (m_batchDepth > 0) {
             m_batchPending.insert(m_batchPending.end(), components.begin(), components.end());
         } else {
@@ -125,7 +123,9 @@ void World::OnHierarchyActivityChanged(SceneObject& object, bool nowActive) {
         }
         return;
     }
-    for (Component* component : components) RefreshLive(*component);
+    HandlerScope scope(m_handlerDepth);
+    for (const StepEntry& entry : components)
+        if (Component* component = entry.component.Get()) RefreshLive(*component);
 }
 
 void World::KeepAlive(SceneObject& object) {
@@ -135,9 +135,9 @@ void World::KeepAlive(SceneObject& object) {
     SceneObject& rootObject = root.GetSceneObject();
     Scene* from = rootObject.m_scene;
     if (from == m_persistentScene.get()) return;
-    auto it = std::find_if(from->m_roots.begin(), from->m_roots.end(), [&](const auto& p) { return p.get() == &rootObject; });
+    auto it = std::find_if(from->m_roots.rbegin(), from->m_roots.rend(), [&](const auto& p) { return p.get() == &rootObject; });
     m_persistentScene->m_roots.push_back(std::move(*it));
-    from->m_roots.erase(it);
+    from->m_roots.erase(std::next(it).base());
     rootObject.m_scene = m_persistentScene.get();
 }
 
@@ -145,9 +145,9 @@ void World::MoveToActiveScene(SceneObject& object) {
     SceneObject& rootObject = object.GetTransform().Root().GetSceneObject();
     Scene* from = rootObject.m_scene;
     if (from == m_activeScene.get()) return;
-    auto it = std::find_if(from->m_roots.begin(), from->m_roots.end(), [&](const auto& p) { return p.get() == &rootObject; });
+    auto it = std::find_if(from->m_roots.rbegin(), from->m_roots.rend(), [&](const auto& p) { return p.get() == &rootObject; });
     m_activeScene->m_roots.push_back(std::move(*it));
-    from->m_roots.erase(it);
+    from->m_roots.erase(std::next(it).base());
     rootObject.m_scene = m_activeScene.get();
 }
 
@@ -167,67 +167,132 @@ void World::Destroy(Component* component) {
     m_destroyComponents.emplace_back(component);
 }
 
-void World::DestroyNow(SceneObject& object) {
-    std::vector<Component*> components;
-    Collect(object, components);
-    for (Component* component : components) component->m_destroyPending = true;
-    for (Component* component : components)
-        if (component->m_live) {
-            component->m_live = false;
-            component->OnDisable();
-            component->AfterDisable();
-        }
-    for (Component* component : components)
-        if (component->m_awoken) component->OnDestroy();
-    for (Component* component : components) Unregister(*component);
+void World::DestroyObjects(std::vector<Ref<SceneObject>>& objects) {
+    ++m_destroyDepth;
+    // Every doomed hierarchy counts as inactive from here on (see the rules in World.h).
+    for (const Ref<SceneObject>& ref : objects) {
+        SceneObject* object = ref.Get();
+        if (!object || object->m_dying) continue;
+        object->m_dying = true;
+        object->m_destroyPending = true;
+        const Transform* parent = object->GetTransform().Parent();
+        if (parent)
+            object->RefreshHierarchyState(parent->GetSceneObject().m_activeInHierarchy, parent->GetSceneObject().m_inDyingHierarchy);
+        else
+            object->RefreshHierarchyState(true, false);
+    }
+    for (const Ref<SceneObject>& ref : objects)
+        if (SceneObject* object = ref.Get()) RunDestroyHandlers(*object);
+    DeleteDestroyed(objects);
+    --m_destroyDepth;
+}
 
-    auto& siblings = object.GetTransform().SiblingList();
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == siblings.end()) return;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    siblings.erase(it);
-    owned.reset();
+void World::RunDestroyHandlers(SceneObject& object) {
+    HandlerScope scope(m_handlerDepth);
+    Ref<SceneObject> self(&object);
+    EntryList& components = AcquireScratch();
+    struct Release {
+        World& world;
+        ~Release() { world.ReleaseScratch(); }
+    } release{*this};
+
+    // OnDisable for what is live, depth first. What handlers move in later is disabled as it arrives.
+    Collect(object, components);
+    for (const StepEntry& entry : components)
+        if (Component* component = entry.component.Get()) RefreshLive(*component);
+
+    // OnDestroy for every awoken component still in the hierarchy, again and again while handlers move
+    // awoken components in; what they move out is left alone.
+    for (int round = 0; self; ++round) {
+        components.clear();
+        Collect(object, components);
+        bool ran = false;
+        for (const StepEntry& entry : components) {
+            Component* component = entry.component.Get();
+            if (!component || !component->m_awoken || component->m_destroyHandled) continue;
+            if (!component->m_sceneObject->m_inDyingHierarchy) continue;  // moved out by a handler
+            component->m_destroyHandled = true;
+            ran = true;
+            component->OnDestroy();
+        }
+        if (!ran || !self) break;
+        if (round + 1 == kMaxDestroyRounds) {
+            Log::Error("Destroy: the handlers of '" + object.Name() + "' keep adding live components; the rest is deleted without OnDestroy");
+            break;
+        }
+    }
+}
+
+void World::DeleteDestroyed(std::vector<Ref<SceneObject>>& objects) {
+    // Only the topmost doomed objects are taken out of their sibling lists: each owns the rest of its
+    // subtree. Each list is swept once, so deleting many siblings is linear.
+    m_sweptLists.clear();
+    for (const Ref<SceneObject>& ref : objects) {
+        SceneObject* object = ref.Get();
+        if (!object || !object->m_dying) continue;
+        const Transform* parent = object->GetTransform().Parent();
+        if (parent && parent->GetSceneObject().m_inDyingHierarchy) continue;
+        m_sweptLists.push_back(&object->GetTransform().SiblingList());
+    }
+    std::sort(m_sweptLists.begin(), m_sweptLists.end());
+    m_sweptLists.erase(std::unique(m_sweptLists.begin(), m_sweptLists.end()), m_sweptLists.end());
+    for (auto* siblings : m_sweptLists) {
+        // Stable compaction by hand: std::stable_partition would allocate a buffer.
+        auto write = siblings->begin();
+        for (auto read = siblings->begin(); read != siblings->end(); ++read) {
+            if ((*read)->m_dying) {
+                m_doomed.push_back(std::move(*read));
+            } else {
+                if (write != read) *write = std::move(*read);
+                ++write;
+            }
+        }
+        siblings->erase(write, siblings->end());
+    }
+    m_sweptLists.clear();
+    // Deleted last, once every list is consistent again: destructors may look at the world.
+    m_doomed.clear();
 }
 
 void World::DestroyNow(Component& component) {
-    if (component.m_live) {
-        component.m_live = false;
-        component.OnDisable();
-        component.AfterDisable();
+    component.m_destroying = true;
+    {
+        HandlerScope scope(m_handlerDepth);
+        RefreshLive(component);
+        if (component.m_awoken && !component.m_destroyHandled) {
+            component.m_destroyHandled = true;
+            component.OnDestroy();
+        }
     }
-    if (component.m_awoken) component.OnDestroy();
-    Unregister(component);
     auto& list = component.m_sceneObject->m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) list.erase(it);
 }
 
 void World::ProcessDestroys() {
-    std::vector<Ref<SceneObject>> objects;
-    std::vector<Ref<Component>> components;
+    if (m_destroyDepth > 0) return;  // a running pass takes what is asked for meanwhile
+    ++m_destroyDepth;
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
-        objects.swap(m_destroyObjects);
-        components.swap(m_destroyComponents);
-        for (auto& ref : components)
+        // Swapped with reused buffers: requests made by handlers go to the emptied ones.
+        m_destroyingObjects.swap(m_destroyObjects);
+        m_destroyingComponents.swap(m_destroyComponents);
+        for (const Ref<Component>& ref : m_destroyingComponents)
             if (Component* component = ref.Get()) DestroyNow(*component);
-        for (auto& ref : objects)
-            if (SceneObject* object = ref.Get()) DestroyNow(*object);
-        objects.clear();
-        components.clear();
+        DestroyObjects(m_destroyingObjects);
+        m_destroyingObjects.clear();
+        m_destroyingComponents.clear();
     }
+    --m_destroyDepth;
 }
 
-void World::MergeInto(std::vector<StepEntry>& list, std::vector<StepEntry>& added) {
-    std::erase_if(list, [](const StepEntry& e) { return e.component == nullptr; });
+void World::MergeInto(EntryList& list, EntryList& added) {
+    std::erase_if(list, [](const StepEntry& e) { return !e.component; });
     if (added.empty()) return;
-    std::erase_if(added, [](const StepEntry& e) { return e.component == nullptr; });
-    auto key = [](const StepEntry& a, const StepEntry& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    };
-    std::sort(added.begin(), added.end(), key);
+    std::erase_if(added, [](const StepEntry& e) { return !e.component; });
+    std::sort(added.begin(), added.end(), ByKey);
     const std::size_t middle = list.size();
     list.insert(list.end(), added.begin(), added.end());
-    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), key);
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), ByKey);
     added.clear();
 }
 
@@ -240,20 +305,23 @@ void World::MergeNewSteps() {
 void World::RunStarts() {
     if (m_startQueue.empty()) return;
     m_startScratch.clear();
-    std::erase_if(m_startQueue, [&](Component* c) {
+    std::erase_if(m_startQueue, [&](const StepEntry& entry) {
+        Component* c = entry.component.Get();
+        if (!c) return true;
         if (!c->m_live) return false;
-        m_startScratch.push_back(c);
+        m_startScratch.push_back(entry);
         c->m_inStartQueue = false;
         return true;
     });
     std::sort(m_startScratch.begin(), m_startScratch.end(), ByKey);
+    HandlerScope scope(m_handlerDepth);
     for (std::size_t i = 0; i < m_startScratch.size(); ++i) {
-        Component* component = m_startScratch[i];
+        Component* component = m_startScratch[i].component.Get();
         if (!component) continue;
         if (!component->m_live) {  // disabled by an earlier Start: wait for the next enable
             if (!component->m_inStartQueue) {
                 component->m_inStartQueue = true;
-                m_startQueue.push_back(component);
+                m_startQueue.push_back(m_startScratch[i]);
             }
             continue;
         }
@@ -265,37 +333,58 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     for (std::size_t i = 0; i < m_updates.size(); ++i) {
-        Component* component = m_updates[i].component;
+        Component* component = m_updates[i].component.Get();
         if (component && component->m_live && component->m_started) component->Update();
     }
 }
 
 void World::RunLateUpdates() {
     for (std::size_t i = 0; i < m_lateUpdates.size(); ++i) {
-        Component* component = m_lateUpdates[i].component;
+        Component* component = m_lateUpdates[i].component.Get();
         if (component && component->m_live && component->m_started) component->LateUpdate();
     }
 }
 
+void World::UnloadScene(Scene& scene) {
+    // Rounds, because handlers may create new roots in the scene while it unloads.
+    for (int round = 0; scene.RootCount() > 0; ++round) {
+        if (round == kMaxDestroyRounds) {
+            Log::Error("Scene '" + scene.Name() + "': handlers keep creating objects while it unloads; the rest is deleted without handlers");
+            break;
+        }
+        m_unloading.clear();
+        m_unloading.reserve(scene.m_roots.size());
+        for (const auto& root : scene.m_roots) m_unloading.emplace_back(root.get());
+        DestroyObjects(m_unloading);
+        m_unloading.clear();
+    }
+}
+
 void World::ReplaceActiveScene(std::string name) {
+    if (m_handlerDepth > 0 || m_destroyDepth > 0) {
+        Log::Error("ReplaceActiveScene('" + name + "') from a lifecycle handler is refused; load scenes through SceneLoader");
+        return;
+    }
     ProcessDestroys();
-    while (m_activeScene->RootCount() > 0) DestroyNow(m_activeScene->GetRoot(m_activeScene->RootCount() - 1));
+    UnloadScene(*m_activeScene);
     ProcessDestroys();
     m_activeScene = std::make_unique<Scene>(std::move(name));
 }
 
 void World::Shutdown() {
     ProcessDestroys();
-    for (Scene* scene : {m_activeScene.get(), m_persistentScene.get()})
-        while (scene->RootCount() > 0) DestroyNow(scene->GetRoot(scene->RootCount() - 1));
+    UnloadScene(*m_activeScene);
+    UnloadScene(*m_persistentScene);
     ProcessDestroys();
     m_activeScene = std::make_unique<Scene>("");
+    m_persistentScene = std::make_unique<Scene>("KeepAlive");
     m_updates.clear();
     m_newUpdates.clear();
     m_lateUpdates.clear();
     m_newLateUpdates.clear();
     m_startQueue.clear();
     m_batchPending.clear();
+    m_stepListsHaveHoles = false;
 }
 
 }  // namespace Engine

@@ -7,9 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/PrintableText.h"
+
 namespace Engine {
 namespace {
 
+/// The message quotes the file's own bytes at times (a misspelt member, a wrong value, the text near a
+/// syntax error), so it is made printable: the message goes to a terminal.
 std::string ErrorMessage(const std::string& file, const std::string& field, const std::string& problem) {
     std::string message = file;
     message += ": ";
@@ -18,7 +22,7 @@ std::string ErrorMessage(const std::string& file, const std::string& field, cons
         message += ": ";
     }
     message += problem;
-    return message;
+    return PrintableText(message);
 }
 
 // nlohmann's messages start with "[json.exception.parse_error.101] parse error at line 1, column 2: ";

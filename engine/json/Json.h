@@ -13,6 +13,19 @@
 //   - enums are stored as numbers and only the numbers of the enum's members load;
 //   - null is a value of the wrong type, not an absent member;
 //   - members the loader does not ask for are ignored unless it calls RejectUnknownMembers().
+//
+// Strict reading from a record's field list (ReadRecord): a record that lists its fields once through
+// VisitMembers (see the serializer below) is read strictly from that list: every listed field is
+// required (an older name listed beside it is accepted in its place), nested records and lists of
+// records are read the same way, enums load only from their members' numbers, members the list does not
+// name are refused, and then the record's own check runs when it has one:
+//
+//     template <class V> void VisitMembers(V& v) { v("health", health); v("wagons", wagons); }
+//     void CheckMembers(Engine::JsonReader& reader) const {   // optional
+//         if (wagons.empty()) reader.Fail("wagons", "the convoy needs at least one wagon");
+//     }
+//
+// Records whose fields are private befriend Engine::JsonAccess and keep both members private.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -40,7 +53,8 @@ using Json = nlohmann::ordered_json;
 /// A fault in a JSON file: unreadable, malformed, or a field that is missing or wrong.
 class JsonError : public std::runtime_error {
 public:
-    /// Builds the message "FILE: FIELD: PROBLEM" ("FILE: PROBLEM" when the field is empty).
+    /// Builds the message "FILE: FIELD: PROBLEM" ("FILE: PROBLEM" when the field is empty), with the
+    /// bytes a terminal would not show as themselves escaped (PrintableText).
     JsonError(std::string file, std::string field, std::string problem);
     /// The file (or other source name) the JSON came from.
     const std::string& File() const noexcept { return m_file; }
@@ -110,6 +124,39 @@ inline constexpr bool AlwaysFalse = false;
 
 }  // namespace JsonDetail
 
+namespace JsonDetail {
+struct RecordWriter;
+struct RecordReader;
+}  // namespace JsonDetail
+
+class JsonReader;
+
+/// Lets the JSON layer reach a record's field list and check when they are private: a record declares
+/// `friend struct Engine::JsonAccess;`.
+struct JsonAccess {
+    /// Calls the record's VisitMembers with `visitor`.
+    template <class R, class V>
+    static auto Visit(R& record, V& visitor) -> decltype(record.VisitMembers(visitor)) {
+        return record.VisitMembers(visitor);
+    }
+    /// Runs the record's CheckMembers after a strict read, when it has one.
+    template <class R>
+    static void Check(const R& record, JsonReader& reader) {
+        if constexpr (requires { record.CheckMembers(reader); }) record.CheckMembers(reader);
+    }
+};
+
+/// A type that lists its stored members through `template <class V> void VisitMembers(V&)`.
+template <class R>
+concept JsonRecord = requires(R& record, JsonDetail::RecordWriter& writer, JsonDetail::RecordReader& reader) {
+    JsonAccess::Visit(record, writer);
+    JsonAccess::Visit(record, reader);
+};
+
+/// Reads the object `reader` looks at into `out` strictly from out's field list (see the file comment).
+template <JsonRecord R>
+void ReadRecord(JsonReader& reader, R& out);
+
 /// Strict reader over one JSON object of a settings asset. Every fault throws a JsonError that names
 /// the file and the full path of the field. Readers are cheap views: the document must outlive them.
 class JsonReader {
@@ -130,6 +177,7 @@ public:
     bool Has(const char* key);
 
     /// Reads the member `key` into `out`; a missing member or a value of the wrong type or range throws.
+    /// Enums load from their members' numbers, records strictly from their field lists.
     template <class T>
     void Required(const char* key, T& out) {
         ReadValue(Member(key), JsonDetail::MemberPath(m_path, key), out);
@@ -215,6 +263,12 @@ private:
                 result.push_back(std::move(element));
             }
             out = std::move(result);
+        } else if constexpr (std::is_enum_v<T>) {
+            ReadEnum(value, field, out);
+        } else if constexpr (JsonRecord<T>) {
+            if (!value.is_object()) FailAt(field, "expected an object, got " + JsonDetail::Describe(value));
+            JsonReader members(value, m_file, field);
+            ReadRecord(members, out);
         } else {
             if (std::string problem = JsonDetail::Convert(value, out); !problem.empty())
                 FailAt(field, problem + ", got " + JsonDetail::Describe(value));
@@ -283,18 +337,6 @@ private:
 // ---------------------------------------------------------------------------------------------------
 
 namespace JsonDetail {
-struct RecordWriter;
-struct RecordReader;
-}  // namespace JsonDetail
-
-/// A type that lists its stored members through `template <class V> void VisitMembers(V&)`.
-template <class R>
-concept JsonRecord = requires(R& record, JsonDetail::RecordWriter& writer, JsonDetail::RecordReader& reader) {
-    record.VisitMembers(writer);
-    record.VisitMembers(reader);
-};
-
-namespace JsonDetail {
 
 Json WriteFloat(double value, bool isFloat);
 bool ReadFloat(const Json& value, double& out, bool isFloat);
@@ -349,7 +391,7 @@ Json WriteValue(const T& value) {
         Json object = Json::object();
         RecordWriter writer{object};
         // The writer only reads the members; VisitMembers is non-const so one list serves both ways.
-        const_cast<T&>(value).VisitMembers(writer);
+        JsonAccess::Visit(const_cast<T&>(value), writer);
         return object;
     } else {
         static_assert(AlwaysFalse<T>, "type not supported by the record serializer");
@@ -394,7 +436,7 @@ bool ReadValue(const Json& value, T& out) {
     } else if constexpr (JsonRecord<T>) {
         if (!value.is_object()) return false;
         RecordReader reader{value};
-        out.VisitMembers(reader);
+        JsonAccess::Visit(out, reader);
         return reader.ok;
     } else {
         static_assert(AlwaysFalse<T>, "type not supported by the record serializer");
@@ -435,6 +477,50 @@ template <JsonRecord R>
 bool FromJsonText(std::string_view text, R& out) {
     const Json document = JsonDetail::ParseRecordText(text);
     return document.is_object() && FromJson(document, out);
+}
+
+
+namespace JsonDetail {
+
+/// Visitor of a strict read: each listed field is required, under its name or an older one.
+struct StrictRecordReader {
+    JsonReader& reader;
+    template <class T>
+    void operator()(const char* name, T& member, std::initializer_list<const char*> olderNames = {}) {
+        const char* key = name;
+        for (auto older = olderNames.begin(); !reader.Has(key) && older != olderNames.end(); ++older)
+            if (reader.Has(*older)) key = *older;
+        reader.Required(key, member);
+    }
+};
+
+}  // namespace JsonDetail
+
+template <JsonRecord R>
+void ReadRecord(JsonReader& reader, R& out) {
+    if (!reader.Node().is_object())
+        reader.Fail(nullptr, "expected an object, got " + JsonDetail::Describe(reader.Node()));
+    R result;
+    JsonDetail::StrictRecordReader visitor{reader};
+    JsonAccess::Visit(result, visitor);
+    JsonAccess::Check(result, reader);
+    reader.RejectUnknownMembers();
+    out = std::move(result);
+}
+
+/// The record read strictly from the object `reader` looks at.
+template <JsonRecord R>
+R ReadRecord(JsonReader& reader) {
+    R record;
+    ReadRecord(reader, record);
+    return record;
+}
+
+/// The record read strictly from a parsed document; `file` names it in errors.
+template <JsonRecord R>
+R ReadRecord(const Json& document, const std::string& file) {
+    JsonReader reader(document, file);
+    return ReadRecord<R>(reader);
 }
 
 }  // namespace Engine

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumNames.h"
@@ -29,6 +30,7 @@ namespace Engine {
 
 class Collider2D;
 class PhysicsWorld2D;
+class Transform;
 
 /// How a body moves; stored by value.
 enum class BodyType2D : std::int32_t { Dynamic = 0, Kinematic = 1, Static = 2 };
@@ -102,6 +104,9 @@ private:
     float m_poseAngle = 0.0f;          // radians
     glm::vec2 m_framePosition{0.0f};   // the transform's pose read at the start of the current step
     float m_frameAngle = 0.0f;
+    glm::vec2 m_frameScale{1.0f};      // its signed x and y scale, read at the same time
+    glm::vec4 m_frameAxes{0.0f};       // the matrix's x-y axes that angle and scale were read from (NaN: none)
+    Transform* m_transform = nullptr;  // its object's transform, kept to spare the lookup every step
     bool m_needsResync = false;        // a collider shape changed: refresh the broad phase
     bool m_massDirty = false;
     bool m_wake = true;                // a static body: evaluate its contacts in the coming step

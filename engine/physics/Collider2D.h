@@ -107,6 +107,7 @@ private:
     glm::vec2 m_posePosition{0.0f};    // own body's pose (no owner)
     float m_poseAngle = 0.0f;
     std::vector<Transform*> m_chain;   // transforms from the collider up to its owner, or to the root
+    Transform* m_transform = nullptr;  // its object's transform, kept to spare the lookup every step
 };
 
 }  // namespace Engine

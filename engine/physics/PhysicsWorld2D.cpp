@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <box2d/box2d.h>
@@ -45,6 +46,16 @@ b2Vec2 ToB2(const glm::vec2& v) { return b2Vec2(v.x, v.y); }
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+// The contact filter reads what it needs from the fixture itself (which Box2D has at hand), not from the
+// collider: the layer in the category bits and the trigger flag in the mask bits.
+b2Filter FixtureFilter(int layer, bool isTrigger) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<std::uint16_t>(layer);
+    filter.maskBits = isTrigger ? 1 : 0;
+    filter.groupIndex = 0;
+    return filter;
 }
 
 glm::vec2 ExtentFor(const Collider2D& collider, glm::vec2 extent, float scaleX, float scaleY) {
@@ -153,15 +164,9 @@ void PhysicsWorld2D::FixedStep() {
     ++m_stepCount;
     if (m_bodies.empty() && m_colliders.empty()) return;
     SyncBeforeStep();
-    // Bodies that do not move by velocity (colliders without a body, static bodies) are awake only when
-    // they were moved, reshaped, added or re-filtered. A first pass without time evaluates their
-    // contacts; they then sleep through the timed pass, which leaves Box2D fewer bodies to integrate.
-    b2World& world = m_impl->world;
-    if (!m_wokenStill.empty()) {
-        world.Step(0.0f, kVelocityIterations, kPositionIterations);
-        for (b2Body* body : m_wokenStill) body->SetAwake(false);
-    }
-    world.Step(Time::FixedDeltaTime(), kVelocityIterations, kPositionIterations);
+    // One Box2D step: contacts are evaluated for the poses at its start (teleports included, since a
+    // teleport asks Box2D to look for new pairs first), then velocities move the bodies.
+    m_impl->world.Step(Time::FixedDeltaTime(), kVelocityIterations, kPositionIterations);
     WriteBack();
     DeliverNotifications();
 }
@@ -175,107 +180,139 @@ void PhysicsWorld2D::SyncBeforeStep() {
         }
     }
 
-    // Bodies whose transform was moved from outside are teleported.
+    // Bodies whose transform was moved from outside are teleported; the wanted mass and wakefulness are
+    // applied. (Each list is walked once: the step's cost is mostly memory traffic.)
     for (Body2D* body : m_bodies) {
-        const Frame2D frame = Frame2D::FromMatrix(body->GetTransform().LocalToWorld());
-        body->m_framePosition = frame.position;
-        body->m_frameAngle = frame.angle;
-        if (!Near(frame.position, body->m_posePosition) || !NearAngle(frame.angle, body->m_poseAngle)) {
-            body->m_body->SetTransform(ToB2(frame.position), frame.angle);
-            body->m_posePosition = frame.position;
-            body->m_poseAngle = frame.angle;
+        const glm::mat4& world = body->m_transform->LocalToWorld();
+        const glm::vec4 axes(world[0][0], world[0][1], world[1][0], world[1][1]);
+        if (axes != body->m_frameAxes) {  // turned or scaled: read angle and scale again
+            const Frame2D turned = Frame2D::FromMatrix(world);
+            body->m_frameAxes = axes;
+            body->m_frameAngle = turned.angle;
+            body->m_frameScale = glm::vec2(turned.scaleX, turned.scaleY);
+        }
+        const glm::vec2 position(world[3][0], world[3][1]);
+        const float angle = body->m_frameAngle;
+        body->m_framePosition = position;
+        if (!Near(position, body->m_posePosition) || !NearAngle(angle, body->m_poseAngle)) {
+            body->m_body->SetTransform(ToB2(position), angle);
+            body->m_posePosition = position;
+            body->m_poseAngle = angle;
             body->m_wake = true;
         }
+        if (body->m_massDirty) ApplyMass(*body);
+        // A static body sleeps like a collider without body (below); the others always move.
+        const bool wake = std::exchange(body->m_wake, false) || body->m_type != BodyType2D::Static;
+        if (body->m_body->IsAwake() != wake) body->m_body->SetAwake(wake);  // asleep also means at rest
     }
 
-    // Colliders re-parented since the last step find their body again.
-    m_wokenStill.clear();
+    // Layers are read only when some object's layer was set since the last step.
+    const bool layersMoved = SceneObject::LayerChangeCount() != m_layerChangesSeen;
+    m_layerChangesSeen = SceneObject::LayerChangeCount();
     m_brokenScratch.clear();
-    for (Collider2D* collider : m_colliders)
-        if (!ChainIntact(*collider)) m_brokenScratch.push_back(collider);
-    for (Collider2D* collider : m_brokenScratch) Reattach(*collider);
-
+    m_resyncScratch.clear();
+    m_refiltered = false;
     for (Collider2D* collider : m_colliders) {
-        Collider2D& c = *collider;
-        const int layer = c.GetSceneObject().Layer();
-        if (layer != c.m_layer) {
+        if (!ChainIntact(*collider)) {
+            m_brokenScratch.push_back(collider);  // re-parented: finds its body again below
+            continue;
+        }
+        SyncCollider(*collider, layersMoved);
+    }
+    for (Collider2D* collider : m_brokenScratch) {
+        Reattach(*collider);
+        SyncCollider(*collider, true);
+    }
+
+    // Bodies whose colliders changed shape: mass and broad phase. After a re-parenting or a layer change
+    // (rare) every body is looked at, since colliders moved between bodies or asked to be woken.
+    const bool rare = m_refiltered || !m_brokenScratch.empty();
+    auto settle = [this](Body2D& body) {
+        if (body.m_massDirty) ApplyMass(body);
+        bool wake = std::exchange(body.m_wake, false);
+        if (body.m_needsResync) {
+            body.m_needsResync = false;
+            body.m_body->SetTransform(body.m_body->GetPosition(), body.m_body->GetAngle());
+            wake = true;
+        }
+        if (wake && !body.m_body->IsAwake()) body.m_body->SetAwake(true);  // only wakes: sleeping was decided above
+    };
+    if (rare) {
+        for (Body2D* body : m_bodies) settle(*body);
+    } else {
+        for (Body2D* body : m_resyncScratch) settle(*body);
+    }
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D& c, bool layersMoved) {
+    if (layersMoved) {
+        if (const int layer = c.GetSceneObject().Layer(); layer != c.m_layer) {
             c.m_layer = layer;
             Refilter(c);
         }
-        const glm::mat4& world = c.GetTransform().LocalToWorld();
-        Body2D* owner = c.m_owner;
-        LocalShape shape;
-        Frame2D frame;
-        if (!owner) {
-            frame = Frame2D::FromMatrix(world);
-            shape = OwnFrameShape(c, c.m_extent, frame.scaleX, frame.scaleY);
-        } else if (c.m_ownFrame) {
-            const glm::vec2 scale = Frame2D::ScaleOf(world);
-            shape = OwnFrameShape(c, c.m_extent, scale.x, scale.y);
-        } else {
-            shape = ChildShape(c, c.m_extent, world, owner->m_framePosition, owner->m_frameAngle);
-        }
-        const bool reshaped = c.m_shapeDirty || !Near(shape.center, c.m_localCenter) ||
-                              !NearAngle(shape.angle, c.m_localAngle) || !Near(shape.extent, c.m_localExtent);
-        if (reshaped) {
-            b2Shape* b2shape = c.m_fixture->GetShape();
-            const glm::vec2 extent = glm::max(shape.extent, glm::vec2(kMinExtent));
-            if (c.m_shape == Collider2D::Shape::Circle) {
-                auto* circle = static_cast<b2CircleShape*>(b2shape);
-                circle->m_p = ToB2(shape.center);
-                circle->m_radius = extent.x;
-            } else {
-                auto* box = static_cast<b2PolygonShape*>(b2shape);
-                box->SetAsBox(extent.x, extent.y, ToB2(shape.center), shape.angle);
-                box->m_radius = c.m_fixture->IsSensor() ? 0.0f : b2_polygonRadius;
-            }
-            c.m_localCenter = shape.center;
-            c.m_localAngle = shape.angle;
-            c.m_localExtent = shape.extent;
-            c.m_shapeDirty = false;
-        }
-        if (!owner) {
-            // Its own body sleeps while it stays put: a pair of sleeping bodies is not re-evaluated, and
-            // needs not be, since neither moved. Moved, reshaped, new or re-filtered, it is awake.
-            bool wake = std::exchange(c.m_wake, false) || reshaped;
-            if (reshaped || !Near(frame.position, c.m_posePosition) || !NearAngle(frame.angle, c.m_poseAngle)) {
-                c.m_ownBody->SetTransform(ToB2(frame.position), frame.angle);  // also refreshes the broad phase
-                c.m_posePosition = frame.position;
-                c.m_poseAngle = frame.angle;
-                wake = true;
-            }
-            if (c.m_ownBody->IsAwake() != wake) c.m_ownBody->SetAwake(wake);
-            if (wake) m_wokenStill.push_back(c.m_ownBody);
-        } else if (reshaped) {
-            owner->m_needsResync = true;
-            if (Responds(c, owner)) owner->m_massDirty = true;
-        }
     }
-
-    for (Body2D* body : m_bodies) {
-        if (body->m_massDirty) ApplyMass(*body);
-        bool wake = std::exchange(body->m_wake, false) || body->m_type != BodyType2D::Static;
-        if (body->m_needsResync) {
-            body->m_needsResync = false;
-            body->m_body->SetTransform(body->m_body->GetPosition(), body->m_body->GetAngle());
+    Body2D* owner = c.m_owner;
+    LocalShape shape;
+    Frame2D frame;
+    if (!owner) {
+        frame = Frame2D::FromMatrix(c.m_transform->LocalToWorld());
+        shape = OwnFrameShape(c, c.m_extent, frame.scaleX, frame.scaleY);
+    } else if (c.m_ownFrame) {  // on the body's own object: the body loop read its scale
+        shape = OwnFrameShape(c, c.m_extent, owner->m_frameScale.x, owner->m_frameScale.y);
+    } else {
+        shape = ChildShape(c, c.m_extent, c.m_transform->LocalToWorld(), owner->m_framePosition, owner->m_frameAngle);
+    }
+    const bool reshaped = c.m_shapeDirty || !Near(shape.center, c.m_localCenter) || !NearAngle(shape.angle, c.m_localAngle) ||
+                          !Near(shape.extent, c.m_localExtent);
+    if (reshaped) {
+        b2Shape* b2shape = c.m_fixture->GetShape();
+        const glm::vec2 extent = glm::max(shape.extent, glm::vec2(kMinExtent));
+        if (c.m_shape == Collider2D::Shape::Circle) {
+            auto* circle = static_cast<b2CircleShape*>(b2shape);
+            circle->m_p = ToB2(shape.center);
+            circle->m_radius = extent.x;
+        } else {
+            auto* box = static_cast<b2PolygonShape*>(b2shape);
+            box->SetAsBox(extent.x, extent.y, ToB2(shape.center), shape.angle);
+            box->m_radius = c.m_fixture->IsSensor() ? 0.0f : b2_polygonRadius;
+        }
+        c.m_localCenter = shape.center;
+        c.m_localAngle = shape.angle;
+        c.m_localExtent = shape.extent;
+        c.m_shapeDirty = false;
+    }
+    if (!owner) {
+        // Its own body sleeps while it stays put: a pair of sleeping bodies is not re-evaluated, and
+        // needs not be, since neither moved. Moved, reshaped, new or re-filtered, it is awake for the
+        // coming step (with no velocity it stays put) and sleeps again at the next one.
+        bool wake = std::exchange(c.m_wake, false) || reshaped;
+        if (reshaped || !Near(frame.position, c.m_posePosition) || !NearAngle(frame.angle, c.m_poseAngle)) {
+            c.m_ownBody->SetTransform(ToB2(frame.position), frame.angle);  // also refreshes the broad phase
+            c.m_posePosition = frame.position;
+            c.m_poseAngle = frame.angle;
             wake = true;
         }
-        // A static body sleeps like a collider without body (above); the others always move.
-        if (body->m_body->IsAwake() != wake) body->m_body->SetAwake(wake);  // asleep also means at rest
-        if (wake && body->m_type == BodyType2D::Static) m_wokenStill.push_back(body->m_body);
+        if (c.m_ownBody->IsAwake() != wake) c.m_ownBody->SetAwake(wake);
+    } else if (reshaped) {
+        if (Responds(c, owner)) owner->m_massDirty = true;
+        if (!owner->m_needsResync) {
+            owner->m_needsResync = true;
+            m_resyncScratch.push_back(owner);
+        }
     }
 }
 
 void PhysicsWorld2D::Refilter(Collider2D& collider) {
     // Box2D drops the pairs that no longer pass at the coming step; the pose refresh makes it look for
     // new pairs before that step rather than after it, and waking makes sure they are evaluated.
-    collider.m_fixture->Refilter();
+    collider.m_fixture->SetFilterData(FixtureFilter(collider.m_layer, collider.m_isTrigger));  // also re-filters
     b2Body* body = collider.m_fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());
     if (collider.m_owner)
         collider.m_owner->m_wake = true;
     else
         collider.m_wake = true;
+    m_refiltered = true;
 }
 
 void PhysicsWorld2D::WriteBack() {
@@ -284,7 +321,7 @@ void PhysicsWorld2D::WriteBack() {
         const b2Vec2 p = body->m_body->GetPosition();
         const glm::vec2 position(p.x, p.y);
         const float angle = body->m_body->GetAngle();
-        Transform& transform = body->GetTransform();
+        Transform& transform = *body->m_transform;
         if (position != body->m_posePosition) transform.SetPosition(glm::vec3(position, transform.Position().z));
         if (angle != body->m_poseAngle) {
             const float delta = WrapAngle(angle - body->m_poseAngle);
@@ -302,6 +339,8 @@ void PhysicsWorld2D::WriteBack() {
 
 void PhysicsWorld2D::AttachBody(Body2D& body) {
     if (body.m_body) return;
+    body.m_transform = &body.GetTransform();  // a component's object, and so its transform, never changes
+    body.m_frameAxes = glm::vec4(std::numeric_limits<float>::quiet_NaN());  // equals nothing: read at the first step
     const Frame2D frame = Frame2D::FromMatrix(body.GetTransform().LocalToWorld());
     b2BodyDef def;
     def.type = b2_dynamicBody;  // see the header: every collider sits on a dynamic Box2D body
@@ -416,6 +455,7 @@ void PhysicsWorld2D::Reattach(Collider2D& collider) {
 
 void PhysicsWorld2D::AttachCollider(Collider2D& collider) {
     if (collider.m_fixture) return;
+    collider.m_transform = &collider.GetTransform();
     Body2D* owner = FindOwner(collider);
     const glm::mat4& world = collider.GetTransform().LocalToWorld();
     const Frame2D frame = Frame2D::FromMatrix(world);
@@ -464,6 +504,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& collider) {
         def.shape = &box;
     }
     def.isSensor = !responds;
+    def.filter = FixtureFilter(collider.m_layer, collider.m_isTrigger);
     def.density = responds ? 1.0f : 0.0f;
     def.friction = 0.0f;
     def.restitution = 0.0f;
@@ -512,10 +553,10 @@ void PhysicsWorld2D::DetachCollider(Collider2D& collider) {
 // ---- contacts and notifications ----
 
 bool PhysicsWorld2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) const {
-    const Collider2D* a = ColliderOf(fixtureA);
-    const Collider2D* b = ColliderOf(fixtureB);
-    if (!a || !b || !Physics2D::GetLayerCollision(a->m_layer, b->m_layer)) return false;
-    if (a->m_isTrigger || b->m_isTrigger) return true;
+    const b2Filter& a = fixtureA->GetFilterData();
+    const b2Filter& b = fixtureB->GetFilterData();
+    if (!Physics2D::GetLayerCollision(a.categoryBits, b.categoryBits)) return false;
+    if (a.maskBits != 0 || b.maskBits != 0) return true;      // a trigger meets whatever its layer meets
     return !fixtureA->IsSensor() && !fixtureB->IsSensor();  // two solid colliders of dynamic bodies
 }
 
@@ -584,8 +625,9 @@ void PhysicsWorld2D::DeliverTo(SceneObject& object, Collider2D& other, bool begi
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {  // indexed: a handler may add components
         Component* component = components[i].get();
+        if (!component->IsActiveAndEnabled()) continue;  // the cheap test first: most components are not listeners
         auto* listener = dynamic_cast<ITriggerListener2D*>(component);
-        if (!listener || !component->IsActiveAndEnabled() || component->IsDestroyPending()) continue;
+        if (!listener || component->IsDestroyPending()) continue;
         Collider2D* partner = otherRef.Get();
         if (!partner) return;
         if (begin)

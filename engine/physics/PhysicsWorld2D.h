@@ -12,13 +12,18 @@
 // Each fixed step:
 //   a. writes transforms that moved since the last step into their bodies (teleport), refreshes shapes
 //      whose size, offset, scale or place on the body changed, and picks up layer changes;
-//   b. steps Box2D (gravity 0): contacts are evaluated for the positions at the start of the step, then
-//      velocities move the bodies;
+//   b. steps Box2D once (gravity 0): contacts are evaluated for the positions at the start of the step,
+//      then velocities move the bodies. Bodies that do not move by velocity (colliders without a body,
+//      static bodies) sleep while they stay put and are awake only in a step after they were moved,
+//      reshaped, added or re-filtered, so Box2D neither integrates nor re-tests idle pairs;
 //   c. writes the bodies' positions and rotations back to their transforms;
 //   d. delivers the trigger notifications queued during the step, in the order they arose.
 //
 // Every collider sits on a dynamic Box2D body (Box2D reports no contacts between kinematic and static
-// bodies): its Body2D's, or one of its own that follows its transform. Kinematic and static behaviour
+// bodies): its Body2D's, or one of its own that follows its transform. What the game moves every frame
+// (projectiles, riders) should ride a Body2D with a velocity (kinematic when nothing may push it): Box2D
+// then moves it and keeps its bounds enlarged along the motion, so the broad phase rarely re-inserts it;
+// a transform moved every step is a teleport, re-inserted each time. Kinematic and static behaviour
 // is emulated: their fixtures are sensors and their velocities are kept as set. Triggers have no
 // continuous collision detection: a trigger that moves further than a collider's size in one step can
 // pass it unseen. Box2D limits motion to 2 units per step (120 units/s at 60 steps per second).
@@ -93,9 +98,10 @@ private:
     void BuildChain(Collider2D& collider);
     bool ChainIntact(const Collider2D& collider) const;
     void SyncBeforeStep();
+    void SyncCollider(Collider2D& collider, bool layersMoved);
     void WriteBack();
     void MarkFiltersDirty() { m_refilterAll = true; }
-    static void Refilter(Collider2D& collider);
+    void Refilter(Collider2D& collider);
 
     void OnContact(b2Contact* contact, bool begin);
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
@@ -107,10 +113,12 @@ private:
     std::vector<Collider2D*> m_colliders;
     std::vector<Collider2D*> m_rehomeScratch;
     std::vector<Collider2D*> m_brokenScratch;
-    std::vector<b2Body*> m_wokenStill;  // bodies that do not move by velocity, awake for this step's contacts
+    std::vector<Body2D*> m_resyncScratch;  // bodies whose colliders changed shape in this step's sync
     double m_accumulator = 0.0;
     std::int64_t m_stepCount = 0;
+    std::uint64_t m_layerChangesSeen = 0;  // SceneObject::LayerChangeCount() at the last step
     bool m_refilterAll = false;
+    bool m_refiltered = false;  // a collider was re-filtered during this step's collider sync
     bool m_delivering = false;
     bool m_detaching = false;  // EndContact comes from a detach, not from the step
 };

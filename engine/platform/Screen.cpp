@@ -17,8 +17,24 @@ void Screen::UpdateSafeArea() {
 }
 
 void Screen::SetSize(int width, int height) {
+    const ScreenOrientation before = Orientation();
     s_width = std::max(1, width);
     s_height = std::max(1, height);
+    const ScreenOrientation after = Orientation();
+    if (after != before) {
+        const int left = s_insets[0], right = s_insets[1], bottom = s_insets[2], top = s_insets[3];
+        if (after == ScreenOrientation::Landscape) {  // counter-clockwise: top edge becomes the left one
+            s_insets[0] = top;
+            s_insets[1] = bottom;
+            s_insets[2] = left;
+            s_insets[3] = right;
+        } else {  // clockwise, back to where the cut-outs were in portrait
+            s_insets[0] = bottom;
+            s_insets[1] = top;
+            s_insets[2] = right;
+            s_insets[3] = left;
+        }
+    }
     UpdateSafeArea();
     Changed().Invoke();
 }

@@ -31,13 +31,18 @@ public:
     /// Portrait when taller than wide.
     static ScreenOrientation Orientation() { return s_height >= s_width ? ScreenOrientation::Portrait : ScreenOrientation::Landscape; }
 
-    /// Sets the size; the safe area follows (inset by the simulated cut-outs, if any). Raises Changed.
+    /// Sets the size; the safe area follows (inset by the simulated cut-outs, if any). When the size
+    /// turns the screen between portrait and landscape, the simulated cut-outs turn with it: a quarter
+    /// turn counter-clockwise into landscape (top edge to the left, left to bottom, bottom to right,
+    /// right to top) and back the other way into portrait, as a phone turned on its side carries its
+    /// notch along. Raises Changed.
     static void SetSize(int width, int height);
     /// Sets the dots per inch.
     static void SetDpi(float dpi) { s_dpi = dpi > 0 ? dpi : 96.0f; }
     /// Sets the refresh rate (non-positive: unknown, read as 60).
     static void SetRefreshRate(double hz) { s_refreshRate = hz > 0 ? hz : 60.0; }
-    /// Simulates cut-outs: insets in pixels from the left, right, bottom and top edges.
+    /// Simulates cut-outs: insets in pixels from the left, right, bottom and top edges of the screen as
+    /// it stands now. Raises Changed.
     static void SetSafeAreaInsets(int left, int right, int bottom, int top);
     /// Raised after the size or the safe area changed.
     static Event<>& Changed();
@@ -48,7 +53,7 @@ private:
     static inline int s_height = 960;
     static inline float s_dpi = 96.0f;
     static inline double s_refreshRate = 60.0;
-    static inline int s_insets[4] = {0, 0, 0, 0};
+    static inline int s_insets[4] = {0, 0, 0, 0};  // left, right, bottom, top
     static inline PixelRect s_safeArea{0, 0, 540, 960};
 };
 

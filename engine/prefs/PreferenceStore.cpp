@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <sqlite3.h>
 
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -62,6 +63,17 @@ public:
 private:
     sqlite3_stmt* m_statement = nullptr;
 };
+
+// How long a save waits for another connection's write lock before giving up for this frame: short,
+// because saves run on the main thread. A save that gives up is retried on later frames without
+// waiting at all, until it gets through.
+constexpr int kBusyTimeoutMilliseconds = 10;
+
+// Another connection holds the lock the save needs.
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 // SQLite says a file is not a database, or a damaged one: the cases that set the file aside.
 bool IsUnreadable(int rc) {
@@ -167,9 +179,64 @@ struct PreferenceStore::Impl {
     } db;
     Statement upsert, remove, removeAll, begin, commit, rollback;
 
+    // A save that met a lock waits for the frame loop to retry it (see RetrySave).
+    bool retryWanted = false;
+    int retrySystem = 0;
+
+    ~Impl() {
+        if (retrySystem) Frame::RemoveSystem(retrySystem);
+    }
+
     void Report(std::string message) {
         lastProblem = std::move(message);
         Log::Error("Preferences: " + lastProblem);
+    }
+
+    void Warn(std::string message) {
+        lastProblem = std::move(message);
+        Log::Warning("Preferences: " + lastProblem);
+    }
+
+    /// One attempt at committing the pending changes; on success they are no longer pending.
+    bool TrySave(std::string& problem, bool& busy) {
+        if (db.handle) {
+            int rc = SQLITE_OK;
+            if (!Commit(problem, rc)) {
+                busy = IsBusy(rc);
+                return false;
+            }
+        }
+        pending.clear();
+        deleteAllPending = false;
+        retryWanted = false;
+        return true;
+    }
+
+    /// Asks the frame loop to retry the save at the end of each frame until it gets through.
+    void ScheduleRetry() {
+        retryWanted = true;
+        if (retrySystem) return;
+        retrySystem = Frame::AddSystem(FramePhase::EndOfFrame, [this] { RetrySave(); });
+    }
+
+    void RetrySave() {
+        if (!retryWanted) return;
+        if (pending.empty() && !deleteAllPending) {
+            retryWanted = false;
+            return;
+        }
+        // No waiting on a retry: a frame never stalls on another program's lock.
+        sqlite3_busy_timeout(db.handle, 0);
+        std::string problem;
+        bool busy = false;
+        const bool saved = TrySave(problem, busy);
+        sqlite3_busy_timeout(db.handle, kBusyTimeoutMilliseconds);
+        if (saved) {
+            Log::Info("Preferences: the delayed save to " + file.string() + " went through");
+        } else if (!busy) {
+            retryWanted = false;  // not a lock: the next Save() reports and tries again
+            Report("could not save to " + file.string() + " (" + problem + "); the changes are kept and saved with the next Save");
+        }
     }
 
     std::string DbProblem(int rc) const {
@@ -195,7 +262,7 @@ struct PreferenceStore::Impl {
     Attempt OpenFile(const fs::path& path);
     Attempt CheckReadable();
     Attempt LoadRows();
-    bool Commit(std::string& problem);
+    bool Commit(std::string& problem, int& failure);
 };
 
 Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
@@ -203,13 +270,24 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
     int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
     sqlite3_extended_result_codes(db.handle, 1);
-    sqlite3_busy_timeout(db.handle, 2000);
+    sqlite3_busy_timeout(db.handle, kBusyTimeoutMilliseconds);
 
     // Only reads until the file is known to be sound, so that a file set aside keeps its bytes.
     if (Attempt check = CheckReadable(); check.result != OpenResult::Ok) return check;
 
-    // WAL with synchronous=FULL: each commit is synced to disk before Save() returns.
-    if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return Failure(rc);
+    // WAL with synchronous=FULL: each commit is synced to disk before Save() returns. The pragma
+    // answers with the mode in force; a file system without the shared memory WAL needs keeps the
+    // rollback journal, which is as durable with synchronous=FULL, only slower: worth a warning.
+    {
+        Statement journal;
+        if ((rc = journal.Prepare(db.handle, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return Failure(rc);
+        rc = sqlite3_step(journal.Get());
+        if (rc != SQLITE_ROW) return Failure(rc);
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.Get(), 0));
+        const std::string inForce = mode ? mode : "";
+        if (sqlite3_stricmp(inForce.c_str(), "wal") != 0)
+            Warn(path.string() + " keeps the '" + inForce + "' journal instead of WAL; saves stay durable but are slower");
+    }
     if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Failure(rc);
     if ((rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) != SQLITE_OK)
         return Failure(rc);
@@ -315,9 +393,12 @@ Attempt PreferenceStore::Impl::LoadRows() {
     return {};
 }
 
-bool PreferenceStore::Impl::Commit(std::string& problem) {
+bool PreferenceStore::Impl::Commit(std::string& problem, int& failure) {
+    // Any failure inside the transaction (a full disk, a constraint, a lock at commit) rolls it back,
+    // so nothing of this save is half written and the next one starts clean.
     const auto fail = [&](int rc) {
         problem = DbProblem(rc);
+        failure = rc;
         if (!sqlite3_get_autocommit(db.handle)) rollback.Run();
         return false;
     };
@@ -455,16 +536,17 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     Impl& impl = *m_impl;
     if (!HasUnsavedChanges()) return true;
-    if (impl.db.handle) {
-        std::string problem;
-        if (!impl.Commit(problem)) {
-            impl.Report("could not save to " + impl.file.string() + " (" + problem + "); the changes are kept and saved with the next Save");
-            return false;
-        }
+    std::string problem;
+    bool busy = false;
+    if (impl.TrySave(problem, busy)) return true;
+    if (busy) {
+        impl.Report("could not save to " + impl.file.string() + " (" + problem +
+                    "): another program holds the file; the changes are kept and the save is retried on the next frames");
+        impl.ScheduleRetry();
+    } else {
+        impl.Report("could not save to " + impl.file.string() + " (" + problem + "); the changes are kept and saved with the next Save");
     }
-    impl.pending.clear();
-    impl.deleteAllPending = false;
-    return true;
+    return false;
 }
 
 bool PreferenceStore::HasUnsavedChanges() const { return m_impl->deleteAllPending || !m_impl->pending.empty(); }

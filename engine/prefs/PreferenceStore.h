@@ -8,7 +8,13 @@
 //   store does not save it: whoever owns it calls Save() when the program quits.
 // - The file is <dataDir>/prefs.sqlite3, one table `prefs(key TEXT PRIMARY KEY, kind INTEGER, value)`,
 //   in WAL mode with synchronous=FULL: a commit is on disk when Save() returns, even across a power cut,
-//   at the cost of one sync per Save (a Save with nothing pending touches nothing).
+//   at the cost of one sync per Save (a Save with nothing pending touches nothing). Where the file
+//   system cannot do WAL the store keeps SQLite's rollback journal (as durable, slower) and warns.
+// - A save runs on the main thread, so it waits at most 10 ms for a lock another program holds on the
+//   file. When it cannot get it, Save() returns false with every change kept, and the save is retried
+//   at the end of each later frame (without waiting) until it gets through. Any other failure inside
+//   the save's transaction (a full disk, a constraint) rolls the whole save back; the changes stay
+//   pending for the next Save().
 // - A file that cannot be read as this store's database (not a database, corrupt, truncated, a schema
 //   format or schema this SQLite cannot read, a header that lets it only read, a `prefs` table of
 //   another shape) is reported through the engine log, renamed to
@@ -73,7 +79,8 @@ public:
     void DeleteAll();
 
     /// Commits all pending changes in one transaction; false (changes kept pending, problem reported)
-    /// when the file cannot be written.
+    /// when the file cannot be written. A save refused by another program's lock is retried by the
+    /// frame loop on the following frames.
     bool Save();
 
     /// True when changes were made since the last successful Save().

@@ -23,9 +23,28 @@ float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_
 float Camera::PixelsPerUnit() const { return static_cast<float>(PixelHeight()) / (2.0f * m_size); }
 
 glm::mat4 Camera::WorldToView() const {
+    // The placement is a rotation and a translation (scale does not apply to a camera), so its inverse
+    // is the transposed rotation and the turned-back translation: no general 4x4 inverse.
     const Transform& t = GetTransform();
-    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-    return glm::inverse(placed);
+    const glm::mat3 back = glm::transpose(glm::mat3_cast(t.Rotation()));
+    glm::mat4 toView(back);
+    toView[3] = glm::vec4(-(back * t.Position()), 1.0f);
+    return toView;
+}
+
+CameraView Camera::View() const { return CameraView{WorldToView(), m_size * Aspect(), m_size}; }
+
+bool CameraView::Sees(const Bounds2D& worldBounds) const {
+    if (!worldBounds.IsValid()) return false;
+    // The x-y part of an affine map takes a box of centre c and half size e to a box of centre M c + t and
+    // half size |M| e: the same box as around the four mapped corners, with four multiplications.
+    const glm::vec2 c = 0.5f * (worldBounds.min + worldBounds.max);
+    const glm::vec2 e = 0.5f * (worldBounds.max - worldBounds.min);
+    const glm::mat4& m = worldToView;
+    const glm::vec2 center(m[0][0] * c.x + m[1][0] * c.y + m[3][0], m[0][1] * c.x + m[1][1] * c.y + m[3][1]);
+    const glm::vec2 half(std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y, std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y);
+    const Bounds2D inView{center - half, center + half};
+    return inView.Overlaps(Bounds2D{{-halfWidth, -halfHeight}, {halfWidth, halfHeight}});
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -55,17 +74,6 @@ Bounds2D Camera::ViewBounds() const {
     for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(w, h), glm::vec2(0, h)})
         bounds.Encapsulate(glm::vec2(ScreenToWorldPoint({corner, 0.0f})));
     return bounds;
-}
-
-bool Camera::Sees(const Bounds2D& worldBounds) const {
-    if (!worldBounds.IsValid()) return false;
-    const glm::mat4 toView = WorldToView();
-    Bounds2D inView = Bounds2D::Empty();
-    for (const glm::vec2 corner : {worldBounds.min, glm::vec2(worldBounds.max.x, worldBounds.min.y), worldBounds.max,
-                                   glm::vec2(worldBounds.min.x, worldBounds.max.y)})
-        inView.Encapsulate(glm::vec2(toView * glm::vec4(corner, 0.0f, 1.0f)));
-    const float halfH = m_size, halfW = m_size * Aspect();
-    return inView.Overlaps(Bounds2D{{-halfW, -halfH}, {halfW, halfH}});
 }
 
 glm::mat4 Camera::WorldToPixelMatrix() const {

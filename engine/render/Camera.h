@@ -9,10 +9,26 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds2D.h"
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
+
+/// What a camera sees at one moment: its world-to-view transform (rigid: the inverse of its placement)
+/// and the half size of its view. Worked out once and reused for many tests, so that the view is not
+/// recomputed for every renderer.
+struct CameraView {
+    /// World to view space (camera at the origin, looking along +z).
+    glm::mat4 worldToView{1.0f};
+    /// Half the view's width in world units.
+    float halfWidth = 0.0f;
+    /// Half the view's height in world units.
+    float halfHeight = 0.0f;
+
+    /// True when a world rectangle overlaps the view (its outline in view space against the view's).
+    bool Sees(const Bounds2D& worldBounds) const;
+};
 
 class Camera : public Behaviour {
 public:
@@ -55,7 +71,9 @@ public:
     /// The world rectangle around what the camera sees.
     Bounds2D ViewBounds() const;
     /// True when a world rectangle overlaps the camera's view.
-    bool Sees(const Bounds2D& worldBounds) const;
+    bool Sees(const Bounds2D& worldBounds) const { return View().Sees(worldBounds); }
+    /// The camera's view now, for many Sees tests in a row.
+    CameraView View() const;
     /// World to device pixels (origin top left, y down), for drawing.
     glm::mat4 WorldToPixelMatrix() const;
 

@@ -1,6 +1,188 @@
 #include "engine/render/DrawContext.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
 namespace Engine {
+
+namespace {
+// A vertex being clipped: pixel position, texture coordinate and colour as floats.
+struct ClipVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+ClipVertex ToClip(const SDL_Vertex& s) {
+    return {s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y, float(s.color.r), float(s.color.g), float(s.color.b), float(s.color.a)};
+}
+
+Uint8 ToChannel(float value) { return static_cast<Uint8>(std::clamp(std::lround(value), 0L, 255L)); }
+
+// A triangle clipped by four half-planes has at most seven corners; room to spare.
+using ClipPolygon = std::array<ClipVertex, 12>;
+
+// Keeps the part of `in` where (axis == 0 ? u : v) * sign >= limit * sign (Sutherland-Hodgman).
+int ClipAxis(const ClipPolygon& in, int count, int axis, float limit, float sign, ClipPolygon& out) {
+    int n = 0;
+    auto distance = [&](const ClipVertex& p) { return ((axis == 0 ? p.u : p.v) - limit) * sign; };
+    for (int i = 0; i < count; ++i) {
+        const ClipVertex& p = in[static_cast<std::size_t>(i)];
+        const ClipVertex& q = in[static_cast<std::size_t>((i + 1) % count)];
+        const float dp = distance(p), dq = distance(q);
+        if (dp >= 0 && n < static_cast<int>(out.size())) out[static_cast<std::size_t>(n++)] = p;
+        if (((dp > 0 && dq < 0) || (dp < 0 && dq > 0)) && n < static_cast<int>(out.size())) {
+            const float t = dp / (dp - dq);
+            ClipVertex m;
+            m.x = p.x + (q.x - p.x) * t;
+            m.y = p.y + (q.y - p.y) * t;
+            m.u = p.u + (q.u - p.u) * t;
+            m.v = p.v + (q.v - p.v) * t;
+            m.r = p.r + (q.r - p.r) * t;
+            m.g = p.g + (q.g - p.g) * t;
+            m.b = p.b + (q.b - p.b) * t;
+            m.a = p.a + (q.a - p.a) * t;
+            // Exactly on the line, whatever the rounding of t.
+            (axis == 0 ? m.u : m.v) = limit;
+            out[static_cast<std::size_t>(n++)] = m;
+        }
+    }
+    return n;
+}
+
+// The cells a range of texture coordinates crosses: [first, last] of whole units for Repeat; for Clamp
+// the three cells (-inf, 0], [0, 1], [1, inf) numbered -1, 0 and 1.
+void CellRange(float lo, float hi, TextureWrap wrap, int& first, int& last) {
+    if (wrap == TextureWrap::Clamp) {
+        first = lo < -DrawContext::kUvNoise ? -1 : 0;
+        last = hi > 1.0f + DrawContext::kUvNoise ? 1 : 0;
+        return;
+    }
+    // Noise around a whole unit does not open a sliver cell.
+    first = static_cast<int>(std::floor(lo + DrawContext::kUvNoise));
+    last = static_cast<int>(std::ceil(hi - DrawContext::kUvNoise)) - 1;
+    if (last < first) last = first;
+}
+
+// Clamps a coordinate that is only rounding noise away from 0..1.
+float ClampNoise(float value) {
+    if (value < 0.0f && value >= -DrawContext::kUvNoise) return 0.0f;
+    if (value > 1.0f && value <= 1.0f + DrawContext::kUvNoise) return 1.0f;
+    return value;
+}
+
+// A triangle whose coordinate is 1 at all three corners along an axis samples past the last texel for
+// SDL's rasterizer and draws nothing: along such an axis it is moved to the last texel's centre, which
+// shows the same texel. (A triangle that only reaches 1 at a corner draws right and is left alone.)
+bool OnFarEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int axis) {
+    auto at = [axis](const SDL_Vertex& v) { return axis == 0 ? v.tex_coord.x : v.tex_coord.y; };
+    return at(a) >= 1.0f && at(b) >= 1.0f && at(c) >= 1.0f;
+}
+void InsetFarEdge(SDL_Vertex& v, int axis, glm::vec2 halfTexel) {
+    (axis == 0 ? v.tex_coord.x : v.tex_coord.y) = 1.0f - halfTexel[axis];
+}
+
+glm::vec2 HalfTexel(const Texture& texture) {
+    return {texture.Width() > 0 ? 0.5f / texture.Width() : 0.0f, texture.Height() > 0 ? 0.5f / texture.Height() : 0.0f};
+}
+
+bool InUnitRange(const SDL_FPoint& uv) { return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f; }
+
+// The cause of a refusal without its numbers, so one cause is logged once however its values vary.
+std::string CauseKey(const std::string& message) {
+    std::string key;
+    for (std::size_t i = 0; i < message.size();) {
+        const char c = message[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (i < message.size() && (std::isdigit(static_cast<unsigned char>(message[i])) || message[i] == '.')) ++i;
+            key += '#';
+            continue;
+        }
+        key += c;
+        ++i;
+    }
+    return key;
+}
+}  // namespace
+
+bool DrawContext::SplitAtTextureUnits(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, TextureWrap wrap, glm::ivec2 texels,
+                                      std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    // The centre of an edge texel: a piece that shows only the edge (clamping) samples there, since a
+    // coordinate of exactly 1 lies past the last texel.
+    const glm::vec2 edgeLow{texels.x > 0 ? 0.5f / texels.x : 0.0f, texels.y > 0 ? 0.5f / texels.y : 0.0f};
+    const float uLo = std::min({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
+    const float uHi = std::max({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
+    const float vLo = std::min({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
+    const float vHi = std::max({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
+    if (!std::isfinite(uLo) || !std::isfinite(uHi) || !std::isfinite(vLo) || !std::isfinite(vHi)) return false;
+    if (uHi - uLo > kMaxPiecesPerTriangle || vHi - vLo > kMaxPiecesPerTriangle) return false;
+    int u0, u1, v0, v1;
+    CellRange(uLo, uHi, wrap, u0, u1);
+    CellRange(vLo, vHi, wrap, v0, v1);
+    if (static_cast<long long>(u1 - u0 + 1) * (v1 - v0 + 1) > kMaxPiecesPerTriangle) return false;
+
+    ClipPolygon triangle{};
+    triangle[0] = ToClip(a);
+    triangle[1] = ToClip(b);
+    triangle[2] = ToClip(c);
+    // Cell k of an axis spans [k, k + 1] when repeating; when clamping, cell -1 is everything below 0,
+    // cell 0 the texture and cell 1 everything above 1.
+    auto clipToCell = [wrap](const ClipPolygon& in, int count, int axis, int cell, ClipPolygon& scratch, ClipPolygon& out) {
+        const bool hasLow = wrap == TextureWrap::Repeat || cell >= 0;
+        const bool hasHigh = wrap == TextureWrap::Repeat || cell <= 0;
+        const float low = wrap == TextureWrap::Repeat ? static_cast<float>(cell) : (cell <= 0 ? 0.0f : 1.0f);
+        const float high = wrap == TextureWrap::Repeat ? static_cast<float>(cell + 1) : (cell < 0 ? 0.0f : 1.0f);
+        const ClipPolygon* source = &in;
+        if (hasLow) {
+            count = ClipAxis(*source, count, axis, low, 1.0f, scratch);
+            source = &scratch;
+        }
+        if (hasHigh && count >= 3) count = ClipAxis(*source, count, axis, high, -1.0f, out);
+        else if (count >= 3) out = *source;
+        return count;
+    };
+    ClipPolygon column{}, scratch{}, piece{};
+    for (int i = u0; i <= u1; ++i) {
+        const int n = clipToCell(triangle, 3, 0, i, scratch, column);
+        if (n < 3) continue;
+        for (int j = v0; j <= v1; ++j) {
+            const int m = clipToCell(column, n, 1, j, scratch, piece);
+            if (m < 3) continue;
+            const int base = static_cast<int>(vertices.size());
+            for (int k = 0; k < m; ++k) {
+                const ClipVertex& p = piece[static_cast<std::size_t>(k)];
+                float u = p.u, v = p.v;
+                if (wrap == TextureWrap::Repeat) {
+                    u -= static_cast<float>(i);
+                    v -= static_cast<float>(j);
+                } else {
+                    if (i != 0) u = i < 0 ? edgeLow.x : 1.0f - edgeLow.x;
+                    if (j != 0) v = j < 0 ? edgeLow.y : 1.0f - edgeLow.y;
+                }
+                SDL_Vertex out;
+                out.position = {p.x, p.y};
+                out.tex_coord = {std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)};
+                out.color = {ToChannel(p.r), ToChannel(p.g), ToChannel(p.b), ToChannel(p.a)};
+                vertices.push_back(out);
+            }
+            for (int axis = 0; axis < 2; ++axis) {
+                bool far = true;
+                for (int k = 0; k < m; ++k) far = far && (axis == 0 ? vertices[static_cast<std::size_t>(base + k)].tex_coord.x
+                                                                    : vertices[static_cast<std::size_t>(base + k)].tex_coord.y) >= 1.0f;
+                if (far)
+                    for (int k = 0; k < m; ++k) InsetFarEdge(vertices[static_cast<std::size_t>(base + k)], axis, edgeLow);
+            }
+            for (int k = 1; k + 1 < m; ++k) {
+                indices.push_back(base);
+                indices.push_back(base + k);
+                indices.push_back(base + k + 1);
+            }
+        }
+    }
+    return true;
+}
 
 void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel) {
     m_renderer = renderer;
@@ -10,24 +192,57 @@ void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel) {
     m_batchTexture = nullptr;
     m_translucent = false;
     m_drawCalls = 0;
+    m_failedDrawCalls = 0;
+    if (m_clipped && m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_clipped = false;
+}
+
+void DrawContext::ReportFailure(const char* what) {
+    // Logged once per cause: a refused call repeats every frame, and its message carries the values.
+    static std::vector<std::string> logged;
+    const std::string message = std::string(what) + " refused: " + SDL_GetError();
+    const std::string key = CauseKey(message);
+    if (std::find(logged.begin(), logged.end(), key) != logged.end()) return;
+    logged.push_back(key);
+    Log::Error(message + " (reported once per cause)");
 }
 
 void DrawContext::Flush() {
     if (m_renderer && !m_indices.empty()) {
         // Flat, fully opaque triangles need no blending: the software rasterizer is much faster without.
         SDL_SetRenderDrawBlendMode(m_renderer, m_batchTexture || m_translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
-                           static_cast<int>(m_indices.size()));
+        const int result = SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                                              m_indices.data(), static_cast<int>(m_indices.size()));
         ++m_drawCalls;
+        if (result != 0) {
+            ++m_failedDrawCalls;
+            ReportFailure("SDL_RenderGeometry");
+        }
     }
     m_vertices.clear();
     m_indices.clear();
     m_translucent = false;
 }
 
+void DrawContext::SetClipRect(const SDL_Rect* rect) {
+    const bool same = rect ? (m_clipped && rect->x == m_clip.x && rect->y == m_clip.y && rect->w == m_clip.w && rect->h == m_clip.h)
+                           : !m_clipped;
+    if (same) return;
+    Flush();
+    m_clipped = rect != nullptr;
+    if (rect) m_clip = *rect;
+    if (m_renderer && SDL_RenderSetClipRect(m_renderer, rect) != 0) ReportFailure("SDL_RenderSetClipRect");
+}
+
+void DrawContext::End() {
+    Flush();
+    SetClipRect(nullptr);
+}
+
 void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, const glm::mat4& m,
-                         const Color& multiply, const Color& add, bool addInVertices, bool silhouette) {
+                         const Color& multiply, const Color& add, bool addInVertices, bool silhouette, const Texture* texture) {
     const int base = static_cast<int>(m_vertices.size());
+    bool outside = false;  // some texture coordinate is really outside 0..1
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         SDL_Vertex out;
@@ -35,6 +250,11 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
         out.position.y = m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1];
         out.tex_coord.x = v.uv.x;
         out.tex_coord.y = v.uv.y;
+        if (texture) {
+            out.tex_coord.x = ClampNoise(out.tex_coord.x);
+            out.tex_coord.y = ClampNoise(out.tex_coord.y);
+            outside = outside || !InUnitRange(out.tex_coord);
+        }
         const float alpha = v.color.a * multiply.a;
         if (silhouette) {
             out.color = {Color::ToByte(add.r), Color::ToByte(add.g), Color::ToByte(add.b), Color::ToByte(alpha)};
@@ -48,9 +268,77 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
         m_translucent = m_translucent || out.color.a != 255;
         m_vertices.push_back(out);
     }
-    for (std::size_t i = 0; i < indexCount; ++i) {
-        const int index = indices[i];
-        if (index >= 0 && static_cast<std::size_t>(index) < vertexCount) m_indices.push_back(base + index);
+    const std::size_t end = m_vertices.size();
+    const glm::vec2 halfTexel = texture ? HalfTexel(*texture) : glm::vec2(0.0f);
+    // Appends a triangle, as copies moved off the far edge when it lies wholly on it.
+    auto addTriangle = [&](int a, int b, int c) {
+        const SDL_Vertex va = m_vertices[static_cast<std::size_t>(a)], vb = m_vertices[static_cast<std::size_t>(b)],
+                         vc = m_vertices[static_cast<std::size_t>(c)];
+        const bool farU = texture && OnFarEdge(va, vb, vc, 0), farV = texture && OnFarEdge(va, vb, vc, 1);
+        if (!farU && !farV) {
+            m_indices.push_back(a);
+            m_indices.push_back(b);
+            m_indices.push_back(c);
+            return;
+        }
+        const int first = static_cast<int>(m_vertices.size());
+        for (SDL_Vertex v : {va, vb, vc}) {
+            if (farU) InsetFarEdge(v, 0, halfTexel);
+            if (farV) InsetFarEdge(v, 1, halfTexel);
+            m_vertices.push_back(v);
+        }
+        m_indices.push_back(first);
+        m_indices.push_back(first + 1);
+        m_indices.push_back(first + 2);
+    };
+    // Whole triangles only: a triangle with an index outside the vertices is left out as a whole (and a
+    // trailing partial triangle dropped), so one bad index neither shifts the triangles after it nor makes
+    // SDL refuse the batch.
+    auto valid = [vertexCount](int index) { return index >= 0 && static_cast<std::size_t>(index) < vertexCount; };
+    if (!outside) {
+        for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+            const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            if (!valid(a) || !valid(b) || !valid(c)) continue;
+            addTriangle(base + a, base + b, base + c);
+        }
+        return;
+    }
+    // Some triangles leave the texture: those are split into pieces that each lie inside it.
+    const TextureWrap wrap = texture->WrapMode();
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (!valid(a) || !valid(b) || !valid(c)) continue;
+        // Copies: splitting appends to m_vertices.
+        const SDL_Vertex va = m_vertices[static_cast<std::size_t>(base + a)];
+        const SDL_Vertex vb = m_vertices[static_cast<std::size_t>(base + b)];
+        const SDL_Vertex vc = m_vertices[static_cast<std::size_t>(base + c)];
+        if (InUnitRange(va.tex_coord) && InUnitRange(vb.tex_coord) && InUnitRange(vc.tex_coord)) {
+            addTriangle(base + a, base + b, base + c);
+        } else if (!SplitAtTextureUnits(va, vb, vc, wrap, {texture->Width(), texture->Height()}, m_vertices, m_indices)) {
+            // Too many repeats for one triangle (or a coordinate that is not a number): drawn clamped.
+            static bool logged = false;
+            if (!logged) {
+                logged = true;
+                Log::Error("A textured triangle repeats its texture more than " + std::to_string(kMaxPiecesPerTriangle) +
+                           " times; it is drawn with clamped texture coordinates (reported once)");
+            }
+            const int first = static_cast<int>(m_vertices.size());
+            for (const SDL_Vertex* v : {&va, &vb, &vc}) {
+                SDL_Vertex copy = *v;
+                copy.tex_coord.x = std::isfinite(copy.tex_coord.x) ? std::clamp(copy.tex_coord.x, 0.0f, 1.0f) : 0.0f;
+                copy.tex_coord.y = std::isfinite(copy.tex_coord.y) ? std::clamp(copy.tex_coord.y, 0.0f, 1.0f) : 0.0f;
+                m_vertices.push_back(copy);
+            }
+            m_indices.push_back(first);
+            m_indices.push_back(first + 1);
+            m_indices.push_back(first + 2);
+        }
+    }
+    // The originals outside the texture are no longer referenced; clamped so no call ever carries them.
+    for (std::size_t i = static_cast<std::size_t>(base); i < end; ++i) {
+        SDL_FPoint& uv = m_vertices[i].tex_coord;
+        uv.x = std::isfinite(uv.x) ? std::clamp(uv.x, 0.0f, 1.0f) : 0.0f;
+        uv.y = std::isfinite(uv.y) ? std::clamp(uv.y, 0.0f, 1.0f) : 0.0f;
     }
 }
 
@@ -64,13 +352,13 @@ void DrawContext::DrawTriangles(const Vertex* vertices, std::size_t vertexCount,
         m_batchTexture = device;
     }
     const bool adds = add.r > 0.0f || add.g > 0.0f || add.b > 0.0f;
-    Append(vertices, vertexCount, indices, indexCount, m, multiply, add, device == nullptr, false);
+    Append(vertices, vertexCount, indices, indexCount, m, multiply, add, device == nullptr, false, device ? texture : nullptr);
     if (device && adds) {
         SDL_Texture* silhouette = texture->SilhouetteTexture();
         if (silhouette) {
             Flush();
             m_batchTexture = silhouette;
-            Append(vertices, vertexCount, indices, indexCount, m, multiply, add, false, true);
+            Append(vertices, vertexCount, indices, indexCount, m, multiply, add, false, true, texture);
             Flush();
             m_batchTexture = nullptr;
         }

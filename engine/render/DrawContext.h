@@ -1,9 +1,17 @@
 #pragma once
 // Turns meshes into SDL_RenderGeometry calls for one camera. Consecutive draws with the same texture
-// are batched into one call. Colours: every vertex colour is multiplied by the renderer's multiplied
-// colour and gets the added colour's red, green and blue; for textured meshes the addition is a second,
-// additive pass with the texture's white silhouette.
+// (and the same clip rectangle) are batched into one call. Colours: every vertex colour is multiplied by
+// the renderer's multiplied colour and gets the added colour's red, green and blue; for textured meshes
+// the addition is a second, additive pass with the texture's white silhouette.
+//
+// Texture coordinates: SDL refuses a whole call when any coordinate lies outside 0..1, so every textured
+// triangle is made to fit before it is batched. Rounding noise (within kUvNoise of the range) is clamped;
+// a triangle that really leaves the range is split on the CPU at whole texture units and each piece is
+// moved back into 0..1, which draws the texture repeated (TextureWrap::Repeat) or with its edge texels
+// stretched (TextureWrap::Clamp) exactly as a sampler would. Every call's result is checked; a refused
+// call is logged once per cause.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -15,6 +23,12 @@ namespace Engine {
 
 class DrawContext {
 public:
+    /// Distance outside 0..1 up to which a texture coordinate counts as rounding noise and is clamped.
+    static constexpr float kUvNoise = 1e-4f;
+    /// The most pieces one triangle is split into; a triangle that repeats its texture more often is
+    /// drawn with clamped coordinates instead (and logged once).
+    static constexpr int kMaxPiecesPerTriangle = 4096;
+
     /// Starts a camera's drawing with its world-to-pixel matrix (pixels from the top left).
     void Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel);
     /// Draws a mesh placed by `localToWorld`.
@@ -22,16 +36,31 @@ public:
     /// Draws triangles placed by `localToWorld`, with an optional texture.
     void DrawTriangles(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, Texture* texture,
                        const glm::mat4& localToWorld, const Color& multiply, const Color& add);
+    /// Limits what follows to a rectangle of device pixels (null: no limit). What was batched before is
+    /// sent first with the previous limit.
+    void SetClipRect(const SDL_Rect* rect);
     /// Sends what is batched.
     void Flush();
+    /// Sends what is batched and lifts the clip rectangle (the end of a camera's or a canvas's drawing).
+    void End();
     /// SDL_RenderGeometry calls since Begin.
     int DrawCalls() const { return m_drawCalls; }
+    /// SDL_RenderGeometry calls the device refused since Begin.
+    int FailedDrawCalls() const { return m_failedDrawCalls; }
     /// The world-to-pixel matrix of the camera being drawn.
     const glm::mat4& WorldToPixel() const { return m_toPixel; }
 
+    /// Splits the triangle (a, b, c) at whole texture units and appends the pieces, each with texture
+    /// coordinates inside 0..1 (repeated or clamped by `wrap`; a clamped piece beyond an edge samples the
+    /// centre of the edge texels of a texture `texels` in size), to `vertices` and `indices`. Returns
+    /// false (and appends nothing) when it would take more than kMaxPiecesPerTriangle pieces.
+    static bool SplitAtTextureUnits(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, TextureWrap wrap, glm::ivec2 texels,
+                                    std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
+
 private:
     void Append(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, const glm::mat4& m,
-                const Color& multiply, const Color& add, bool addInVertices, bool silhouette);
+                const Color& multiply, const Color& add, bool addInVertices, bool silhouette, const Texture* texture);
+    void ReportFailure(const char* what);
 
     SDL_Renderer* m_renderer = nullptr;
     glm::mat4 m_toPixel{1.0f};
@@ -39,7 +68,10 @@ private:
     std::vector<int> m_indices;
     SDL_Texture* m_batchTexture = nullptr;
     bool m_translucent = false;  // some vertex of the batch is not fully opaque
+    bool m_clipped = false;
+    SDL_Rect m_clip{};
     int m_drawCalls = 0;
+    int m_failedDrawCalls = 0;
 };
 
 }  // namespace Engine

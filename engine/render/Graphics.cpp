@@ -1,5 +1,7 @@
 #include "engine/render/Graphics.h"
 
+#include <utility>
+
 #include <SDL.h>
 #include <stb_image_write.h>
 
@@ -192,8 +194,9 @@ std::uint64_t Graphics::DrawnFrames() { return Dev().drawnFrames; }
 bool Graphics::TakeCapture(FramePixels& out) {
     Device& d = Dev();
     if (!d.hasCapture) return false;
-    out = std::move(d.capture);
-    d.capture = FramePixels{};
+    // Swapped, not moved: the buffer `out` held takes the next capture, so capturing every frame (tests,
+    // recordings) reuses two buffers instead of allocating one per frame.
+    std::swap(out, d.capture);
     d.hasCapture = false;
     return true;
 }
@@ -219,6 +222,13 @@ bool Graphics::WritePng(const std::string& path, const FramePixels& pixels, std:
         error = "no pixels to write";
         return false;
     }
+    // Most of a screenshot's time goes into compression. The fast setting: stb's lowest effective level
+    // (its default is 8; anything below 5 counts as 5) and one row filter ("sub") instead of trying all
+    // five on every row. That about halves the time for a file a few per cent larger.
+    constexpr int kScreenshotCompressionLevel = 5;
+    constexpr int kScreenshotRowFilter = 1;  // PNG filter type 1, "sub"
+    stbi_write_png_compression_level = kScreenshotCompressionLevel;
+    stbi_write_force_png_filter = kScreenshotRowFilter;
     if (!stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
         error = "cannot write PNG file '" + path + "'";
         return false;

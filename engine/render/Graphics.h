@@ -61,7 +61,8 @@ public:
     static void RequestCapture();
     /// True when a capture is waiting to be taken.
     static bool HasCapture();
-    /// Moves the last captured frame out; false when there is none.
+    /// Hands the last captured frame to `out` (whose old buffer is kept for the next capture); false when
+    /// there is none.
     static bool TakeCapture(FramePixels& out);
     /// Reads the pixels drawn so far in this frame.
     static bool ReadPixels(FramePixels& out);

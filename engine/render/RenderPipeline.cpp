@@ -4,6 +4,7 @@
 
 #include "engine/core/Frame.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -64,8 +65,9 @@ void RenderPipeline::Register(Camera& camera) {
 void RenderPipeline::Unregister(Camera& camera) { std::erase(m_cameras, &camera); }
 
 const std::vector<Camera*>& RenderPipeline::Cameras() {
-    // Depth may change at any time; a stable sort of a handful of cameras keeps enabling order for ties.
-    std::stable_sort(m_cameras.begin(), m_cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Depth may change at any time; a stable sort of a handful of cameras keeps enabling order for ties
+    // (in place: this runs every frame and must not allocate).
+    StableSortInPlace(m_cameras.begin(), m_cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     return m_cameras;
 }
 
@@ -83,7 +85,9 @@ void RenderPipeline::StepTrails() {
 }
 
 void RenderPipeline::UpdateVisibility() {
-    const std::vector<Camera*>& cameras = Cameras();
+    // Each camera's view is worked out once for the whole test, not once per renderer.
+    m_views.clear();
+    for (const Camera* camera : Cameras()) m_views.push_back({camera->View(), camera->CullingMask()});
     m_visibilityChanges.clear();
     for (std::size_t i = 0; i < m_renderers.size(); ++i) {
         Renderer& renderer = *m_renderers[i];
@@ -92,8 +96,8 @@ void RenderPipeline::UpdateVisibility() {
         bool seen = false;
         if (bounds.IsValid()) {
             const std::uint32_t layerBit = 1u << renderer.GetSceneObject().Layer();
-            for (const Camera* camera : cameras)
-                if ((camera->CullingMask() & layerBit) && camera->Sees(bounds)) {
+            for (const CullingView& view : m_views)
+                if ((view.cullingMask & layerBit) && view.view.Sees(bounds)) {
                     seen = true;
                     break;
                 }
@@ -135,10 +139,11 @@ void RenderPipeline::DrawCamera(Camera& camera, bool clear) {
         SDL_RenderClear(device);
     }
     m_drawItems.clear();
+    const CameraView view = camera.View();
     for (std::size_t i = 0; i < m_renderers.size(); ++i) {
         Renderer* renderer = m_renderers[i];
         const std::uint32_t layerBit = 1u << renderer->GetSceneObject().Layer();
-        if (!(camera.CullingMask() & layerBit) || !camera.Sees(m_bounds[i])) continue;
+        if (!(camera.CullingMask() & layerBit) || !view.Sees(m_bounds[i])) continue;
         DrawItem item;
         item.layer = SortingLayer::GetLayerValueFromID(renderer->SortingLayerID());
         item.order = renderer->SortingOrder();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
 
 namespace Engine {
@@ -119,6 +120,10 @@ private:
         std::uint64_t sequence;
         Renderer* renderer;
     };
+    struct CullingView {
+        CameraView view;
+        std::uint32_t cullingMask;
+    };
     void StepAnimation();
     void StepTrails();
     void DrawCamera(Camera& camera, bool clear);
@@ -126,6 +131,7 @@ private:
     std::vector<Renderer*> m_renderers;
     std::vector<Bounds2D> m_bounds;  // world bounds of each renderer from the last visibility test
     std::vector<Camera*> m_cameras;
+    std::vector<CullingView> m_views;  // the cameras' views for the current visibility test
     bool m_camerasDirty = false;
     int m_sortingGroups = 0;
     LiveList<Animator> m_animators;

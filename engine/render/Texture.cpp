@@ -2,9 +2,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+
 #include "engine/render/Graphics.h"
 
 namespace Engine {
+
+namespace {
+// A failing upload repeats for every texture of every frame: each message is logged once.
+void LogOnce(const std::string& message) {
+    static std::vector<std::string> logged;
+    if (std::find(logged.begin(), logged.end(), message) != logged.end()) return;
+    logged.push_back(message);
+    Log::Error(message);
+}
+}  // namespace
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite) {
     std::shared_ptr<Texture> texture(new Texture());
@@ -38,8 +53,11 @@ SDL_Texture* Texture::Upload(const std::vector<std::uint8_t>& pixels) {
     SDL_Renderer* renderer = Graphics::Renderer();
     if (!renderer || m_width <= 0 || m_height <= 0) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), m_width * 4);
+    if (!texture) {
+        LogOnce(std::string("SDL_CreateTexture failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_UpdateTexture(texture, nullptr, pixels.data(), m_width * 4) != 0) LogOnce(std::string("SDL_UpdateTexture failed: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }

@@ -10,6 +10,10 @@ struct SDL_Texture;
 
 namespace Engine {
 
+/// What a texture shows beyond its edges (texture coordinates outside 0..1): the texture again
+/// (Repeat, the default, so tiling values work as given) or its edge texels stretched (Clamp).
+enum class TextureWrap : int { Repeat = 0, Clamp = 1 };
+
 class Texture {
 public:
     /// A texture from RGBA pixels (top row first); `isWhite` when every colour is white already
@@ -27,6 +31,10 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
     /// Replaces the pixels; the device copy is rebuilt at the next draw.
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite = false);
+    /// What the texture shows beyond its edges (Repeat for a new texture).
+    TextureWrap WrapMode() const { return m_wrap; }
+    /// Sets what the texture shows beyond its edges.
+    void SetWrapMode(TextureWrap wrap) { m_wrap = wrap; }
     /// The device texture, built on demand; null without an open device.
     SDL_Texture* DeviceTexture();
     /// The white-silhouette device texture (additive blending), built on demand.
@@ -40,6 +48,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_isWhite = false;
+    TextureWrap m_wrap = TextureWrap::Repeat;
     std::vector<std::uint8_t> m_pixels;
     SDL_Texture* m_device = nullptr;
     SDL_Texture* m_silhouette = nullptr;

@@ -1,15 +1,27 @@
 #pragma once
-// A screen-space overlay. The root canvas's rectangle covers the screen: its world space is screen
-// pixels, origin at the bottom left, y up. It is laid out at a reference resolution (1080 × 1920,
-// portrait) and scaled: scale factor = 2^lerp(log2(w / 1080), log2(h / 1920), match) where `match`
-// (0 width .. 1 height; 0.5 for a new canvas) weighs width against height. A nested canvas is an
-// ordinary element of its root's tree (RootCanvas() answers the topmost one).
+// The root of an interface tree, in one of two modes:
+//   ScreenSpaceOverlay  the canvas's rectangle covers the screen: its world space is screen pixels,
+//                       origin at the bottom left, y up. It is laid out at a reference resolution
+//                       (1080 × 1920, portrait) and scaled. By default a portrait screen matches width:
+//                       the canvas is always 1080 units wide and the extra height goes to anchored
+//                       space; a landscape screen (a desktop window made fullscreen) matches height, so
+//                       the portrait layout stays whole. SetMatchWidthOrHeight switches to a fixed
+//                       weight instead: scale = 2^lerp(log2(w / 1080), log2(h / 1920), match).
+//                       Overlay canvases draw after the world, by ascending sort order.
+//   WorldSpace          the canvas is placed in the scene like any object (its transform and rectangle
+//                       are the user's; interface units times the transform's scale give world units)
+//                       and is drawn by the scene cameras as a renderer in its sorting layer ("WorldUI"
+//                       unless set) and order: health bars over actors and anything that follows one.
+// A nested canvas is an ordinary element of its root's tree (RootCanvas() answers the topmost one).
 //
 // In the frame's interface phase every root canvas relays out when asked (screen changes, dirty
-// rectangles), collects its enabled graphics in drawing order (depth first through the hierarchy: a
-// child draws over its parent, a later sibling over an earlier one) and rebuilds the dirty ones. In the
-// render phase, when the frame is drawn, canvases draw after the world, by ascending sort order.
+// rectangles), runs its layout groups and rebuilds its dirty graphics. The tree is walked only when it
+// changed (a graphic, layout group, group or mask enabled or disabled, a transform re-parented or
+// moved among its siblings); the drawing order is kept from the last walk: depth first through the
+// hierarchy, a child draws over its parent, a later sibling over an earlier one.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,49 +31,94 @@
 
 namespace Engine {
 
+class DrawContext;
 class Graphic;
+class InterfaceGroup;
 class InterfaceRect;
+class LayoutGroup;
+class RectMask;
+class WorldCanvasRenderer;
 
 class Canvas : public Behaviour {
 public:
     /// The reference resolution the interface is laid out for.
     static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
 
-    /// The scale from interface units to screen pixels (root canvas).
+    /// Where the canvas draws.
+    enum class RenderMode : int { ScreenSpaceOverlay = 0, WorldSpace = 2 };
+    /// How an overlay canvas picks its scale.
+    enum class ScreenMatchMode : int {
+        MatchWidthInPortrait = 0,  ///< width on portrait screens, height on landscape ones (the default)
+        MatchWidthOrHeight = 1,    ///< the fixed weight of MatchWidthOrHeight()
+    };
+
+    /// Releases the collected lists.
+    ~Canvas() override;
+
+    /// Where the canvas draws (ScreenSpaceOverlay for a new canvas).
+    RenderMode GetRenderMode() const { return m_renderMode; }
+    /// Switches the mode. A canvas turned world-space gets its renderer and starts as a 100 x 100
+    /// rectangle centred on its transform at scale 1 (set its size and scale afterwards); an overlay
+    /// canvas covers the screen again.
+    void SetRenderMode(RenderMode mode);
+
+    /// The scale from interface units to pixels: for an overlay canvas from the screen; for a world-space
+    /// canvas the pixels per interface unit at which its text is rasterized (WorldScaleFactor).
     float ScaleFactor() const { return m_scaleFactor; }
-    /// Weight of height against width in the scale (0..1).
+    /// How an overlay canvas picks its scale.
+    ScreenMatchMode GetScreenMatchMode() const { return m_screenMatchMode; }
+    /// Sets how an overlay canvas picks its scale, and relays out.
+    void SetScreenMatchMode(ScreenMatchMode mode);
+    /// Weight of height against width in the scale (0..1) for MatchWidthOrHeight; 0 for a new canvas.
     float MatchWidthOrHeight() const { return m_match; }
-    /// Sets the weight and relays out.
+    /// Sets the weight (clamped to 0..1), switches to ScreenMatchMode::MatchWidthOrHeight and relays out.
     void SetMatchWidthOrHeight(float match);
-    /// Order among root canvases when drawn (higher draws later, on top).
+    /// Pixels per interface unit at which a world-space canvas rasterizes its text (1 for a new canvas).
+    float WorldScaleFactor() const { return m_worldScaleFactor; }
+    /// Sets the rasterizing density of a world-space canvas (values below 0.01 become 0.01).
+    void SetWorldScaleFactor(float pixelsPerUnit);
+
+    /// Overlay: order among root canvases (higher draws later, on top). World space: order in its layer.
     int SortingOrder() const { return m_sortingOrder; }
-    /// Sets the drawing order among root canvases.
-    void SetSortingOrder(int order) { m_sortingOrder = order; }
+    /// Sets the drawing order.
+    void SetSortingOrder(int order);
+    /// The sorting layer a world-space canvas draws in ("WorldUI" for a new canvas).
+    const std::string& SortingLayerName() const { return m_sortingLayerName; }
+    /// Sets the sorting layer a world-space canvas draws in.
+    void SetSortingLayerName(std::string_view name);
+
     /// True when no canvas lies above this one.
     bool IsRootCanvas() const;
     /// The topmost canvas of this canvas's hierarchy (itself when it is a root).
     Canvas& RootCanvas();
 
-    /// Recomputes the scale from the screen and lays out the whole tree now.
+    /// Recomputes the scale from the screen (overlay) and lays out the whole tree now.
     void Refresh();
     /// Asks for a relayout in the next interface phase.
     void MarkLayoutDirty() { m_layoutDirty = true; }
-    /// Relays out if asked, collects the graphics and rebuilds the dirty ones (the interface phase).
+    /// Relays out if asked, runs the layout groups and rebuilds the dirty graphics (the interface phase).
     void UpdateCanvas();
-    /// Enabled graphics of this canvas in drawing order, from the last UpdateCanvas (or collected now when
-    /// the tree changed since).
+    /// Enabled graphics of this canvas in drawing order (collected again first when the tree changed).
     const std::vector<Graphic*>& Graphics();
-    /// Collects the graphics now.
+    /// Collects the graphics, layout groups, groups and masks now.
     void CollectGraphics();
-    /// Tells every canvas that some graphic was enabled or disabled (graphics do this), so a list
-    /// collected earlier is collected again before use.
+    /// Tells every canvas that its tree may have changed (graphics, layout groups, groups and masks do
+    /// this when enabled or disabled), so the next use walks it again.
     static void NotifyGraphicsChanged() { ++s_graphicsGeneration; }
+    /// Tree walks done by this canvas so far (tests and diagnostics).
+    int CollectCount() const { return m_collectCount; }
 
-    /// The enabled root canvases by ascending sort order.
+    /// Product of the enabled group alphas above the graphic at `index` of Graphics() (from the walk).
+    float GroupAlpha(std::size_t index) const;
+    /// Draws the graphics into a context whose world-to-pixel matrix is set (overlay: screen pixels;
+    /// world space: the camera's).
+    void DrawGraphics(DrawContext& context);
+
+    /// The enabled root overlay and world-space canvases by ascending sort order.
     static const std::vector<Canvas*>& RootCanvases();
     /// Runs UpdateCanvas for every root canvas (the interface-phase system).
     static void UpdateAll();
-    /// Draws every root canvas into the drawing device (the render-phase system).
+    /// Draws every root overlay canvas into the drawing device (the render-phase system).
     static void DrawAll();
 
     /// Sets up the rectangle (added when missing) and lays out.
@@ -72,13 +129,33 @@ public:
     void OnDisable() override;
 
 private:
-    void Draw();
+    struct GroupEntry {
+        InterfaceGroup* group;
+        const void* object;  // the scene object the group sits on
+        int parent;          // the enclosing group's entry, or -1
+    };
+    void EnsureCollected();
+    // The device pixels (x, y, w, h) a mask chain lets through under `worldToPixel`; false when empty.
+    static bool MaskPixelRect(const RectMask& mask, const glm::mat4& worldToPixel, int (&rect)[4]);
+    void Collect(class Transform& transform, int group, RectMask* mask);
+    void UpdateRenderer();
+
+    RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
+    ScreenMatchMode m_screenMatchMode = ScreenMatchMode::MatchWidthInPortrait;
     float m_scaleFactor = 1.0f;
-    float m_match = 0.5f;
+    float m_match = 0.0f;
+    float m_worldScaleFactor = 1.0f;
     int m_sortingOrder = 0;
+    std::string m_sortingLayerName = "WorldUI";
     bool m_layoutDirty = true;
     std::vector<Graphic*> m_graphics;
+    std::vector<int> m_graphicGroups;      // per graphic: its innermost group entry, or -1
+    std::vector<RectMask*> m_graphicMasks; // per graphic: its innermost mask, or null
+    std::vector<GroupEntry> m_groups;
+    std::vector<LayoutGroup*> m_layouts;
     std::uint64_t m_collectedGeneration = 0;
+    std::uint64_t m_collectedHierarchy = 0;
+    int m_collectCount = 0;
     static inline std::uint64_t s_graphicsGeneration = 1;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Frame.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InterfaceGroup.h"
@@ -46,15 +47,27 @@ void EventSystem::RaycastAll(glm::vec2 point, std::vector<RaycastResult>& result
     results.clear();
     const std::vector<Canvas*>& canvases = Canvas::RootCanvases();
     int base = 0;
-    for (Canvas* canvas : canvases) {
-        const std::vector<Graphic*>& graphics = canvas->Graphics();
-        for (std::size_t i = 0; i < graphics.size(); ++i) {
-            Graphic* g = graphics[i];
-            if (!g->IsActiveAndEnabled() || !g->Raycast(point)) continue;
-            if (!InterfaceGroup::AllowsRaycasts(g->GetSceneObject())) continue;
-            results.push_back({g, &g->GetSceneObject(), base + static_cast<int>(i)});
+    // World-space canvases are drawn with the world, under every overlay: they come first, hit through
+    // the main camera at the world point under the pointer.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool world = pass == 0;
+        glm::vec2 at = point;
+        if (world) {
+            const Camera* camera = Camera::Main();
+            if (!camera) continue;
+            at = glm::vec2(camera->ScreenToWorldPoint({point, 0.0f}));
         }
-        base += static_cast<int>(graphics.size());
+        for (Canvas* canvas : canvases) {
+            if ((canvas->GetRenderMode() == Canvas::RenderMode::WorldSpace) != world) continue;
+            const std::vector<Graphic*>& graphics = canvas->Graphics();
+            for (std::size_t i = 0; i < graphics.size(); ++i) {
+                Graphic* g = graphics[i];
+                if (!g->IsActiveAndEnabled() || !g->Raycast(at)) continue;
+                if (!InterfaceGroup::AllowsRaycasts(g->GetSceneObject())) continue;
+                results.push_back({g, &g->GetSceneObject(), base + static_cast<int>(i)});
+            }
+            base += static_cast<int>(graphics.size());
+        }
     }
     std::sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
 }

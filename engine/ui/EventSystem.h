@@ -1,11 +1,12 @@
 #pragma once
 // Pointer events for the interface. A pointer press casts a ray at its screen position against every
-// graphic of every root canvas; the topmost hit (the last drawn: the highest canvas sort order, then the
-// last in drawing order) receives the press: the first enabled handler on its object or an ancestor.
+// graphic of every root canvas (world-space canvases through the main camera, under every overlay); the
+// topmost hit (the last drawn: overlays over world-space canvases, then the highest canvas sort order,
+// then the last in drawing order) receives the press: the first enabled handler on its object or an ancestor.
 // Dragging goes to the drag handler found at the press; a release goes to the up handler of the press,
 // and a click is sent when the click handler under the release is the one found at the press. A graphic
 // takes raycasts when it is enabled, its RaycastTarget is on, every enclosing InterfaceGroup blocks
-// raycasts and the point lies inside it (Graphic::Raycast).
+// raycasts and the point lies inside it and inside every mask around it (Graphic::Raycast).
 //
 // Each frame (platform-events phase, after input) the touches of Engine::Input are turned into
 // presses (Began), drags (Moved) and releases (Ended; Canceled releases without a click). On a desktop

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InterfaceRect.h"
 #include "engine/ui/MeshEffect.h"
+#include "engine/ui/RectMask.h"
 
 namespace Engine {
 
@@ -56,7 +57,14 @@ bool Graphic::Raycast(glm::vec2 screenPoint) const {
     if (!RaycastTarget()) return false;
     const InterfaceRect& rect = GetInterfaceRect();
     const glm::vec3 local = GetTransform().InverseTransformPoint({screenPoint, 0.0f});
-    return rect.Rect().Contains({local.x, local.y});
+    return rect.Rect().Contains({local.x, local.y}) && IsInsideMasks(screenPoint);
+}
+
+RectMask* Graphic::ClipMask() const { return m_clipMask.Get(); }
+
+bool Graphic::IsInsideMasks(glm::vec2 worldPoint) const {
+    const RectMask* mask = m_clipMask.Get();
+    return !mask || mask->Contains(worldPoint);
 }
 
 void Graphic::Awake() { GetInterfaceRect(); }

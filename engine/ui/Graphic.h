@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectF.h"
@@ -21,6 +22,7 @@ namespace Engine {
 
 class Canvas;
 class InterfaceRect;
+class RectMask;
 
 class Graphic : public Behaviour {
 public:
@@ -71,9 +73,14 @@ public:
     /// The geometry of the last rebuild, in rectangle space.
     const VertexStream& Stream() const { return m_stream; }
 
-    /// True when a pointer at `screenPoint` (canvas pixels, y up from the bottom left) hits this graphic:
-    /// it takes raycasts and the point lies inside its rectangle. Override for other hit shapes.
+    /// True when a pointer at `screenPoint` (canvas pixels, y up from the bottom left; world units for a
+    /// world-space canvas) hits this graphic: it takes raycasts, the point lies inside its rectangle and
+    /// inside every mask around it. Override for other hit shapes (and call IsInsideMasks).
     virtual bool Raycast(glm::vec2 screenPoint) const;
+    /// True when no enabled mask around the graphic cuts the point away.
+    bool IsInsideMasks(glm::vec2 worldPoint) const;
+    /// The innermost mask around the graphic, as found when its canvas last collected it; null when none.
+    RectMask* ClipMask() const;
 
     /// Creates the rectangle when missing.
     void Awake() override;
@@ -100,6 +107,7 @@ private:
     bool m_materialDirty = true;
     int m_geometryRebuilds = 0;
     mutable InterfaceRect* m_rect = nullptr;
+    Ref<RectMask> m_clipMask;
     VertexStream m_stream;
 };
 

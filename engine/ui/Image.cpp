@@ -7,61 +7,6 @@
 
 namespace Engine {
 
-namespace {
-// A point of a triangle being clipped: position, texture coordinate, colour as floats.
-struct ClipVertex {
-    glm::vec2 p;
-    glm::vec2 uv;
-    glm::vec4 c;
-};
-// Keeps the side where dot(n, p) + k >= 0.
-struct HalfPlane {
-    glm::vec2 n;
-    float k;
-    float Distance(glm::vec2 p) const { return n.x * p.x + n.y * p.y + k; }
-};
-
-ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
-    return {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t, a.c + (b.c - a.c) * t};
-}
-
-// Sutherland-Hodgman against one half-plane; `in` and `out` are distinct.
-void Clip(const std::vector<ClipVertex>& in, const HalfPlane& plane, std::vector<ClipVertex>& out) {
-    out.clear();
-    const std::size_t n = in.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const ClipVertex& a = in[i];
-        const ClipVertex& b = in[(i + 1) % n];
-        const float da = plane.Distance(a.p), db = plane.Distance(b.p);
-        if (da >= 0) out.push_back(a);
-        if ((da > 0 && db < 0) || (da < 0 && db > 0)) out.push_back(Mix(a, b, da / (da - db)));
-    }
-}
-
-Color32 ToColor32(const glm::vec4& c) {
-    return Color32::From(Color(c.r, c.g, c.b, c.a));
-}
-
-// Emits the polygon left after clipping `tri` by every plane of one convex region.
-void EmitRegion(const ClipVertex (&tri)[3], const HalfPlane* planes, int planeCount, VertexStream& stream) {
-    static std::vector<ClipVertex> a, b;
-    a.assign(tri, tri + 3);
-    for (int i = 0; i < planeCount && !a.empty(); ++i) {
-        Clip(a, planes[i], b);
-        std::swap(a, b);
-    }
-    if (a.size() < 3) return;
-    const int base = stream.CurrentVertCount();
-    for (const ClipVertex& v : a) stream.AddVert({v.p.x, v.p.y, 0.0f}, ToColor32(v.c), v.uv);
-    for (int i = 1; i + 1 < static_cast<int>(a.size()); ++i) stream.AddTriangle(base, base + i, base + i + 1);
-}
-
-glm::vec2 Rotate(glm::vec2 v, float radians) {
-    const float c = std::cos(radians), s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
     if (m_sprite == sprite) return;
     m_sprite = std::move(sprite);
@@ -99,25 +44,72 @@ void Image::SetFillClockwise(bool clockwise) {
     SetVerticesDirty();
 }
 
+void Image::SetTileSize(glm::vec2 size) {
+    for (int i = 0; i < 2; ++i)
+        if (!(size[i] > 0.0f)) size[i] = 0.0f;
+    if (m_tileSize == size) return;
+    m_tileSize = size;
+    SetVerticesDirty();
+}
+
 std::shared_ptr<Texture> Image::MainTexture() const { return m_sprite ? m_sprite->GetMesh().texture : nullptr; }
+
+void Image::AddTiles(VertexStream& stream, const RectF& r, glm::vec2 uvMin, glm::vec2 uvMax, const Texture& texture, Color32 c) const {
+    const glm::vec2 regionTexels = (uvMax - uvMin) * glm::vec2(texture.Width(), texture.Height());
+    glm::vec2 tile{m_tileSize.x > 0.0f ? m_tileSize.x : regionTexels.x, m_tileSize.y > 0.0f ? m_tileSize.y : regionTexels.y};
+    tile = glm::max(tile, glm::vec2(1e-3f));
+    // Never more than kMaxTilesPerAxis tiles along an axis: a finer tiling grows its tiles to fit.
+    tile = glm::max(tile, glm::vec2(r.width, r.height) / static_cast<float>(kMaxTilesPerAxis));
+    const glm::vec2 repeats{r.width / tile.x, r.height / tile.y};
+    const bool wholeTexture = uvMin == glm::vec2(0.0f) && uvMax == glm::vec2(1.0f) && texture.WrapMode() == TextureWrap::Repeat;
+    if (wholeTexture) {
+        // One quad: the coordinates run past 1 and the texture's wrap repeats it.
+        const UIVertex quad[4] = {
+            {{r.x, r.y, 0.0f}, c, {0.0f, 0.0f}},
+            {{r.x, r.y + r.height, 0.0f}, c, {0.0f, repeats.y}},
+            {{r.x + r.width, r.y + r.height, 0.0f}, c, {repeats.x, repeats.y}},
+            {{r.x + r.width, r.y, 0.0f}, c, {repeats.x, 0.0f}},
+        };
+        stream.AddUIVertexQuad(quad);
+        return;
+    }
+    // A region of a texture: one quad per tile, the last ones cut.
+    const int columns = static_cast<int>(std::ceil(repeats.x - 1e-4f)), rows = static_cast<int>(std::ceil(repeats.y - 1e-4f));
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            const float x0 = r.x + i * tile.x, y0 = r.y + j * tile.y;
+            const float x1 = std::min(x0 + tile.x, r.x + r.width), y1 = std::min(y0 + tile.y, r.y + r.height);
+            const glm::vec2 part{(x1 - x0) / tile.x, (y1 - y0) / tile.y};
+            const glm::vec2 uvEnd = uvMin + (uvMax - uvMin) * part;
+            const UIVertex quad[4] = {
+                {{x0, y0, 0.0f}, c, {uvMin.x, uvMin.y}},
+                {{x0, y1, 0.0f}, c, {uvMin.x, uvEnd.y}},
+                {{x1, y1, 0.0f}, c, {uvEnd.x, uvEnd.y}},
+                {{x1, y0, 0.0f}, c, {uvEnd.x, uvMin.y}},
+            };
+            stream.AddUIVertexQuad(quad);
+        }
+}
 
 void Image::OnPopulateMesh(VertexStream& stream) {
     const RectF r = GetInterfaceRect().Rect();
     const Color tint = GetColor();
-    const glm::vec4 tintV{tint.r, tint.g, tint.b, tint.a};
+    const bool filled = m_type == Type::Filled;
+    if (filled && m_fillAmount <= 0.0f) return;
 
-    // The source triangles in rectangle space.
-    static std::vector<ClipVertex> source;
-    source.clear();
     const Mesh* mesh = m_sprite ? &m_sprite->GetMesh() : nullptr;
     if (mesh && !mesh->texture && !mesh->IsEmpty()) {
         // Procedural art: its bounds are stretched over the rectangle, vertex colours tinted.
         const Bounds2D b = m_sprite->Bounds();
         const glm::vec2 size = glm::max(b.max - b.min, glm::vec2(1e-6f));
-        for (int index : mesh->indices) {
-            const Vertex& v = mesh->vertices[static_cast<std::size_t>(index)];
+        for (const Vertex& v : mesh->vertices) {
             const glm::vec2 t = (v.position - b.min) / size;
-            source.push_back({{r.x + t.x * r.width, r.y + t.y * r.height}, t, glm::vec4(v.color.r, v.color.g, v.color.b, v.color.a) * tintV});
+            stream.AddVert({r.x + t.x * r.width, r.y + t.y * r.height, 0.0f}, Color32::From(v.color * tint), t);
+        }
+        const int count = static_cast<int>(mesh->vertices.size());
+        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const int a = mesh->indices[i], bi = mesh->indices[i + 1], c = mesh->indices[i + 2];
+            if (a >= 0 && bi >= 0 && c >= 0 && a < count && bi < count && c < count) stream.AddTriangle(a, bi, c);
         }
     } else {
         // A quad; a texture region's coordinates come from the sprite (its v runs down, ours up).
@@ -131,65 +123,21 @@ void Image::OnPopulateMesh(VertexStream& stream) {
             uvMin = {lo.x, 1.0f - hi.y};
             uvMax = {hi.x, 1.0f - lo.y};
         }
-        const ClipVertex q[4] = {
-            {{r.x, r.y}, {uvMin.x, uvMin.y}, tintV},
-            {{r.x, r.y + r.height}, {uvMin.x, uvMax.y}, tintV},
-            {{r.x + r.width, r.y + r.height}, {uvMax.x, uvMax.y}, tintV},
-            {{r.x + r.width, r.y}, {uvMax.x, uvMin.y}, tintV},
-        };
-        for (int i : {0, 1, 2, 2, 3, 0}) source.push_back(q[i]);
-    }
-
-    HalfPlane regions[2][2];
-    int regionPlanes[2] = {0, 0};
-    int regionCount = 1;
-    const bool filled = m_type == Type::Filled;
-    if (filled && m_fillAmount <= 0.0f) return;
-    if (filled && m_fillAmount < 1.0f) {
-        const float a = m_fillAmount;
-        if (m_fillMethod == FillMethod::Horizontal) {
-            if (m_fillOrigin == Origin::Right) regions[0][0] = {{1.0f, 0.0f}, -(r.x + r.width - a * r.width)};
-            else regions[0][0] = {{-1.0f, 0.0f}, r.x + a * r.width};
-            regionPlanes[0] = 1;
-        } else if (m_fillMethod == FillMethod::Vertical) {
-            if (m_fillOrigin == Origin::Top) regions[0][0] = {{0.0f, 1.0f}, -(r.y + r.height - a * r.height)};
-            else regions[0][0] = {{0.0f, -1.0f}, r.y + a * r.height};
-            regionPlanes[0] = 1;
+        const Color32 c = Color32::From(tint);
+        const Texture* texture = mesh ? mesh->texture.get() : nullptr;
+        if (m_type == Type::Tiled && texture && texture->Width() > 0 && texture->Height() > 0) {
+            AddTiles(stream, r, uvMin, uvMax, *texture, c);
         } else {
-            // Wedge about the centre from the origin edge's direction, swept by a × 360 degrees.
-            const glm::vec2 c = r.Center();
-            static constexpr glm::vec2 kStart[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-            const glm::vec2 d0 = kStart[static_cast<int>(m_fillOrigin) & 3];
-            const float sign = m_fillClockwise ? -1.0f : 1.0f;  // y up: clockwise is a negative angle
-            const float sweep = a * 6.28318530718f;
-            // Keeps points on the swept side of direction d (cross(d, p - c) has the sweep's sign).
-            auto side = [&](glm::vec2 d, float s) {
-                const glm::vec2 n{-d.y * s, d.x * s};  // cross(d, p) = d.x p.y - d.y p.x
-                return HalfPlane{n, -(n.x * c.x + n.y * c.y)};
+            const UIVertex quad[4] = {
+                {{r.x, r.y, 0.0f}, c, {uvMin.x, uvMin.y}},
+                {{r.x, r.y + r.height, 0.0f}, c, {uvMin.x, uvMax.y}},
+                {{r.x + r.width, r.y + r.height, 0.0f}, c, {uvMax.x, uvMax.y}},
+                {{r.x + r.width, r.y, 0.0f}, c, {uvMax.x, uvMin.y}},
             };
-            if (a <= 0.5f) {
-                const glm::vec2 d1 = Rotate(d0, sign * sweep);
-                regions[0][0] = side(d0, sign);
-                regions[0][1] = side(d1, -sign);
-                regionPlanes[0] = 2;
-            } else {
-                // The first half, then the rest of the sweep as a second, disjoint wedge.
-                const glm::vec2 half = -d0;
-                const glm::vec2 d1 = Rotate(d0, sign * sweep);
-                regions[0][0] = side(d0, sign);
-                regionPlanes[0] = 1;
-                regions[1][0] = side(half, sign);
-                regions[1][1] = side(d1, -sign);
-                regionPlanes[1] = 2;
-                regionCount = 2;
-            }
+            stream.AddUIVertexQuad(quad);
         }
     }
-
-    for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
-        const ClipVertex tri[3] = {source[i], source[i + 1], source[i + 2]};
-        for (int region = 0; region < regionCount; ++region) EmitRegion(tri, regions[region], regionPlanes[region], stream);
-    }
+    if (filled) FillClip::Apply(stream, 0, 0, r, m_fillMethod, m_fillOrigin, m_fillAmount, m_fillClockwise);
 }
 
 }  // namespace Engine

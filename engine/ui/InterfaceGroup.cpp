@@ -4,8 +4,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace Engine {
+
+void InterfaceGroup::OnEnable() { Canvas::NotifyGraphicsChanged(); }
+
+void InterfaceGroup::OnDisable() { Canvas::NotifyGraphicsChanged(); }
 
 void InterfaceGroup::SetAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.0f, 1.0f); }
 

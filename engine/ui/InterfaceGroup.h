@@ -28,6 +28,11 @@ public:
     /// Sets whether groups above this one are ignored.
     void SetIgnoreParentGroups(bool value) { m_ignoreParentGroups = value; }
 
+    /// Asks the canvases to collect their groups again.
+    void OnEnable() override;
+    /// Asks the canvases to collect their groups again.
+    void OnDisable() override;
+
     /// Product of the alphas of the enabled groups on the object and above it.
     static float CombinedAlpha(const SceneObject& object);
     /// False when an enabled group on the object or above it is not interactable.

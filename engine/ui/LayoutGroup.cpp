@@ -4,9 +4,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InterfaceRect.h"
 
 namespace Engine {
+
+void LayoutGroup::OnEnable() { Canvas::NotifyGraphicsChanged(); }
+
+void LayoutGroup::OnDisable() { Canvas::NotifyGraphicsChanged(); }
 
 void LayoutElement::SetIgnoreLayout(bool value) { m_ignoreLayout = value; }
 
@@ -69,7 +74,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
         const glm::vec2 pivot = c.rect->Pivot();
         const float x = m_padding.left + topLeft.x;
         const float y = m_padding.top + topLeft.y;
-        c.rect->Set({0.0f, 1.0f}, {0.0f, 1.0f}, pivot, {x + pivot.x * c.size.x, -(y + (1.0f - pivot.y) * c.size.y)}, c.size);
+        const glm::vec2 position{x + pivot.x * c.size.x, -(y + (1.0f - pivot.y) * c.size.y)};
+        // The group runs every frame: a child already in place is not laid out again.
+        if (c.rect->AnchorMin() == glm::vec2(0.0f, 1.0f) && c.rect->AnchorMax() == glm::vec2(0.0f, 1.0f) &&
+            c.rect->AnchoredPosition() == position && c.rect->SizeDelta() == c.size)
+            continue;
+        c.rect->Set({0.0f, 1.0f}, {0.0f, 1.0f}, pivot, position, c.size);
     }
 }
 

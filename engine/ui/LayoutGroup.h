@@ -49,6 +49,10 @@ class LayoutGroup : public Behaviour {
 public:
     /// Places the children now.
     virtual void SetLayout() = 0;
+    /// Asks the canvases to collect their layout groups again (subclasses call the base first).
+    void OnEnable() override;
+    /// Asks the canvases to collect their layout groups again (subclasses call the base first).
+    void OnDisable() override;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

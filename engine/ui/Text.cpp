@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/render/Font.h"
@@ -57,6 +58,111 @@ bool ParseSize(const std::string& value, float current, float& size) {
     else if (value[0] == '+' || value[0] == '-') size = current + number;
     else size = number;
     return size >= 0;
+}
+// A stretch of one run on one line, as it is rasterized.
+struct Segment {
+    std::string text;
+    std::size_t run = 0;
+    int line = 0;
+};
+
+float TextWidth(const std::string& text, int px) {
+    int w = 0, h = 0;
+    return Font::Measure(text, px, w, h) ? static_cast<float>(w) : 0.0f;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// Breaks the runs into lines: at '\n', and when `limit` (pixels) is positive also before a word that
+// would pass it (the spaces at such a break are dropped) and inside a word wider than the whole line
+// (between characters). Returns the number of lines.
+int BreakLines(const std::vector<TextRun>& runs, const std::vector<int>& px, float limit, std::vector<Segment>& out) {
+    out.clear();
+    const bool wrap = limit > 0.0f;
+    int line = 0;
+    float lineWidth = 0.0f;
+    bool lineHasWord = false, lineFromWrap = false;
+    std::string pending;  // spaces waiting for the next word on this line
+    std::size_t pendingRun = 0;
+    float pendingWidth = 0.0f;
+    auto append = [&](std::size_t run, const std::string& text) {
+        if (text.empty()) return;
+        if (!out.empty() && out.back().line == line && out.back().run == run) out.back().text += text;
+        else out.push_back({text, run, line});
+    };
+    auto newLine = [&](bool fromWrap) {
+        ++line;
+        lineWidth = 0.0f;
+        lineHasWord = false;
+        lineFromWrap = fromWrap;
+        pending.clear();
+        pendingWidth = 0.0f;
+    };
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::string& text = runs[r].text;
+        const int size = px[r];
+        std::size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] == '\n') {
+                newLine(false);
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            const bool spaces = IsSpace(text[i]);
+            while (end < text.size() && text[end] != '\n' && IsSpace(text[end]) == spaces) ++end;
+            const std::string token = text.substr(i, end - i);
+            i = end;
+            if (!wrap) {
+                append(r, token);
+                continue;
+            }
+            if (spaces) {
+                if (lineHasWord) {
+                    if (pending.empty()) pendingRun = r;
+                    pending += token;
+                    pendingWidth += TextWidth(token, size);
+                } else if (!lineFromWrap) {
+                    append(r, token);  // indentation at the start of a paragraph stays
+                    lineWidth += TextWidth(token, size);
+                }
+                continue;
+            }
+            const float w = TextWidth(token, size);
+            if (lineHasWord && lineWidth + pendingWidth + w > limit) {
+                newLine(true);
+            } else if (!pending.empty()) {
+                append(pendingRun, pending);
+                lineWidth += pendingWidth;
+                pending.clear();
+                pendingWidth = 0.0f;
+            }
+            if (lineWidth + w <= limit || (!lineHasWord && lineWidth == 0.0f && w <= limit)) {
+                append(r, token);
+                lineWidth += w;
+                lineHasWord = true;
+                continue;
+            }
+            // Wider than what is left of an empty line: broken between characters (UTF-8 aware).
+            std::string chunk;
+            for (std::size_t k = 0; k < token.size();) {
+                std::size_t next = k + 1;
+                while (next < token.size() && (static_cast<unsigned char>(token[next]) & 0xC0) == 0x80) ++next;
+                const std::string glyph = token.substr(k, next - k);
+                k = next;
+                if (!chunk.empty() && lineWidth + TextWidth(chunk + glyph, size) > limit) {
+                    append(r, chunk);
+                    newLine(true);
+                    chunk.clear();
+                }
+                chunk += glyph;
+            }
+            append(r, chunk);
+            lineWidth += TextWidth(chunk, size);
+            lineHasWord = true;
+        }
+    }
+    return line + 1;
 }
 }  // namespace
 
@@ -170,6 +276,30 @@ void Text::SetSupportRichText(bool value) {
     SetVerticesDirty();
 }
 
+void Text::SetWrapping(bool value) {
+    if (m_wrapping == value) return;
+    m_wrapping = value;
+    SetVerticesDirty();
+}
+
+void Text::SetBestFit(bool value) {
+    if (m_bestFit == value) return;
+    m_bestFit = value;
+    SetVerticesDirty();
+}
+
+void Text::SetBestFitSizes(float minSize, float maxSize) {
+    if (std::isnan(minSize)) minSize = 1.0f;
+    if (std::isnan(maxSize)) maxSize = minSize;
+    minSize = std::max(minSize, 1.0f);
+    maxSize = std::max(maxSize, 1.0f);
+    if (maxSize < minSize) std::swap(minSize, maxSize);
+    if (m_bestFitMin == minSize && m_bestFitMax == maxSize) return;
+    m_bestFitMin = minSize;
+    m_bestFitMax = maxSize;
+    SetVerticesDirty();
+}
+
 std::vector<TextRun> Text::Runs() const {
     if (!m_richText) return m_text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{m_text, m_fontSize, Color::White()}};
     return RichText::Parse(m_text, m_fontSize, Color::White());
@@ -177,15 +307,63 @@ std::vector<TextRun> Text::Runs() const {
 
 void Text::OnPopulateMesh(VertexStream& stream) {
     m_texture.reset();
+    m_lineCount = 0;
+    m_resolvedSize = m_fontSize;
     if (m_text.empty() || !Font::IsAvailable()) return;
     const Canvas* canvas = GetCanvas();
     const float scale = canvas ? const_cast<Canvas*>(canvas)->RootCanvas().ScaleFactor() : 1.0f;
     const RectF r = GetInterfaceRect().Rect();
     const int alignment = static_cast<int>(m_alignment);
     const int column = alignment % 3, row = alignment / 3;
+    const float limit = m_wrapping ? std::max(r.width * scale, 1.0f) : 0.0f;
 
-    // Each run is rasterized on its own; runs are laid out in lines (split at '\n') on a shared baseline
-    // (bottom-aligned), and all pieces are packed side by side into one texture.
+    // The runs at a size (markup sizes scale with it), broken into lines.
+    std::vector<TextRun> runs = Runs();
+    std::vector<int> px(runs.size());
+    std::vector<Segment> segments;
+    auto layOut = [&](float size) {
+        const float ratio = m_fontSize > 0.0f ? size / m_fontSize : 0.0f;
+        for (std::size_t i = 0; i < runs.size(); ++i) px[i] = std::max(1, static_cast<int>(runs[i].size * ratio * scale + 0.5f));
+        return BreakLines(runs, px, limit, segments);
+    };
+    if (m_bestFit) {
+        // The largest whole size that fits: every line inside the width, the block inside the height.
+        auto fits = [&](float size) {
+            const int lines = layOut(size);
+            std::vector<int> height(static_cast<std::size_t>(lines), 0);
+            std::vector<float> width(static_cast<std::size_t>(lines), 0.0f);
+            const int emptyLine = Font::LineHeight(std::max(1, static_cast<int>(size * scale + 0.5f)));
+            for (const Segment& seg : segments) {
+                const std::size_t l = static_cast<std::size_t>(seg.line);
+                height[l] = std::max(height[l], Font::LineHeight(px[seg.run]));
+                width[l] += TextWidth(seg.text, px[seg.run]);
+            }
+            float total = 0.0f;
+            for (std::size_t l = 0; l < height.size(); ++l) {
+                total += static_cast<float>(height[l] > 0 ? height[l] : emptyLine);
+                if (width[l] > r.width * scale + 0.5f) return false;
+            }
+            return total <= r.height * scale + 0.5f;
+        };
+        int lo = static_cast<int>(std::ceil(m_bestFitMin)), hi = static_cast<int>(std::floor(m_bestFitMax));
+        if (hi < lo) hi = lo;
+        int best = lo;  // the minimum when nothing fits
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (fits(static_cast<float>(mid))) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        m_resolvedSize = static_cast<float>(best);
+    }
+    const int lines = layOut(m_resolvedSize);
+    m_lineCount = lines;
+
+    // Each segment is rasterized on its own; segments of a line share a baseline (bottom-aligned), and
+    // all pieces are packed side by side into one texture.
     struct Piece {
         std::vector<std::uint8_t> rgba;
         int w = 0, h = 0;
@@ -193,25 +371,14 @@ void Text::OnPopulateMesh(VertexStream& stream) {
         int line = 0;
     };
     std::vector<Piece> pieces;
-    int line = 0;
-    for (const TextRun& run : Runs()) {
-        const int px = std::max(1, static_cast<int>(run.size * scale + 0.5f));
-        std::size_t start = 0;
-        while (start <= run.text.size()) {
-            const std::size_t nl = run.text.find('\n', start);
-            const std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            Piece piece;
-            piece.color = run.color;
-            piece.line = line;
-            if (!part.empty() && Font::Rasterize(part, px, 0, piece.rgba, piece.w, piece.h)) pieces.push_back(std::move(piece));
-            if (nl == std::string::npos) break;
-            ++line;
-            start = nl + 1;
-        }
+    for (const Segment& seg : segments) {
+        Piece piece;
+        piece.color = runs[seg.run].color;
+        piece.line = seg.line;
+        if (Font::Rasterize(seg.text, px[seg.run], 0, piece.rgba, piece.w, piece.h)) pieces.push_back(std::move(piece));
     }
     if (pieces.empty()) return;
 
-    const int lines = line + 1;
     std::vector<int> lineWidth(static_cast<std::size_t>(lines), 0), lineHeight(static_cast<std::size_t>(lines), 0);
     int atlasW = 0, atlasH = 0;
     for (const Piece& p : pieces) {
@@ -220,6 +387,9 @@ void Text::OnPopulateMesh(VertexStream& stream) {
         atlasW += p.w;
         atlasH = std::max(atlasH, p.h);
     }
+    const int resolvedPx = std::max(1, static_cast<int>(m_resolvedSize * scale + 0.5f));
+    for (int& h : lineHeight)
+        if (h == 0) h = Font::LineHeight(resolvedPx);  // an empty line keeps its height
     int totalH = 0;
     for (int h : lineHeight) totalH += h;
     std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasW) * atlasH * 4, 0);

@@ -3,7 +3,13 @@
 // colour, and (when rich text is on) the markup <size=N>, <size=N%>, <color=#RRGGBB>, <color=#RRGGBBAA>,
 // <color=name>, <b>, <i> with their closing tags. Sizes and colours nest; bold and italic are accepted
 // and drawn plain. An unknown or malformed tag is shown as written. The text is rasterized at the
-// canvas's pixel scale when the geometry is rebuilt (only after a change), one quad per run.
+// canvas's pixel scale when the geometry is rebuilt (only after a change), one quad per run and line.
+//
+// Lines break at '\n'. With wrapping on, a line also breaks before a word that would pass the
+// rectangle's right edge (spaces at a break are dropped), and a word longer than the whole width is
+// broken between characters. With best fit on, the text takes the largest size between the best-fit
+// minimum and maximum (whole units) at which it fits its rectangle; markup sizes scale with it. Lines
+// are placed by the alignment: left, centre or right, and the block top, middle or bottom.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +61,24 @@ public:
     bool SupportRichText() const { return m_richText; }
     /// Sets whether markup is read.
     void SetSupportRichText(bool value);
+    /// Whether long lines wrap inside the rectangle (false for a new text: they run past it).
+    bool Wrapping() const { return m_wrapping; }
+    /// Sets whether long lines wrap inside the rectangle.
+    void SetWrapping(bool value);
+    /// Whether the size is chosen to fit the rectangle (false for a new text).
+    bool BestFit() const { return m_bestFit; }
+    /// Sets whether the size is chosen to fit the rectangle.
+    void SetBestFit(bool value);
+    /// The smallest size best fit may choose (10 for a new text).
+    float BestFitMinSize() const { return m_bestFitMin; }
+    /// The largest size best fit may choose (40 for a new text).
+    float BestFitMaxSize() const { return m_bestFitMax; }
+    /// Sets the range best fit chooses from (each at least 1; the larger one is the maximum).
+    void SetBestFitSizes(float minSize, float maxSize);
+    /// The size the last rebuild drew at (the font size, or the best-fit choice).
+    float ResolvedFontSize() const { return m_resolvedSize; }
+    /// Lines drawn by the last rebuild.
+    int LineCount() const { return m_lineCount; }
     /// The runs of the current text.
     std::vector<TextRun> Runs() const;
 
@@ -69,6 +93,12 @@ private:
     float m_fontSize = 36.0f;
     TextAnchor m_alignment = TextAnchor::UpperLeft;
     bool m_richText = true;
+    bool m_wrapping = false;
+    bool m_bestFit = false;
+    float m_bestFitMin = 10.0f;
+    float m_bestFitMax = 40.0f;
+    float m_resolvedSize = 0.0f;
+    int m_lineCount = 0;
     std::shared_ptr<Texture> m_texture;
 };
 

@@ -78,6 +78,12 @@ public:
         for (std::size_t i = 0; i < indexCount; ++i) m_indices.push_back(indices[i] + base);
     }
 
+    /// Drops every vertex from `vertexCount` on and every index from `indexCount` on (counts beyond the
+    /// current ones change nothing); keeps the capacity.
+    void Truncate(int vertexCount, int indexCount) {
+        if (vertexCount >= 0 && static_cast<std::size_t>(vertexCount) < m_vertices.size()) m_vertices.resize(static_cast<std::size_t>(vertexCount));
+        if (indexCount >= 0 && static_cast<std::size_t>(indexCount) < m_indices.size()) m_indices.resize(static_cast<std::size_t>(indexCount));
+    }
     /// Copies vertex `i` into `vertex` (0 ≤ i < CurrentVertCount()).
     void PopulateUIVertex(UIVertex& vertex, int i) const { vertex = m_vertices[static_cast<std::size_t>(i)]; }
     /// Replaces vertex `i` (0 ≤ i < CurrentVertCount()).

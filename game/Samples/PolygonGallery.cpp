@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InterfaceRect.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
@@ -29,8 +30,9 @@ using namespace Kitwork::ProceduralPolygons;
 
 // Layout of the rows in reference units (1080 wide): five columns, rows counted from the top.
 constexpr float kColumn = 205.0f;
-constexpr float kFirstRow = -250.0f;
-constexpr float kRowStep = 235.0f;
+constexpr float kFirstRow = -230.0f;
+constexpr float kRowStep = 205.0f;
+constexpr float kTitleAbove = 104.0f;
 
 glm::vec2 Cell(int column, int row) { return {(column - 2) * kColumn, kFirstRow - row * kRowStep}; }
 
@@ -50,7 +52,7 @@ void Label(Transform& parent, const std::string& text, glm::vec2 position, float
     label->SetColor(color);
 }
 
-void RowTitle(Transform& parent, int row, const std::string& text) { Label(parent, text, {0, kFirstRow - row * kRowStep + 118}); }
+void RowTitle(Transform& parent, int row, const std::string& text) { Label(parent, text, {0, kFirstRow - row * kRowStep + kTitleAbove}); }
 
 ProceduralPolygon* Polygon(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size) {
     return Element(name, parent, position, size)->AddComponent<ProceduralPolygon>();
@@ -282,6 +284,86 @@ void InterfaceRow(Transform& area) {
     pill->ApplyTo(*fillPolygon);
 }
 
+// A dash: opaque for the first half of the texture, clear for the rest. Tiled along the outline it
+// repeats as many times as the tiling scale says.
+std::shared_ptr<Engine::Sprite> DashSprite() {
+    constexpr int width = 16;
+    std::vector<std::uint8_t> pixels;
+    for (int x = 0; x < width; ++x) pixels.insert(pixels.end(), {255, 255, 255, static_cast<std::uint8_t>(x < width / 2 ? 255 : 0)});
+    return TextureSprite(Engine::Texture::FromPixels(width, 1, std::move(pixels)), "Dash");
+}
+
+// What the interface builds on: a stroke whose texture repeats, a paragraph wrapped in its box, a list
+// clipped by a mask, and bars that fill without squeezing their rounding.
+void InterfacePiecesRow(Transform& area) {
+    const float top = kFirstRow - 5 * kRowStep + 70 - 330 - 20;  // below the panel of the row above
+    Label(area, "Tiled stroke, wrapped paragraph, masked list, filling bars", {0, top - 22});
+    const float centre = top - 60 - 150;
+
+    // The dash texture repeats 14 times around the outline.
+    auto* dashed = Polygon("Tiled stroke", area, {-390, centre}, {190, 150});
+    dashed->SetBodySettings(BodySettings::WithoutBody());  // a body would show the texture too
+    StrokeSettings dashes = StrokeSettings::Colored(Color::FromHex(0x7F4F24), 8, OutlinePosition::Inside);
+    dashes.SetTilingSettings(StrokeTilingSettings::Custom({14, 1}, {0, 0}, false));
+    dashed->SetStrokeSettings(dashes);
+    dashed->SetSourceImage(DashSprite());
+    dashed->SetCorners(Rounded(30));
+
+    // A paragraph wrapped by words (and a word too long for a line by characters), centred in its card.
+    auto* card = Polygon("Paragraph card", area, {-125, centre}, {300, 300});
+    card->SetBodySettings(Fill(0xFFFDF7));
+    card->SetStrokeSettings(Stroke(0xC8A97E, 4, OutlinePosition::Inside));
+    card->SetCorners(Rounded(24));
+    auto* paragraph = Element("Paragraph", card->GetTransform(), {0, 0}, {268, 268})->AddComponent<Engine::Text>();
+    paragraph->GetInterfaceRect().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {268, 268});
+    paragraph->SetText("Riders of the convoy gain <color=#B5541B>+10% speed</color> for the rest of the run. "
+                       "Unbreakablewordsbreakbetweencharacters.");
+    paragraph->SetFontSize(30);
+    paragraph->SetWrapping(true);
+    paragraph->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    paragraph->SetColor(Color::FromHex(0x4A2E14));
+
+    // A list of eight rows scrolled part way: the viewport's mask cuts the rows at its edges.
+    auto* viewport = Polygon("List viewport", area, {160, centre}, {230, 300});
+    viewport->SetBodySettings(Fill(0x3D2B1F));
+    viewport->SetStrokeSettings(StrokeSettings::WithoutStroke());
+    viewport->SetCorners(Rounded(12));
+    viewport->GetSceneObject().AddComponent<Engine::RectMask>();
+    SceneObject* content = SceneObject::Create("List content", &viewport->GetTransform());
+    content->AddComponent<Engine::InterfaceRect>()->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 45}, {0, 8 * 62});
+    for (int i = 0; i < 8; ++i) {
+        auto* item = Element("List row " + std::to_string(i), content->GetTransform(), {0, -31 - 62.0f * i}, {200, 54})->AddComponent<ProceduralPolygon>();
+        item->GetInterfaceRect().Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -31 - 62.0f * i}, {200, 54});
+        item->SetBodySettings(Fill(i % 2 ? 0xE9C46A : 0xF4A261));
+        item->SetStrokeSettings(Stroke(0x7F4F24, 3, OutlinePosition::Inside));
+        item->SetCorners(Rounded(1.0f, true));
+        Label(item->GetTransform(), "Debug item " + std::to_string(i + 1), {0, -27}, 26, {200, 40}, Engine::TextAnchor::MiddleCenter);
+    }
+
+    // Bars that fill: a pill cut from the left, a gauge from the bottom and a radial cooldown.
+    const float barX = 400;
+    auto bar = [&](const std::string& name, glm::vec2 position, glm::vec2 size, float amount, Engine::FillMethod method,
+                   Engine::FillOrigin origin, std::uint32_t colour) {
+        auto* back = Polygon(name + " back", area, position, size);
+        back->SetBodySettings(Fill(0x3D2B1F));
+        back->SetStrokeSettings(Stroke(0x1E140C, 3, OutlinePosition::Outside));
+        back->SetCorners(Rounded(1.0f, true));
+        auto* fill = Element(name, back->GetTransform(), {0, 0}, size)->AddComponent<ProceduralPolygon>();
+        fill->GetInterfaceRect().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+        fill->SetBodySettings(Fill(colour));
+        fill->SetStrokeSettings(StrokeSettings::Colored(Color(1, 1, 1, 0.35f), 3, OutlinePosition::Inside));
+        fill->SetCorners(Rounded(1.0f, true));
+        fill->SetFillMethod(method);
+        fill->SetFillOrigin(origin);
+        fill->SetFillAmount(amount);
+        return fill;
+    };
+    bar("Health bar", {barX, centre + 110}, {170, 44}, 0.3f, Engine::FillMethod::Horizontal, Engine::FillOrigin::Left, 0xD62828);
+    bar("Progress bar", {barX, centre + 50}, {170, 44}, 0.8f, Engine::FillMethod::Horizontal, Engine::FillOrigin::Left, 0x80B918);
+    bar("Gauge", {barX - 45, centre - 60}, {56, 130}, 0.45f, Engine::FillMethod::Vertical, Engine::FillOrigin::Bottom, 0x3A86FF);
+    bar("Cooldown", {barX + 40, centre - 60}, {100, 100}, 0.7f, Engine::FillMethod::Radial360, Engine::FillOrigin::Top, 0xFFB703);
+}
+
 void BuildGallery(Engine::Scene&) {
     SceneObject* cameraObject = SceneObject::Create("Camera");
     cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
@@ -308,6 +390,7 @@ void BuildGallery(Engine::Scene&) {
     ColoursRow(area);
     TilingRow(area);
     InterfaceRow(area);
+    InterfacePiecesRow(area);
 }
 
 }  // namespace

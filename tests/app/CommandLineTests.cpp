@@ -51,12 +51,40 @@ TEST(CommandLine, BadCommandLinesNameWhatIsWrong) {
         {{"--log-level", "loud"}, "loud"},
         {{"--headless=yes"}, "--headless"},
         {{"--screenshot", ""}, "--screenshot"},
+        {{"--safe-area", "300,300,0,0"}, "--safe-area"},
+        {{"--safe-area", "0,0,0,960"}, "--safe-area"},
+        {{"--safe-area", "0,0,100,100", "--size", "320x200"}, "--safe-area"},  // checked against the size given later
+        {{"--safe-area", "2147483647,2147483647,0,0"}, "--safe-area"},       // sums that overflow an int
     };
     for (const Case& c : cases) {
         Options o;
         std::string error;
         EXPECT_EQ(ParseCommandLine(c.args, o, error), CommandLineAction::Error) << c.named;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, SafeAreaInsetsMustLeaveAPixelEachWay) {
+    struct Case {
+        std::array<int, 4> insets;
+        int width, height;
+        bool fits;
+        const char* named;  // the sum the message names
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 540, 960, true, ""},
+        {{270, 269, 480, 479}, 540, 960, true, ""},
+        {{270, 270, 0, 0}, 540, 960, false, "left + right insets (540 px)"},
+        {{0, 0, 0, 961}, 540, 960, false, "bottom + top insets (961 px)"},
+        {{0, 0, 100, 100}, 320, 200, false, "on a 320x200 screen"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(Dustwain::App::CheckSafeAreaFits(c.insets, c.width, c.height, error), c.fits) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        if (!c.fits) {
+            EXPECT_EQ(error.rfind("option --safe-area", 0), 0u) << error;
+        }
     }
 }
 

@@ -41,11 +41,18 @@ inline std::string Quote(const std::string& text) {
     return out;
 }
 
-/// Runs `prefix DUSTWAIN_BINARY args...` through the shell; `prefix` may set the environment or wrap
-/// the program (xvfb-run). Stored data goes to the scratch folder unless the arguments say otherwise.
-inline RunResult RunProgram(const ScratchFolder& scratch, const std::vector<std::string>& args, const std::string& prefix = "") {
+/// An environment setting for children that open SDL's video system: the X11, D-Bus and GL libraries
+/// it loads keep some memory to the end (no fault of ours, and beyond reach of suppressions once a
+/// driver is unloaded), so leak checking is off for such a child only; headless runs keep it.
+inline constexpr const char* NoLeakChecksForVideo = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
+
+/// Runs `prefix binary args...` through the shell in the scratch folder; `prefix` may set the
+/// environment or wrap the program (xvfb-run). Stored data goes to the scratch folder unless the
+/// arguments say otherwise.
+inline RunResult RunBinary(const std::string& binary, const ScratchFolder& scratch, const std::vector<std::string>& args,
+                           const std::string& prefix = "") {
     std::string command = prefix;
-    command.append(" ").append(Quote(DUSTWAIN_BINARY));
+    command.append(" ").append(Quote(binary));
     bool hasDataDir = false;
     for (const std::string& arg : args) {
         command.append(" ").append(Quote(arg));
@@ -69,6 +76,11 @@ inline RunResult RunProgram(const ScratchFolder& scratch, const std::vector<std:
     result.out = ReadAll(out);
     result.err = ReadAll(err);
     return result;
+}
+
+/// Runs the built program (see RunBinary).
+inline RunResult RunProgram(const ScratchFolder& scratch, const std::vector<std::string>& args, const std::string& prefix = "") {
+    return RunBinary(DUSTWAIN_BINARY, scratch, args, prefix);
 }
 
 /// Width and height of a PNG file from its header; false when it is not a PNG.

@@ -252,9 +252,9 @@ TEST_F(EventTest, EmptyListenersAreIgnored) {
     e.Invoke();
 }
 
-TEST_F(EventTest, ChangesDuringInvokeTakeEffectNextTime) {
+TEST_F(EventTest, ListenersAddedDuringInvokeWaitRemovedOnesAreNotCalled) {
     Event<> e;
-    const Delegate<void()> removeSelfAndC([&] {
+    const Delegate<void()> removeC([&] {
         log.push_back("remover");
         e.Remove(MakeDelegate(&c, &Recorder::OnA));
     });
@@ -262,26 +262,68 @@ TEST_F(EventTest, ChangesDuringInvokeTakeEffectNextTime) {
         log.push_back("adder");
         e.Add(MakeDelegate(&b, &Recorder::OnA));
     });
-    e += removeSelfAndC;
+    e += removeC;
     e += adder;
     e += MakeDelegate(&c, &Recorder::OnA);
+    e += MakeDelegate(&a, &Recorder::OnA);
     e.Invoke();
-    EXPECT_EQ(log, (std::vector<std::string>{"remover", "adder", "c.A"})) << "c still called, b not yet";
+    EXPECT_EQ(log, (std::vector<std::string>{"remover", "adder", "a.A"})) << "c was removed before its turn, b waits";
+    EXPECT_EQ(e.Count(), 4u);
 
     log.clear();
-    e -= removeSelfAndC;
+    e -= removeC;
     e -= adder;
     e.Invoke();
-    EXPECT_EQ(log, (std::vector<std::string>{"b.A"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.A", "b.A"}));
 }
 
-TEST_F(EventTest, ClearDuringInvokeFinishesTheSnapshot) {
+// A listener freed by an earlier one in the same delivery is never called: the table covers each way
+// of taking entries out while an Invoke runs, including from a nested Invoke.
+TEST_F(EventTest, NoListenerIsCalledAfterItWasRemovedInTheSameDelivery) {
+    struct Case {
+        const char* name;
+        std::function<void(Event<>&, Delegate<void()>&)> takeOut;  // run by the first listener
+    };
+    const Case cases[] = {
+        {"removed", [](Event<>& e, Delegate<void()>& victim) { e.Remove(victim); }},
+        {"cleared", [](Event<>& e, Delegate<void()>&) { e.Clear(); }},
+        {"removed inside a nested invoke",
+         [](Event<>& e, Delegate<void()>& victim) {
+             Event<> inner;
+             inner += Delegate<void()>([&] { e.Remove(victim); });
+             inner.Invoke();
+         }},
+        {"removed then added again", [](Event<>& e, Delegate<void()>& victim) {
+             e.Remove(victim);
+             e.Add(victim);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Event<> e;
+        auto target = std::make_unique<std::string>("alive");
+        std::vector<std::string> seen;
+        Delegate<void()> victim([&] { seen.push_back(*target); });
+        e += Delegate<void()>([&] {
+            c.takeOut(e, victim);
+            target.reset();  // what the removed listener pointed at is gone
+        });
+        e += victim;
+        e.Invoke();
+        EXPECT_TRUE(seen.empty());
+    }
+}
+
+TEST_F(EventTest, ClearDuringInvokeStopsTheDelivery) {
     Event<> e;
     e += Delegate<void()>([&] { e.Clear(); });
     e += MakeDelegate(&a, &Recorder::OnA);
     e.Invoke();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.A"}));
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(e.Count(), 0u);
+    e += MakeDelegate(&b, &Recorder::OnA);
+    e.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.A"}));
 }
 
 TEST_F(EventTest, ListenerMayDestroyTheEvent) {

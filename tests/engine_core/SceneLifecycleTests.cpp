@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "SceneTestSupport.h"
@@ -225,7 +227,7 @@ TEST_F(SceneTest, SceneLoadHappensAtEndOfFrameAndKeepsPersistentObjects) {
 
 TEST_F(SceneTest, TemplateKeepsItsIdWhenRegisteredAgain) {
     ObjectTemplate& first = ObjectTemplates::Register("T", [](SceneObject&) {});
-    const int id = first.GetInstanceID();
+    const std::int64_t id = first.GetInstanceID();
     ObjectTemplate& second = ObjectTemplates::Register("T", [](SceneObject& root) { root.AddComponent<Recorder>("x"); });
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(second.GetInstanceID(), id);
@@ -284,4 +286,254 @@ TEST_F(SceneTest, ImmediateLoadAskedDuringAFrameWaitsForTheFrameToEnd) {
     EXPECT_THAT(Take(), ElementsAre("loader survived its own load request"));
     EXPECT_EQ(SceneLoader::ActiveScene().Name(), "Next");
     EXPECT_NE(SceneLoader::ActiveScene().FindRoot("next"), nullptr);
+}
+
+namespace {
+/// Runs `action` from one of its handlers, once.
+class HandlerHook : public Recorder {
+public:
+    enum class When { Disable, Destroy };
+    HandlerHook(std::string tag, When when, std::function<void(HandlerHook&)> action)
+        : Recorder(std::move(tag)), m_when(when), m_action(std::move(action)) {}
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (m_when == When::Disable) Fire();
+    }
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        if (m_when == When::Destroy) Fire();
+    }
+
+private:
+    void Fire() {
+        if (!m_action) return;
+        auto action = std::move(m_action);
+        m_action = nullptr;
+        action(*this);
+    }
+    When m_when;
+    std::function<void(HandlerHook&)> m_action;
+};
+}  // namespace
+
+// What a handler adds to a hierarchy being destroyed gets no creation handler and goes with it; a live
+// object moved in gets its disable and destroy handlers; nothing stays registered once memory is freed.
+TEST_F(SceneTest, WhatHandlersAddToADyingHierarchyIsDestroyedWithIt) {
+    using When = HandlerHook::When;
+    struct Case {
+        const char* name;
+        When when;
+        std::function<void(HandlerHook&)> action;
+        std::vector<std::string> expected;  // after the dying object's own handlers
+    };
+    ObjectTemplates::Register("DeathEffect", [](SceneObject& root) {
+        root.AddComponent<Recorder>("effect");
+        SceneObject::Create("spark", &root.GetTransform())->AddComponent<Recorder>("spark");
+    });
+    const std::vector<Case> cases = {
+        {"a template instantiated under it in OnDestroy", When::Destroy,
+         [](HandlerHook& self) { Instantiate(*ObjectTemplates::Find("DeathEffect"), &self.GetTransform()); },
+         {}},
+        {"a component added to it in OnDestroy", When::Destroy,
+         [](HandlerHook& self) { self.GetSceneObject().AddComponent<Recorder>("added"); }, {}},
+        {"a child created in OnDisable", When::Disable,
+         [](HandlerHook& self) { SceneObject::Create("child", &self.GetTransform())->AddComponent<Recorder>("child"); }, {}},
+        {"a live object moved under it in OnDestroy", When::Destroy,
+         [](HandlerHook& self) {
+             SceneObject* outsider = SceneLoader::ActiveScene().FindRoot("outsider");
+             outsider->GetTransform().SetParent(&self.GetTransform());
+         },
+         {"outsider.OnDisable", "outsider.OnDestroy"}},
+        {"a live object moved under it in OnDisable", When::Disable,
+         [](HandlerHook& self) {
+             SceneLoader::ActiveScene().FindRoot("outsider")->GetTransform().SetParent(&self.GetTransform());
+         },
+         {"outsider.OnDisable", "dying.OnDestroy", "outsider.OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t liveBefore = ObjectTable::LiveCount();
+        SceneObject* outsider = SceneObject::Create("outsider");
+        outsider->AddComponent<Recorder>("outsider");
+        SceneObject* dying = SceneObject::Create("dying");
+        dying->AddComponent<HandlerHook>("dying", c.when, c.action);
+        Step();
+        Take();
+
+        Destroy(dying);
+        Step();
+        std::vector<std::string> journal = Take();
+        std::vector<std::string> expected = {"outsider.Update", "dying.Update", "outsider.LateUpdate", "dying.LateUpdate",
+                                             "dying.OnDisable"};
+        if (c.when == When::Destroy) expected.push_back("dying.OnDestroy");
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        if (c.when == When::Disable && c.expected.empty()) expected.push_back("dying.OnDestroy");
+        EXPECT_EQ(journal, expected);
+
+        Step(2);  // the start pass of the next frames must find nothing of what was freed
+        journal = Take();
+        for (const std::string& line : journal)
+            EXPECT_EQ(line.rfind("outsider.", 0), 0u) << "only the untouched outsider still runs: " << line;
+        Destroy(SceneLoader::ActiveScene().FindRoot("outsider"));
+        Step();
+        Take();
+        EXPECT_EQ(ObjectTable::LiveCount(), liveBefore);
+        EXPECT_EQ(SceneLoader::ActiveScene().RootCount(), 0);
+    }
+}
+
+// An object a handler moves out of a dying hierarchy is not destroyed, carries no mark and lives on.
+TEST_F(SceneTest, ObjectMovedOutOfADyingHierarchyLivesOnUnmarked) {
+    SceneObject* keeper = SceneObject::Create("keeper");
+    SceneObject* actor = SceneObject::Create("actor");
+    SceneObject* attached = SceneObject::Create("attached", &actor->GetTransform());
+    auto* attachedRecorder = attached->AddComponent<Recorder>("attached");
+    Ref<SceneObject> attachedRef = attached;
+    actor->AddComponent<HandlerHook>("actor", HandlerHook::When::Destroy, [attachedRef, keeper](HandlerHook&) {
+        attachedRef->GetTransform().SetParent(&keeper->GetTransform());
+    });
+    Step();
+    Take();
+
+    Destroy(actor);
+    EXPECT_TRUE(attached->IsDestroyPending());
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("attached.Update", "actor.Update", "attached.LateUpdate", "actor.LateUpdate",
+                                    "actor.OnDisable", "attached.OnDisable", "actor.OnDestroy", "attached.OnEnable"));
+    ASSERT_TRUE(attachedRef);
+    EXPECT_FALSE(attached->IsDestroyPending());
+    EXPECT_FALSE(attachedRecorder->IsDestroyPending());
+    EXPECT_TRUE(attachedRecorder->IsActiveAndEnabled());
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("attached.Update", "attached.LateUpdate"));
+}
+
+// Destroying and unloading free each object once and leave every world list consistent, whichever
+// path deletes it.
+TEST_F(SceneTest, SceneUnloadDestroysWhatHandlersCreateMeanwhile) {
+    SceneLoader::Register("Level", [](Scene&) {
+        SceneObject::Create("spawner")->AddComponent<HandlerHook>("spawner", HandlerHook::When::Destroy, [](HandlerHook&) {
+            SceneObject::Create("latecomer")->AddComponent<Recorder>("latecomer");
+        });
+    });
+    SceneLoader::Register("Empty", [](Scene&) {});
+    ASSERT_TRUE(SceneLoader::LoadSceneNow("Level"));
+    Step();
+    Take();
+    ASSERT_TRUE(SceneLoader::LoadSceneNow("Empty"));
+    EXPECT_THAT(Take(), ElementsAre("spawner.OnDisable", "spawner.OnDestroy", "latecomer.Awake", "latecomer.OnEnable",
+                                    "latecomer.OnDisable", "latecomer.OnDestroy"));
+    EXPECT_EQ(SceneLoader::ActiveScene().RootCount(), 0);
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+namespace {
+/// Enables its target from its Update, once the target was disabled.
+class Enabler : public Behaviour {
+public:
+    Ref<Behaviour> target;
+    void Update() override {
+        if (target && !target->IsEnabled()) target->SetEnabled(true);
+    }
+};
+class EarlyEnabler : public Enabler {
+public:
+    static constexpr int kExecutionOrder = -10;
+};
+class LateEnabler : public Enabler {
+public:
+    static constexpr int kExecutionOrder = 10;
+};
+}  // namespace
+
+// A component disabled before its first Start and enabled again by another's Update in the same frame
+// has its Start before its first Update, whichever of the two updates first.
+TEST_F(SceneTest, ComponentReEnabledBeforeItsFirstStartStartsBeforeItUpdates) {
+    for (bool enablerFirst : {true, false}) {
+        SCOPED_TRACE(enablerFirst ? "enabler updates first" : "enabler updates last");
+        SceneObject* object = SceneObject::Create("o");
+        Enabler* enabler = enablerFirst ? static_cast<Enabler*>(object->AddComponent<EarlyEnabler>())
+                                        : static_cast<Enabler*>(object->AddComponent<LateEnabler>());
+        Step();
+        auto* late = object->AddComponent<Recorder>("late");
+        late->SetEnabled(false);
+        enabler->target = late;
+        Take();
+        Step();
+        Step();
+        EXPECT_THAT(Take(), ElementsAre("late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"));
+        World::Instance().Shutdown();
+        Take();
+    }
+}
+
+namespace {
+/// Asks for an immediate load of scene "Second" from one of its handlers.
+class LoadingHandler : public Recorder {
+public:
+    enum class When { Awake, OnEnable, OnDestroy };
+    LoadingHandler(std::string tag, When when) : Recorder(std::move(tag)), m_when(when) {}
+    void Awake() override {
+        Recorder::Awake();
+        if (m_when == When::Awake) SceneLoader::LoadSceneNow("Second");
+    }
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (m_when == When::OnEnable) SceneLoader::LoadSceneNow("Second");
+    }
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        if (m_when == When::OnDestroy) SceneLoader::LoadSceneNow("Second");
+    }
+
+private:
+    When m_when;
+};
+}  // namespace
+
+// A load asked for while a scene loads outside a frame waits for that load to finish, then runs
+// before the outer call returns; the scene being built is never freed under its loader.
+TEST_F(SceneTest, ImmediateLoadAskedDuringALoadWaitsForItToFinish) {
+    using When = LoadingHandler::When;
+    struct Case {
+        const char* name;
+        When when;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"creation handler of the first scene", When::Awake,
+         {"asker.Awake", "asker.OnEnable", "bystander.Awake", "bystander.OnEnable", "asker.OnDisable",
+          "asker.OnDestroy", "bystander.OnDisable", "bystander.OnDestroy", "second.Awake", "second.OnEnable"}},
+        {"enable handler of the first scene", When::OnEnable,
+         {"asker.Awake", "asker.OnEnable", "bystander.Awake", "bystander.OnEnable", "asker.OnDisable",
+          "asker.OnDestroy", "bystander.OnDisable", "bystander.OnDestroy", "second.Awake", "second.OnEnable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const When when = c.when;
+        SceneLoader::Register("First", [when](Scene&) {
+            SceneObject::Create("asker")->AddComponent<LoadingHandler>("asker", when);
+            SceneObject::Create("bystander")->AddComponent<Recorder>("bystander");
+        });
+        SceneLoader::Register("Second", [](Scene&) { SceneObject::Create("second")->AddComponent<Recorder>("second"); });
+        ASSERT_TRUE(SceneLoader::LoadSceneNow("First"));
+        EXPECT_EQ(Take(), c.expected);
+        EXPECT_EQ(SceneLoader::ActiveScene().Name(), "Second");
+        EXPECT_FALSE(SceneLoader::HasPendingLoad());
+        ASSERT_NE(SceneLoader::ActiveScene().FindRoot("second"), nullptr);
+        EXPECT_EQ(SceneLoader::ActiveScene().RootCount(), 1);
+        World::Instance().Shutdown();
+        Take();
+    }
+
+    SCOPED_TRACE("destroy handler of the scene being unloaded");
+    SceneLoader::Register("First", [](Scene&) { SceneObject::Create("asker")->AddComponent<LoadingHandler>("asker", When::OnDestroy); });
+    SceneLoader::Register("Third", [](Scene&) { SceneObject::Create("third")->AddComponent<Recorder>("third"); });
+    ASSERT_TRUE(SceneLoader::LoadSceneNow("First"));
+    Take();
+    ASSERT_TRUE(SceneLoader::LoadSceneNow("Third"));
+    EXPECT_THAT(Take(), ElementsAre("asker.OnDisable", "asker.OnDestroy", "third.Awake", "third.OnEnable", "third.OnDisable",
+                                    "third.OnDestroy", "second.Awake", "second.OnEnable"));
+    EXPECT_EQ(SceneLoader::ActiveScene().Name(), "Second");
 }

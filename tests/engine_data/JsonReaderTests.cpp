@@ -10,6 +10,7 @@
 
 #include "engine/json/Json.h"
 #include "tests/engine_data/TempFolder.h"
+#include "tests/support/TestNames.h"
 
 using Engine::Json;
 using Engine::JsonError;
@@ -182,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAsset{"/convoySettings/wagons/2/type", nullptr, "convoySettings.wagons[2].type", "missing required member"},
         BrokenAsset{"/convoySettings/optionalDelay", "\"long\"", "convoySettings.optionalDelay", "expected a number"},
         BrokenAsset{"/convoySettings/optionalTitle", "null", "convoySettings.optionalTitle", "expected a string"},
-        BrokenAsset{"/convoySettings/spede", "3", "convoySettings.spede", "unknown member"}));
+        BrokenAsset{"/convoySettings/spede", "3", "convoySettings.spede", "unknown member"}),
+    [](const ::testing::TestParamInfo<BrokenAsset>& info) {
+        return TestSupport::TestNameFrom(info.param.field) + "_" + std::to_string(info.index);
+    });
 
 TEST(JsonReader, EnumNumbersLoadOnlyWhenTheyAreMembers) {
     struct Case {
@@ -293,6 +297,44 @@ TEST(JsonParse, SyntaxErrorsNameFileAndPosition) {
             EXPECT_THAT(error.Problem(), HasSubstr(c.position)) << error.what();
             EXPECT_THAT(error.what(), ::testing::StartsWith("content/broken.json: ")) << error.what();
         }
+    }
+}
+
+// A broken file's own bytes appear in the message (near a syntax error, a misspelt member, a wrong
+// value); the message goes to a terminal, so they come out escaped.
+TEST(JsonParse, MessagesShowTheFilesBytesEscaped) {
+    struct Case {
+        std::string text;
+        const char* shown;  // how the offending bytes appear in the message
+    };
+    const Case cases[] = {
+        {"{\"a\": \xff\xfe}", "\\xFF"},
+        {std::string("{\"a\": \x01}"), "<U+0001>"},
+        {"{\"a\": \"\xc3\"}", "\\xC3"},         // a lead byte without its continuation
+        {"{\"a\": \"\xed\xa0\x80\"}", "\\xED\\xA0"},  // a UTF-16 surrogate is not UTF-8
+    };
+    for (const Case& c : cases) {
+        try {
+            Engine::ParseJsonText(c.text, "junk.json");
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonError& error) {
+            const std::string message = error.what();
+            EXPECT_THAT(message, HasSubstr(c.shown)) << message;
+            for (unsigned char byte : message) EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << static_cast<int>(byte) << " in " << message;
+        }
+    }
+    // A member whose name holds a control byte, read as the wrong type.
+    const Json document = Engine::ParseJsonText("{\"na\\u0007me\": \"caf\u00e9\"}", "junk.json");
+    JsonReader reader(document, "junk.json");
+    try {
+        int number = 0;
+        reader.Required("na\x07me", number);
+        ADD_FAILURE() << "read a string as a number";
+    } catch (const JsonError& error) {
+        const std::string message = error.what();
+        EXPECT_THAT(message, HasSubstr("na\\x07me")) << message;
+        EXPECT_THAT(message, HasSubstr("caf\u00e9")) << message;  // well-formed UTF-8 stays as it is
+        EXPECT_EQ(error.Field(), "na\x07me");                            // the parts keep their own bytes
     }
 }
 

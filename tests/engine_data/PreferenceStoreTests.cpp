@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -550,6 +551,170 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsChangesForTheNextSave) {
     PreferenceStore reopened = PreferenceStore::Open(folder.Path());
     EXPECT_FALSE(reopened.HasKey("a"));
     EXPECT_EQ(reopened.GetString("b"), "2");
+}
+
+TEST_F(PreferenceStoreTest, SaveThatMeetsALockIsRetriedOnLaterFramesWithNothingLost) {
+    PreferenceStore store = PreferenceStore::Open(folder.Path());
+    ASSERT_TRUE(store.IsPersistent());
+    store.SetString("a", "1");
+    ASSERT_TRUE(store.Save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetString("b", "2");
+    store.DeleteKey("a");
+    EXPECT_FALSE(store.Save());
+    EXPECT_THAT(store.LastProblem(), HasSubstr("retried on the next frames"));
+    for (int frame = 0; frame < 3; ++frame) Engine::Frame::Run(1.0f / 60.0f);  // still locked
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(errors.size(), 1u) << "a retry that meets the lock again is not reported again";
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Engine::Frame::Run(1.0f / 60.0f);
+    EXPECT_FALSE(store.HasUnsavedChanges()) << "the frame after the lock went saved the changes";
+    PreferenceStore reopened = PreferenceStore::Open(folder.Path());
+    EXPECT_FALSE(reopened.HasKey("a"));
+    EXPECT_EQ(reopened.GetString("b"), "2");
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// A statement that fails inside the save's transaction rolls the whole save back, and the store keeps
+// saving afterwards. The cases: a constraint that aborts the statement (the transaction stays open),
+// one that makes SQLite roll the transaction back itself (as a full disk does), and a write too big
+// for the database.
+TEST_F(PreferenceStoreTest, FailureInsideASaveRollsItBackAndLaterSavesWork) {
+    struct Case {
+        const char* name;
+        const char* action;  // what a trigger does when the key 'poison' is written
+    };
+    const Case cases[] = {
+        {"constraint aborting the statement", "SELECT RAISE(ABORT, 'refused')"},
+        {"failure rolling the transaction back", "SELECT RAISE(ROLLBACK, 'no room')"},
+        {"write too big", "INSERT INTO filler VALUES (zeroblob(2000000000))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        errors.clear();
+        {
+            PreferenceStore store = PreferenceStore::Open(folder.Path());
+            store.SetString("kept", "old");
+            ASSERT_TRUE(store.Save());
+        }
+        RunSql("CREATE TABLE filler (blob)");
+        RunSql(("CREATE TRIGGER refuse AFTER INSERT ON prefs WHEN NEW.key = 'poison' BEGIN " + std::string(c.action) +
+                "; END").c_str());
+        PreferenceStore store = PreferenceStore::Open(folder.Path());
+        store.SetString("kept", "new");
+        store.SetInt("poison", 1);
+        store.SetInt("zzz", 3);  // after the poison in key order
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        EXPECT_THAT(store.LastProblem(), HasSubstr("could not save"));
+        {
+            PreferenceStore other = PreferenceStore::Open(folder.Path());
+            EXPECT_EQ(other.GetString("kept"), "old") << "nothing of the failed save reached the file";
+            EXPECT_FALSE(other.HasKey("poison"));
+            EXPECT_FALSE(other.HasKey("zzz"));
+        }
+        RunSql("DROP TRIGGER refuse");
+        EXPECT_TRUE(store.Save()) << store.LastProblem();
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        store.SetString("later", "x");
+        EXPECT_TRUE(store.Save()) << store.LastProblem();
+        PreferenceStore reopened = PreferenceStore::Open(folder.Path());
+        EXPECT_EQ(reopened.GetString("kept"), "new");
+        EXPECT_EQ(reopened.GetInt("poison"), 1);
+        EXPECT_EQ(reopened.GetInt("zzz"), 3);
+        EXPECT_EQ(reopened.GetString("later"), "x");
+    }
+}
+
+// After DeleteAll and a Save, what is set later is saved by later saves, and nothing reads as unsaved.
+TEST_F(PreferenceStoreTest, SavesAfterASavedDeleteAllKeepWhatWasSetSince) {
+    for (bool persistent : {true, false}) {
+        SCOPED_TRACE(persistent ? "file store" : "memory store");
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        PreferenceStore store = persistent ? PreferenceStore::Open(folder.Path()) : PreferenceStore();
+        store.SetString("old", "1");
+        ASSERT_TRUE(store.Save());
+        store.DeleteAll();
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+
+        store.SetString("first", "a");
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        store.SetInt("second", 2);
+        store.DeleteKey("first");
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        store.SetFloat("third", 3.5f);
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+
+        EXPECT_FALSE(store.HasKey("old"));
+        EXPECT_FALSE(store.HasKey("first"));
+        EXPECT_EQ(store.GetInt("second"), 2);
+        if (!persistent) continue;
+        PreferenceStore reopened = PreferenceStore::Open(folder.Path());
+        EXPECT_FALSE(reopened.HasKey("old"));
+        EXPECT_FALSE(reopened.HasKey("first"));
+        EXPECT_EQ(reopened.GetInt("second"), 2);
+        EXPECT_FLOAT_EQ(reopened.GetFloat("third"), 3.5f);
+    }
+}
+
+// A file system without shared memory cannot run WAL: SQLite then keeps its rollback journal. The
+// store says so and goes on working. The default VFS, with files whose methods stop at version 1
+// (before the shared-memory ones), stands in for such a file system.
+sqlite3_vfs* g_systemVfs = nullptr;
+sqlite3_io_methods g_methodsWithoutSharedMemory{};
+
+int OpenWithoutSharedMemory(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    const int rc = g_systemVfs->xOpen(g_systemVfs, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && file->pMethods) {
+        g_methodsWithoutSharedMemory = *file->pMethods;
+        g_methodsWithoutSharedMemory.iVersion = 1;
+        file->pMethods = &g_methodsWithoutSharedMemory;
+    }
+    return rc;
+}
+
+TEST_F(PreferenceStoreTest, JournalModeOtherThanWalIsReportedAndTheStoreWorks) {
+    std::vector<std::string> warnings;
+    Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
+        if (level == Engine::LogLevel::Warning) warnings.emplace_back(message);
+        if (level == Engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+    ASSERT_NE(system, nullptr);
+    g_systemVfs = system;
+    sqlite3_vfs noSharedMemory = *system;
+    noSharedMemory.zName = "no-shared-memory";
+    noSharedMemory.xOpen = &OpenWithoutSharedMemory;
+    ASSERT_EQ(sqlite3_vfs_register(&noSharedMemory, 1), SQLITE_OK);
+    {
+        PreferenceStore store = PreferenceStore::Open(folder.Path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_THAT(store.LastProblem(), HasSubstr("instead of WAL"));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr("journal"));
+        store.SetString("a", "1");
+        EXPECT_TRUE(store.Save()) << store.LastProblem();
+    }
+    {
+        PreferenceStore reopened = PreferenceStore::Open(folder.Path());
+        EXPECT_EQ(reopened.GetString("a"), "1");
+    }
+    sqlite3_vfs_unregister(&noSharedMemory);
+    sqlite3_vfs_register(system, 1);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PreferenceStoreTest, DataFolderThatCannotBeCreatedGivesAnInMemoryStore) {

@@ -132,6 +132,33 @@ TEST_F(LayerTest, MovingAnObjectToAnotherLayerEndsItsContacts) {
     EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball", "-ball", "+ball"));
 }
 
+// The same on every kind of owner, with both sides still: a re-layered static body or bodiless
+// collider that sleeps between moves still ends and begins its contacts at the next step.
+TEST_F(LayerTest, ReLayeringEndsAndBeginsContactsWhateverTheOwner) {
+    enum class Owner { None, Static, Kinematic, Dynamic };
+    for (const Owner kind : {Owner::None, Owner::Static, Owner::Kinematic, Owner::Dynamic}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Physics2D::SetLayerCollision(1, 2, false);
+        SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);
+        zone->SetLayer(1);
+        SceneObject* post = MakeZone("post", {0.5f, 0.0f}, 0.25f);
+        post->GetComponent<CircleCollider2D>()->SetIsTrigger(false);
+        if (kind == Owner::Static) post->AddComponent<Body2D>()->SetBodyType(BodyType2D::Static);
+        if (kind == Owner::Kinematic) post->AddComponent<Body2D>()->SetBodyType(BodyType2D::Kinematic);
+        if (kind == Owner::Dynamic) post->AddComponent<Body2D>();
+        Step(3);  // settled: the still ones sleep
+        post->SetLayer(2);
+        Step(1);
+        EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+post", "-post"));
+        post->SetLayer(1);
+        Step(1);
+        EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+post", "-post", "+post"));
+        World::Instance().Shutdown();
+        PhysicsWorld2D::Instance().Reset();
+        Physics2D::ResetLayerCollisions();
+    }
+}
+
 TEST_F(LayerTest, ChildColliderUsesItsOwnObjectsLayer) {
     Physics2D::SetLayerCollision(1, 2, false);
     SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 1.0f);

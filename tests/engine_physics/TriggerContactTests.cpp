@@ -29,6 +29,50 @@ TEST_F(TriggerContactTest, BodyPassingThroughTriggerGivesOneBeginAndOneEnd) {
     EXPECT_GT(PositionOf(ball).x, 5.9f);
 }
 
+// A projectile (a trigger on a kinematic body with a velocity, as the game moves them) crossing each
+// kind of collider: one begin and one end each, delivered after the step that saw them, and a target
+// left still between its moves sleeps without losing its contact.
+TEST_F(TriggerContactTest, KinematicProjectileMeetsEveryKindOnce) {
+    enum class Kind { Zone, StaticBody, DynamicBall, KinematicBody, MovedZone };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"collider without a body", Kind::Zone},
+        {"static body", Kind::StaticBody},
+        {"dynamic body", Kind::DynamicBall},
+        {"kinematic body", Kind::KinematicBody},
+        {"collider moved by its transform", Kind::MovedZone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* target = nullptr;
+        if (c.kind == Kind::DynamicBall) {
+            target = MakeBall("target", {0.0f, 0.0f}, 0.5f);
+        } else {
+            target = MakeZone("target", {0.0f, 0.0f}, 0.5f);
+            target->GetComponent<CircleCollider2D>()->SetIsTrigger(false);
+            if (c.kind == Kind::StaticBody) target->AddComponent<Body2D>()->SetBodyType(BodyType2D::Static);
+            if (c.kind == Kind::KinematicBody) target->AddComponent<Body2D>()->SetBodyType(BodyType2D::Kinematic);
+            if (c.kind == Kind::MovedZone) target->GetTransform().SetPosition({0.0f, -1.0f, 0.0f});
+        }
+        SceneObject* shot = MakeZone("shot", {-3.0f, 0.0f}, 0.1f);
+        auto* body = shot->AddComponent<Body2D>();
+        body->SetBodyType(BodyType2D::Kinematic);
+        body->SetVelocity({12.0f, 0.0f});  // 0.2 per step: inside the target for several steps
+        Step(3);  // everything settles and sleeps where it can
+        if (c.kind == Kind::MovedZone) target->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        Step(40);  // x = 5: well past the target
+        EXPECT_THAT(LogOf(shot).Texts(), ElementsAre("+target", "-target"));
+        EXPECT_THAT(LogOf(target).Texts(), ElementsAre("+shot", "-shot"));
+        for (const TriggerLog::Entry& e : LogOf(shot).entries) EXPECT_GT(e.step, 3);
+        EXPECT_NEAR(PositionOf(shot).x, -3.0f + 43 * 0.2f, 1e-3f);  // velocity kept: nothing pushes it
+        World::Instance().Shutdown();
+        PhysicsWorld2D::Instance().Reset();
+    }
+}
+
 TEST_F(TriggerContactTest, TwoSolidCollidersReportNothing) {
     SceneObject* still = MakeBall("still", {0.0f, 0.0f}, 0.5f);
     still->GetComponent<Body2D>()->SetBodyType(BodyType2D::Kinematic);
@@ -195,7 +239,8 @@ TEST_P(FrameTimeTest, FramesThatDoNotMatchTheStepLoseNoTime) {
     EXPECT_NEAR(PositionOf(ball).x, 3.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesPerSecond, FrameTimeTest, ::testing::Values(60, 30, 45, 50, 90, 120, 144));
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, FrameTimeTest, ::testing::Values(60, 30, 45, 50, 90, 120, 144),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Fps" + std::to_string(info.param); });
 
 TEST_F(TriggerContactTest, LongFrameRunsAtMostTheCappedSteps) {
     MakeBall("ball", {0.0f, 0.0f}, 0.25f, {1.0f, 0.0f});
@@ -268,6 +313,28 @@ TEST_F(TriggerContactTest, ScalingTheObjectScalesTheCollider) {
     zone->GetTransform().SetLocalScale({1.0f, 3.0f, 1.0f});  // a circle takes the larger scale
     Step(1);
     EXPECT_THAT(LogOf(zone).Texts(), ElementsAre("+ball"));
+}
+
+TEST_F(TriggerContactTest, ScalingABodysObjectScalesItsCollider) {
+    SceneObject* zone = MakeZone("zone", {0.0f, 0.0f}, 0.5f);
+    SceneObject* post = SceneObject::Create("post");
+    post->GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    post->AddComponent<Body2D>()->SetBodyType(BodyType2D::Static);
+    post->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    struct Case {
+        float scale;
+        const char* expected;  // the zone's last notification, or "" for none yet
+    };
+    const Case cases[] = {{1.0f, ""}, {3.0f, "+post"}, {0.0f, "-post"}, {1.0f, "-post"}, {3.0f, "+post"}, {-3.0f, "+post"}};
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        post->GetTransform().SetLocalScale({c.scale, 1.0f, 1.0f});
+        Step(2);
+        const std::vector<std::string>& texts = LogOf(zone).Texts();
+        EXPECT_EQ(texts.empty() ? std::string() : texts.back(), c.expected) << "scale " << c.scale;
+        EXPECT_LE(texts.size(), seen + 1) << "scale " << c.scale;  // at most one change per case
+        seen = texts.size();
+    }
 }
 
 TEST_F(TriggerContactTest, MovingTheOffsetMovesTheShape) {

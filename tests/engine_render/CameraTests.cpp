@@ -57,6 +57,42 @@ TEST_F(CameraTest, ScreenSizeChangesTheWidthOnly) {
     EXPECT_FALSE(camera->Sees({{10.5f, 0}, {11, 1}}));
 }
 
+// The view worked out once must see exactly what the camera's own screen mapping shows: a box is seen
+// when the box around its four corners in screen pixels overlaps the screen.
+TEST_F(CameraTest, ViewSeesWhatTheScreenMappingShows) {
+    struct Placement {
+        glm::vec3 position;
+        float angle;
+    };
+    const Placement placements[] = {{{0, 0, -10}, 0}, {{2, -3, -10}, 0}, {{1, 1, -10}, 90}, {{-4, 2, -10}, 33}, {{0, 5, -10}, -135}};
+    Engine::Camera* camera = MakeCamera(8.0f);  // 540 x 960
+    const float w = static_cast<float>(camera->PixelWidth()), h = static_cast<float>(camera->PixelHeight());
+    for (const Placement& placement : placements) {
+        camera->GetTransform().SetPosition(placement.position);
+        camera->GetTransform().SetAngle(placement.angle);
+        const Engine::CameraView view = camera->View();
+        for (int i = 0; i < 400; ++i) {
+            const glm::vec2 at(Engine::Random::Range(-16.0f, 16.0f), Engine::Random::Range(-16.0f, 16.0f));
+            const glm::vec2 size(Engine::Random::Range(0.0f, 6.0f), Engine::Random::Range(0.0f, 6.0f));
+            const Engine::Bounds2D box{at, at + size};
+            Engine::Bounds2D onScreen = Engine::Bounds2D::Empty();
+            for (const glm::vec2 corner : {box.min, glm::vec2(box.max.x, box.min.y), box.max, glm::vec2(box.min.x, box.max.y)})
+                onScreen.Encapsulate(glm::vec2(camera->WorldToScreenPoint({corner, 0})));
+            const float margin = 1e-2f;  // pixels: boxes that only touch the edge may go either way
+            const bool clearlyIn = onScreen.max.x > margin && onScreen.min.x < w - margin && onScreen.max.y > margin && onScreen.min.y < h - margin;
+            const bool clearlyOut = onScreen.max.x < -margin || onScreen.min.x > w + margin || onScreen.max.y < -margin || onScreen.min.y > h + margin;
+            if (clearlyIn) {
+                EXPECT_TRUE(view.Sees(box)) << "angle " << placement.angle << " box at " << at.x << "," << at.y;
+            }
+            if (clearlyOut) {
+                EXPECT_FALSE(view.Sees(box)) << "angle " << placement.angle << " box at " << at.x << "," << at.y;
+            }
+            EXPECT_EQ(camera->Sees(box), view.Sees(box));
+        }
+    }
+    EXPECT_FALSE(camera->View().Sees(Engine::Bounds2D::Empty()));
+}
+
 TEST_F(CameraTest, MainIsTheEnabledCameraOfLowestDepth) {
     EXPECT_EQ(Engine::Camera::Main(), nullptr);
     Engine::Camera* first = MakeCamera();

@@ -1,6 +1,11 @@
 // Drawing on the headless device, checked on the pixels read back. The fixture's device is 100 x 100
 // pixels with a camera of size 5: ten pixels per unit, the world origin at pixel (50, 50).
+#include <algorithm>
+
+#include <stb_image.h>
+
 #include "RenderTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SortingLayer.h"
@@ -200,6 +205,29 @@ TEST_F(DrawingTest, HeadlessFramesAreDrawnOnlyWhenCaptured) {
     EXPECT_EQ(Engine::Graphics::DrawnFrames(), 1u);
     Step(3);
     EXPECT_EQ(Engine::Graphics::DrawnFrames(), 1u);
+}
+
+// The fast screenshot setting is still lossless: the file reads back to exactly the drawn pixels.
+TEST_F(DrawingTest, ScreenshotFileReadsBackToTheDrawnPixels) {
+    MakeSquare("Square", {1, -1, 0}, 3.0f, Engine::Color(1, 0.5f, 0.25f));
+    Engine::SpriteRenderer* disc = MakeSquare("Disc", {-2, 2, 0}, 2.5f, Engine::Color(0.2f, 0.9f, 0.4f, 0.6f));
+    disc->SetSprite(Engine::Sprite::FromShape(Engine::ShapeKind::Ellipse, {2.5f, 2.5f}, Engine::Color(0.2f, 0.9f, 0.4f, 0.6f), 24));
+    const Engine::FramePixels pixels = DrawFrame();
+    TestSupport::TempFolder folder("screenshot");
+    const std::string path = (folder.Path() / "shot.png").string();
+    std::string error;
+    ASSERT_TRUE(Engine::Graphics::WritePng(path, pixels, error)) << error;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* read = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(w, pixels.width);
+    ASSERT_EQ(h, pixels.height);
+    EXPECT_TRUE(std::equal(pixels.rgba.begin(), pixels.rgba.end(), read));
+    stbi_image_free(read);
+
+    // A file that cannot be written is reported, not claimed as written.
+    EXPECT_FALSE(Engine::Graphics::WritePng((folder.Path() / "missing" / "shot.png").string(), pixels, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
 }  // namespace

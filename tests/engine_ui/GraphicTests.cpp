@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/Common/Extensions/GraphicExtensions.h"
 #include "game/Extensions/InterfaceRectExtensions.h"
+#include "tests/support/TestNames.h"
 
 using namespace Engine;
 using UiTests::UiTest;
@@ -135,12 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"radial top cw 0.625", M::Radial360, O::Top, true, 0.625f, {20, -5}, {-20, 20}},
                       FillCase{"radial left cw 0.875", M::Radial360, O::Left, true, 0.875f, {-20, 20}, {-40, -5}},
                       FillCase{"radial full", M::Radial360, O::Right, true, 1.0f, {-40, -40}, {60, 0}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<FillCase>& info) { return TestSupport::TestNameFrom(info.param.name); });
 
 TEST_F(UiTest, EmptyFillDrawsNothingAndPlainImagesIgnoreTheAmount) {
     auto* image = Box("Image", Root(), {0, 0}, {100, 100})->AddComponent<Image>();
@@ -195,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RichTextTest,
                                            RichCase{"<unknown>x", {{"<unknown>x", 100}}},
                                            RichCase{"<size=\"120\">big", {{"big", 120}}},
                                            RichCase{"<size=+10>up</size><size=-10>down", {{"up", 110}, {"down", 90}}},
-                                           RichCase{"", {}}));
+                                           RichCase{"", {}}),
+                         [](const ::testing::TestParamInfo<RichCase>& info) { return TestSupport::TestNameFrom(info.param.text); });
 
 TEST(RichTextColor, ColoursNestAndMalformedColoursStayText) {
     const std::vector<TextRun> runs = RichText::Parse("a<color=#FF000080>b<color=green>c</color>d</color>e<color=#12>f", 10, Color::White());

@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/LayoutGroup.h"
+#include "tests/support/TestNames.h"
 
 using namespace Engine;
 using UiTests::UiTest;
@@ -54,12 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"stretch inset 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {380, 180}, {10, 10}},
         LayoutCase{"horizontal band at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {400, 30}, {0, 170}},
         LayoutCase{"half width, pivot left", {0.5f, 0}, {1, 1}, {0, 0.5f}, {4, 0}, {-8, 0}, {192, 200}, {204, 0}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return TestSupport::TestNameFrom(info.param.name); });
 
 TEST_F(UiTest, OffsetSettersMoveOneCornerAndKeepTheOther) {
     SceneObject* parent = Element("Parent", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 200});
@@ -184,7 +180,49 @@ TEST_P(CanvasScaleTest, ScaleBlendsWidthAndHeightLogarithmically) {
 INSTANTIATE_TEST_SUITE_P(Table, CanvasScaleTest,
                          ::testing::Values(ScaleCase{1080, 1920, 0.5f, 1.0f}, ScaleCase{540, 960, 0.5f, 0.5f}, ScaleCase{2160, 3840, 0.0f, 2.0f},
                                            ScaleCase{2160, 1920, 0.0f, 2.0f}, ScaleCase{2160, 1920, 1.0f, 1.0f},
-                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f}));
+                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                             const ScaleCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_match_" +
+                                    TestSupport::TestNameFrom(std::to_string(c.match).substr(0, 4));
+                         });
+
+// A new canvas on a portrait screen is 1080 units wide whatever the height (the extra height is
+// anchored space); on a landscape screen it keeps the 1920-unit height so the portrait layout stays whole.
+struct DefaultMatchCase {
+    int width, height;
+    glm::vec2 units;  // the canvas's size in interface units
+};
+
+class CanvasDefaultMatchTest : public UiTest, public ::testing::WithParamInterface<DefaultMatchCase> {};
+
+TEST_P(CanvasDefaultMatchTest, PortraitMatchesWidthAndLandscapeMatchesHeight) {
+    const DefaultMatchCase& c = GetParam();
+    Screen::SetSize(c.width, c.height);
+    SceneObject* row = Element("Row", Root(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    const auto* rect = canvasObject->GetComponent<InterfaceRect>();
+    EXPECT_NEAR(rect->Width(), c.units.x, 0.05f);
+    EXPECT_NEAR(rect->Height(), c.units.y, 0.05f);
+    EXPECT_NEAR(row->GetComponent<InterfaceRect>()->Width(), c.units.x, 0.05f);
+    // The canvas still covers the screen exactly.
+    EXPECT_NEAR(rect->Width() * canvas->ScaleFactor(), static_cast<float>(c.width), 0.05f);
+    EXPECT_NEAR(rect->Height() * canvas->ScaleFactor(), static_cast<float>(c.height), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasDefaultMatchTest,
+                         ::testing::Values(DefaultMatchCase{1080, 2340, {1080, 2340}}, DefaultMatchCase{540, 960, {1080, 1920}},
+                                           DefaultMatchCase{1170, 2532, {1080, 2337.23f}}, DefaultMatchCase{1536, 2048, {1080, 1440}},
+                                           DefaultMatchCase{1920, 1080, {3413.33f, 1920}}, DefaultMatchCase{1000, 1000, {1080, 1080}}));
+
+TEST_F(UiTest, ChoosingAWeightLeavesTheDefaultAndChoosingTheDefaultReturnsToIt) {
+    Screen::SetSize(1080, 2340);
+    EXPECT_EQ(canvas->GetScreenMatchMode(), Canvas::ScreenMatchMode::MatchWidthInPortrait);
+    canvas->SetMatchWidthOrHeight(1.0f);
+    EXPECT_EQ(canvas->GetScreenMatchMode(), Canvas::ScreenMatchMode::MatchWidthOrHeight);
+    EXPECT_NEAR(canvas->ScaleFactor(), 2340.0f / 1920.0f, 1e-4);
+    canvas->SetScreenMatchMode(Canvas::ScreenMatchMode::MatchWidthInPortrait);
+    EXPECT_NEAR(canvas->ScaleFactor(), 1.0f, 1e-5);
+}
 
 TEST_F(UiTest, VerticalLayoutSkipsIgnoredAndInactiveChildren) {
     SceneObject* column = Element("Column", Root(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 400});

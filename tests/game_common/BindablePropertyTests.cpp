@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EnumNames.h"
@@ -170,6 +172,69 @@ TEST(BindableProperty, ListenerBindingDuringNotifyIsCalledFromTheNextAssignment)
     p.UnBind(binder);
     p.SetValue(2);
     EXPECT_EQ(lateCalls, 1);
+}
+
+// An assignment made by a listener is delivered after the running notification, with its own old and
+// new values; every listener sees the values in order and the last one delivered is the value.
+TEST(BindableProperty, AssignmentsInsideListenersAreDeliveredInOrder) {
+    enum class Setter { Plain, Value, OldAndNew };
+    struct Case {
+        const char* name;
+        Setter setter;
+    };
+    const Case cases[] = {{"plain listener sets", Setter::Plain}, {"value listener sets", Setter::Value},
+                          {"old-and-new listener sets", Setter::OldAndNew}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BindableProperty<int> property(0);
+        std::vector<int> plainSeen, valueSeen, readBack;
+        std::vector<std::pair<int, int>> pairsSeen;
+        bool done = false;
+        const auto maybeSet = [&](Setter who) {
+            if (who != c.setter || done) return;
+            done = true;
+            property.SetValue(5);
+        };
+        property.Bind(Engine::Delegate<void()>([&] { maybeSet(Setter::Plain); }), false);
+        property.Bind(Engine::Delegate<void()>([&] { plainSeen.push_back(property.Value()); }), false);
+        property.Bind(Engine::Delegate<void(int)>([&](int) { maybeSet(Setter::Value); }), false);
+        property.Bind(Engine::Delegate<void(int)>([&](int v) {
+            valueSeen.push_back(v);
+            readBack.push_back(property.Value());
+        }), false);
+        property.Bind(Engine::Delegate<void(int, int)>([&](int, int) { maybeSet(Setter::OldAndNew); }), false);
+        property.Bind(Engine::Delegate<void(int, int)>([&](int o, int n) { pairsSeen.emplace_back(o, n); }), false);
+
+        property.SetValue(1);
+        EXPECT_EQ(valueSeen, (std::vector<int>{1, 5}));
+        EXPECT_EQ(pairsSeen, (std::vector<std::pair<int, int>>{{0, 1}, {1, 5}}));
+        EXPECT_EQ(plainSeen.size(), 2u);
+        EXPECT_EQ(valueSeen.back(), property.Value());
+        EXPECT_EQ(property.Value(), 5);
+        EXPECT_EQ(readBack.back(), 5);
+
+        property.SetValue(7);  // the queue is empty again: one plain notification
+        EXPECT_EQ(pairsSeen.back(), (std::pair<int, int>{5, 7}));
+        EXPECT_EQ(valueSeen.size(), 3u);
+    }
+}
+
+TEST(BindableProperty, ListenerThatThrowsLeavesThePropertyWorking) {
+    BindableProperty<int> property;
+    bool fail = true;
+    std::vector<int> seen;
+    property.Bind(Engine::Delegate<void(int)>([&](int v) {
+        if (fail && v == 1) {
+            property.SetValue(2);
+            throw std::runtime_error("listener failed");
+        }
+        seen.push_back(v);
+    }), false);
+    EXPECT_THROW(property.SetValue(1), std::runtime_error);
+    EXPECT_EQ(property.Value(), 2);
+    fail = false;
+    property.SetValue(3);
+    EXPECT_EQ(seen, (std::vector<int>{3})) << "the notification queued before the failure is dropped, not delivered later";
 }
 
 TEST(BindableProperty, ToStringGivesTheValuesText) {

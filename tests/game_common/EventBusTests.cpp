@@ -2,6 +2,7 @@
 // The bus is process-wide; every test uses event types of its own so tests cannot see each other.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -189,22 +190,50 @@ struct Meddler {
     }
 };
 
-TEST(EventBus, ChangesDuringADeliveryTakeEffectFromTheNextRaise) {
+TEST(EventBus, AdditionsDuringADeliveryWaitRemovalsCountAtOnce) {
     std::vector<std::string> log;
-    Subscriber<SnapshotEvent> before{&log, "before"}, victim{&log, "victim"}, newcomer{&log, "newcomer"};
+    Subscriber<SnapshotEvent> before{&log, "before"}, victim{&log, "victim"}, newcomer{&log, "newcomer"},
+        after{&log, "after"};
     Meddler meddler{&log, &victim, &newcomer};
     before.Subscribe();
     Bus().AddListener<SnapshotEvent>(MakeDelegate(&meddler, &Meddler::On));
     victim.Subscribe();
+    after.Subscribe();
 
     Bus().Raise(SnapshotEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"before:6", "meddler", "victim:6"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"before:6", "meddler", "after:6"}))
+        << "the victim was removed before its turn; the newcomer waits for the next raise";
 
     log.clear();
     Bus().Raise(SnapshotEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"before:6", "newcomer:6"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"before:6", "after:6", "newcomer:6"}));
     before.Unsubscribe();
+    after.Unsubscribe();
     newcomer.Unsubscribe();
+    EXPECT_EQ(Bus().ListenerCount<SnapshotEvent>(), 0u);
+}
+
+/// Unsubscribes and frees another subscriber, the way a component destroyed by a listener goes.
+struct Destroyer {
+    std::unique_ptr<Subscriber<SnapshotEvent>>* victim;
+    void On(const SnapshotEvent&) {
+        if (!*victim) return;
+        (*victim)->Unsubscribe();
+        victim->reset();
+    }
+};
+
+TEST(EventBus, ListenerFreedByAnEarlierOneIsNotCalled) {
+    std::vector<std::string> log;
+    auto victim = std::make_unique<Subscriber<SnapshotEvent>>(Subscriber<SnapshotEvent>{&log, "victim"});
+    Destroyer destroyer{&victim};
+    Bus().AddListener<SnapshotEvent>(MakeDelegate(&destroyer, &Destroyer::On));
+    victim->Subscribe();
+    Bus().Raise(SnapshotEvent{});
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(Bus().ListenerCount<SnapshotEvent>(), 1u);
+    Bus().RemoveListener<SnapshotEvent>(MakeDelegate(&destroyer, &Destroyer::On));
     EXPECT_EQ(Bus().ListenerCount<SnapshotEvent>(), 0u);
 }
 

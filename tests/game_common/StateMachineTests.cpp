@@ -156,9 +156,73 @@ TEST(StateMachine, EntryCallbackMayChangeStateAgain) {
     machine.SetCurrentState(Door::Closed);
     log.clear();
     machine.SetCurrentState(Door::Open);
-    EXPECT_EQ(log, (Log{"Closed.stop", "changed:Open", "Open.start", "Open.stop", "changed:Locked", "Locked.start",
-                        "Open.start.end"}));
+    EXPECT_EQ(log, (Log{"Closed.stop", "changed:Open", "Open.start", "Open.start.end", "Open.stop", "changed:Locked",
+                        "Locked.start"}))
+        << "the change asked for inside the entry runs once that entry is complete";
     EXPECT_EQ(machine.CurrentState(), Door::Locked);
+}
+
+// Changes asked for inside a change wait for it to complete: each state entered is exited exactly once
+// and the machine ends in the state asked for last.
+TEST(StateMachine, ChangesAskedForDuringAChangeAreQueued) {
+    enum class Asker { Exit, Entry, StateChanged };
+    struct Case {
+        const char* name;
+        Asker asker;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"exit callback", Asker::Exit,
+         {"Closed.exit", "changed:Open", "Open.enter", "Open.exit", "changed:Locked", "Locked.enter"}},
+        {"entry callback", Asker::Entry,
+         {"Closed.exit", "changed:Open", "Open.enter", "Open.exit", "changed:Locked", "Locked.enter"}},
+        {"state changed listener", Asker::StateChanged,
+         {"Closed.exit", "changed:Open", "Open.enter", "Open.exit", "changed:Locked", "Locked.enter"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateMachine<Door> machine;
+        Log log;
+        bool asked = false;
+        const auto askOnce = [&] {
+            if (asked) return;
+            asked = true;
+            machine.SetCurrentState(Door::Locked);
+        };
+        machine.AddState(Door::Closed, nullptr, nullptr, [&] {
+            log.push_back("Closed.exit");
+            if (c.asker == Asker::Exit) askOnce();
+        });
+        machine.AddState(Door::Open, [&] {
+            log.push_back("Open.enter");
+            if (c.asker == Asker::Entry) askOnce();
+        }, nullptr, [&] { log.push_back("Open.exit"); });
+        machine.AddState(Door::Locked, [&] { log.push_back("Locked.enter"); }, nullptr, [&] { log.push_back("Locked.exit"); });
+        machine.SetCurrentState(Door::Closed);
+        machine.StateChanged += [&](Door d) {
+            log.push_back(std::string("changed:") + Engine::ToString(d));
+            if (c.asker == Asker::StateChanged) askOnce();
+        };
+        machine.SetCurrentState(Door::Open);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(machine.CurrentState(), Door::Locked);
+    }
+}
+
+TEST(StateMachine, QueuedChangesAreDroppedWhenAChangeFails) {
+    StateMachine<Door> machine;
+    Log log;
+    machine.AddState(Door::Closed, nullptr, nullptr, [&] {
+        log.push_back("Closed.exit");
+        machine.SetCurrentState(Door::Open);
+    });
+    machine.AddState(Door::Open, [&] { log.push_back("Open.enter"); });
+    machine.SetCurrentState(Door::Closed);
+    EXPECT_THROW(machine.SetCurrentState(Door::Broken), std::out_of_range);
+    EXPECT_EQ(machine.CurrentState(), Door::Closed);
+    EXPECT_EQ(log, (Log{"Closed.exit"})) << "the change queued by the failed one is not made";
+    machine.SetCurrentState(Door::Open);  // the machine still works
+    EXPECT_EQ(machine.CurrentState(), Door::Open);
 }
 
 TEST(StateMachine, ToStringNamesTheLabelOrGivesItsNumber) {

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/json/Json.h"
 #include "game/ProjectSettings/Input/InputActions.h"
+#include "tests/support/TestNames.h"
 
 using namespace Engine;
 using Orbelle::Dustwain::IPlayerActions;
@@ -168,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"unknown composite", "\"path\": \"2DVector\"", "\"path\": \"3DVector\"", "maps[0].bindings[0].path"},
                       BrokenCase{"unknown part", "\"name\": \"up\"", "\"name\": \"forward\"", "maps[0].bindings[1].name"},
                       BrokenCase{"no maps", "\"maps\"", "\"mapz\"", "maps"},
-                      BrokenCase{"not JSON", "{", "[", ""}));
+                      BrokenCase{"not JSON", "{", "[", ""}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return TestSupport::TestNameFrom(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualControls.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -67,6 +68,7 @@ protected:
         Input::Reset();
         EventSystem::Reset();
         Time::SetTimeScale(1.0f);
+        Application::SetPaused(false);
     }
     static InterfaceRect* Rect(const char* name, Transform& parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
         SceneObject* object = SceneObject::Create(name, &parent);
@@ -181,6 +183,88 @@ TEST_F(JoystickTest, CanceledTouchLeavesItActiveUntilTheNextTouchEnds) {
     Touch(InputEventType::TouchUp, {450, 250});
     EXPECT_FALSE(joystick->IsActive());
     EXPECT_EQ(ended, 1);
+}
+
+// What a released drag looks like: inactive, knob on the resting base, zero value written out.
+void ExpectReleased(const JoystickUI& joystick, const InterfaceRect& control, const InterfaceRect& handle) {
+    EXPECT_FALSE(joystick.IsActive());
+    EXPECT_EQ(joystick.Value(), glm::vec2(0.0f));
+    EXPECT_EQ(VirtualControls::ReadVector2("<Gamepad>/leftStick"), glm::vec2(0.0f));
+    EXPECT_EQ(glm::vec2(control.GetTransform().Position()), glm::vec2(300, 400));
+    EXPECT_EQ(glm::vec2(handle.GetTransform().Position()), glm::vec2(300, 400));
+}
+
+TEST_F(JoystickTest, FocusLossEndsTheDragAndTheNextTouchStartsAfresh) {
+    Touch(InputEventType::TouchDown, {500, 300});
+    Touch(InputEventType::TouchMove, {580, 300});
+    ASSERT_NEAR(VirtualControls::ReadVector2("<Gamepad>/leftStick").x, 0.8f, 1e-5);
+    Input::Enqueue(InputEvent::Of(InputEventType::FocusLost));
+    Step(2);  // the cancelled finger is reported and then gone
+    ExpectReleased(*joystick, *control, *handle);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+
+    Input::Enqueue(InputEvent::Of(InputEventType::FocusGained));
+    Touch(InputEventType::TouchDown, {450, 250});
+    EXPECT_TRUE(joystick->IsActive());
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(Pos(control), glm::vec2(450, 250));
+}
+
+TEST_F(JoystickTest, DisableWithAFingerDownEndsTheDrag) {
+    Touch(InputEventType::TouchDown, {500, 300});
+    Touch(InputEventType::TouchMove, {500, 360});
+    ASSERT_TRUE(joystick->IsActive());
+    joystick->Disable();
+    ExpectReleased(*joystick, *control, *handle);
+    EXPECT_EQ(ended, 1);
+    // Enabled again with the same finger still down: only a new touch can start it.
+    joystick->Enable();
+    Touch(InputEventType::TouchMove, {520, 380});
+    EXPECT_FALSE(joystick->IsActive());
+    EXPECT_EQ(joystick->Value(), glm::vec2(0.0f));
+    Touch(InputEventType::TouchUp, {520, 380});
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(JoystickTest, DisableWhileIdleRaisesNoEnd) {
+    joystick->Disable();
+    joystick->Enable();
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(JoystickTest, DeadZoneSwallowsJitterButNotMovement) {
+    struct Case {
+        glm::vec2 offset;  // finger from the base, pixels (radius 100)
+        glm::vec2 value;
+    };
+    const Case cases[] = {
+        {{1, 0}, {0, 0}},           // a 1-pixel jitter
+        {{-1, 1}, {0, 0}},
+        {{0, -4.9f}, {0, 0}},       // just inside the default 5 % dead zone
+        {{0, -6}, {0, -0.06f}},     // past it: the plain offset over the radius
+        {{30, 40}, {0.3f, 0.4f}},
+        {{200, 0}, {1, 0}},         // past the rim
+    };
+    Touch(InputEventType::TouchDown, {500, 300});
+    for (const Case& c : cases) {
+        Touch(InputEventType::TouchMove, glm::vec2(500, 300) + c.offset);
+        EXPECT_NEAR(joystick->Value().x, c.value.x, 1e-5) << c.offset.x << "," << c.offset.y;
+        EXPECT_NEAR(joystick->Value().y, c.value.y, 1e-5) << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(VirtualControls::ReadVector2("<Gamepad>/leftStick"), joystick->Value());
+    }
+    joystick->_deadZone = 0.0f;  // none: every pixel counts
+    Touch(InputEventType::TouchMove, {501, 300});
+    EXPECT_NEAR(joystick->Value().x, 0.01f, 1e-5);
+}
+
+TEST_F(JoystickTest, ACollapsedRimGivesZeroNotNaN) {
+    handleLimit->GetTransform().SetPosition(control->GetTransform().Position());  // radius 0
+    Touch(InputEventType::TouchDown, {500, 300});
+    Touch(InputEventType::TouchMove, {540, 330});
+    ASSERT_TRUE(joystick->IsActive());
+    EXPECT_EQ(joystick->Value(), glm::vec2(0.0f));
+    EXPECT_EQ(VirtualControls::ReadVector2("<Gamepad>/leftStick"), glm::vec2(0.0f));
 }
 
 TEST_F(JoystickTest, WithoutReturnTheBaseStaysWhereTheLastTouchLeftIt) {

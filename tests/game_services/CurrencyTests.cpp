@@ -3,6 +3,7 @@
 
 #include "ServicesTestSupport.h"
 #include "game/Services/Currency/CurrencyFormatter.h"
+#include "tests/support/TestNames.h"
 
 namespace ServicesTests {
 namespace {
@@ -74,6 +75,14 @@ struct FormatCase {
 
 class CurrencyFormatterTest : public ::testing::TestWithParam<FormatCase> {};
 
+/// "1050_is_1_05K", "minus1500_is_minus1_5K".
+std::string FormatCaseName(const ::testing::TestParamInfo<FormatCase>& info) {
+    const std::string text = info.param.text;
+    const bool negative = !text.empty() && text[0] == '-';
+    return TestSupport::TestNameFrom(info.param.number) + "_is_" + (negative ? "minus" : "") +
+           TestSupport::TestNameFrom(negative ? text.substr(1) : text);
+}
+
 TEST_P(CurrencyFormatterTest, ShortensToThreeTruncatedDigitsAndASuffix) {
     EXPECT_EQ(CurrencyFormatter::ToShortenedCurrency(GetParam().number), GetParam().text) << GetParam().number;
 }
@@ -84,14 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Examples, CurrencyFormatterTest,
                                            FormatCase{10000, "10K"}, FormatCase{12345, "12.3K"}, FormatCase{120000, "120K"},
                                            FormatCase{1234567, "1.23M"}, FormatCase{1000000000, "1B"},
                                            FormatCase{999999999999999, "999T"}, FormatCase{1000000000000000, "1aa"},
-                                           FormatCase{-1500, "-1.5K"}));
+                                           FormatCase{-1500, "-1.5K"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Limits, CurrencyFormatterTest,
                          ::testing::Values(FormatCase{0, "0"}, FormatCase{-7, "-7"}, FormatCase{100, "100"},
                                            FormatCase{101000, "101K"}, FormatCase{1010000, "1.01M"},
                                            FormatCase{999999999999999999, "999aa"},
                                            FormatCase{1000000000000000000, "1ab"}, FormatCase{Largest, "9.22ab"},
-                                           FormatCase{Smallest, "-9.22ab"}));
+                                           FormatCase{Smallest, "-9.22ab"}),
+                         FormatCaseName);
 
 }  // namespace
 }  // namespace ServicesTests

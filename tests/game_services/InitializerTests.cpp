@@ -8,6 +8,7 @@
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/GameContent.h"
 #include "game/Services/Initializer.h"
+#include "tests/support/TestNames.h"
 
 namespace ServicesTests {
 namespace {
@@ -62,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Rates, FrameRateRuleTest,
                          ::testing::Values(RatioCase{60000, 1001, 59}, RatioCase{59940, 1000, 59}, RatioCase{120, 1, 120},
                                            RatioCase{60, 1, 60}, RatioCase{144000, 1000, 144}, RatioCase{119880, 1000, 119},
                                            RatioCase{0, 1, 0}, RatioCase{60, 0, -1},
-                                           RatioCase{4294967295u, 1, 2147483647}));
+                                           RatioCase{4294967295u, 1, 2147483647}),
+                         [](const ::testing::TestParamInfo<RatioCase>& info) {
+                             return std::to_string(info.param.numerator) + "_over_" + std::to_string(info.param.denominator);
+                         });
 
 TEST_F(InitializerTest, TheTargetFrameRateFollowsTheScreensRefreshRate) {
     for (auto [hz, expected] : {std::pair{59.94, 59}, std::pair{120.0, 120}, std::pair{60.0, 60}, std::pair{143.856, 143}}) {

@@ -87,4 +87,16 @@ TEST_F(ProgramContentTest, AnEmptyLevelCurveStopsTheProgramWithExitCodeTwo) {
     EXPECT_THAT(run.output, HasSubstr("experienceSettingsData.levelExperience"));
 }
 
+TEST_F(ProgramContentTest, ABrokenLayerMatrixStopsTheProgramWithExitCodeTwo) {
+    const fs::path file = Content() / "ProjectSettings" / "Physics2D.json";
+    Engine::Json document = Engine::LoadJsonFile(file);
+    document["layers"][1]["meets"][0] = "Enitites";
+    std::ofstream(file, std::ios::trunc) << document.dump(4);
+
+    const RunResult run = RunProgram(Arguments());
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(file.string()));
+    EXPECT_THAT(run.output, HasSubstr("layers[1].meets[0]: unknown layer 'Enitites'"));
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // Shared helpers for the analytics tests: a fresh data and content folder per test, a fixed clock,
 // recording service clients, a configurable test tracker and a fixture that starts the module and
 // steps frames.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +64,7 @@ struct AmplitudeRecord {
     std::string name;
     ValueDictionary eventData;
     ValueDictionary userData;
+    EventStamp stamp;
     const AnalyticsValue& Event(const std::string& key) const {
         static const AnalyticsValue none;
         const AnalyticsValue* value = eventData.Find(key);
@@ -81,6 +84,8 @@ struct Journal {
     std::vector<AdjustAdRevenue> adRevenues;
     std::vector<std::string> calls;  // tracker calls, "tag.Call"
     int uploads = 0;
+    int amplitudeBeforeInit = 0;   // events a client got before its Init
+    int adjustBeforeStart = 0;     // events a client got before its start
     std::vector<std::string> AmplitudeNames() const {
         std::vector<std::string> names;
         for (const auto& record : amplitude) names.push_back(record.name);
@@ -100,16 +105,22 @@ inline Journal& Recorded() {
 
 class RecordingAmplitudeClient final : public IAmplitudeClient {
 public:
-    void Init(const std::string&, const std::optional<std::string>&) override {}
-    void LogEvent(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData) override {
+    void Init(const std::string&, const std::optional<std::string>&) override { m_initialized = true; }
+    void LogEvent(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData,
+                  const EventStamp& stamp) override {
+        if (!m_initialized) ++Recorded().amplitudeBeforeInit;
         AmplitudeRecord record;
+        record.stamp = stamp;
         record.name = eventName;
         record.eventData.CopyFrom(eventData);
         record.userData.CopyFrom(userData);
         Recorded().amplitude.push_back(std::move(record));
     }
-    void LogRevenue(const std::string&, std::int32_t, double) override {}
+    void LogRevenue(const std::string&, std::int32_t, double, const EventStamp&) override {}
     void UploadEvents() override { ++Recorded().uploads; }
+
+private:
+    bool m_initialized = false;
 };
 
 /// An attribution client that records what it is asked and lets the test deliver attributions (from
@@ -128,7 +139,10 @@ public:
         config = configuration;
         started = true;
     }
-    void TrackEvent(const AdjustEvent& event) override { Recorded().adjustEvents.push_back(event); }
+    void TrackEvent(const AdjustEvent& event) override {
+        if (!started) ++Recorded().adjustBeforeStart;
+        Recorded().adjustEvents.push_back(event);
+    }
     void TrackAdRevenue(const AdjustAdRevenue& adRevenue) override { Recorded().adRevenues.push_back(adRevenue); }
     void DeliverAttribution(const AdjustAttribution& attribution) const { config.attributionChangedDelegate(attribution); }
     void DeliverDeeplink(const std::string& url) const { config.deferredDeeplinkDelegate(url); }
@@ -199,11 +213,85 @@ inline void RegisterTestTracker() {
     });
 }
 
+/// Points this process at a data folder and a content folder, as the program does at start-up, with
+/// the test tracker type registered.
+inline void UseFolders(const std::filesystem::path& data, const std::filesystem::path& content) {
+    RegisterTestTracker();
+    Engine::Resources::SetContentRoot(content);
+    Engine::PreferenceStore::OpenMain(data);
+    Engine::DataDirectory::Set(data);
+}
+
+/// A second process, forked from the test: it runs `body`, which says how it is doing through
+/// `report` once (and may then go on working), and afterwards waits to be killed. It never returns
+/// into the test framework. The parent waits for the report.
+class ChildProcess {
+public:
+    using Report = std::function<void(const std::string&)>;
+
+    explicit ChildProcess(const std::function<void(const Report&)>& body) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(pipeEnds[0]);
+            const int out = pipeEnds[1];
+            body([out](const std::string& message) {
+                (void)!::write(out, message.data(), message.size());
+                ::close(out);
+            });
+            for (;;) ::pause();
+        }
+        ::close(pipeEnds[1]);
+        char buffer[64] = {};
+        const ssize_t length = m_pid > 0 ? ::read(pipeEnds[0], buffer, sizeof buffer - 1) : 0;
+        ::close(pipeEnds[0]);
+        if (length > 0) m_report.assign(buffer, static_cast<std::size_t>(length));
+    }
+    ~ChildProcess() { Kill(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    /// The child's pid (-1 when it could not be started).
+    pid_t Pid() const { return m_pid; }
+    /// What the child reported ("" when it ended first).
+    const std::string& Reported() const { return m_report; }
+    /// Kills the child with SIGKILL and waits for it; true when that signal ended it.
+    bool Kill() {
+        if (m_pid <= 0) return false;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_report;
+};
+
 /// An advertising identifier provider the test answers when it likes.
 class PendingAdvertisingIdentifier final : public IAdvertisingIdentifierProvider {
 public:
     Engine::Task<std::string> GetAdvertisingIdentifierAsync() override { return completion.Task(); }
     Engine::TaskCompletionSource<std::string> completion;
+};
+
+/// An advertising identifier provider that answers after a number of frames, as a platform prompt
+/// or a slow provider does.
+class LateAdvertisingIdentifier final : public IAdvertisingIdentifierProvider {
+public:
+    LateAdvertisingIdentifier(int frames, std::string id) : m_frames(frames), m_id(std::move(id)) {}
+    Engine::Task<std::string> GetAdvertisingIdentifierAsync() override { return Answer(m_frames, m_id); }
+
+private:
+    static Engine::Task<std::string> Answer(int frames, std::string id) {
+        for (int i = 0; i < frames; ++i) co_await Engine::NextFrame();
+        co_return id;
+    }
+    int m_frames;
+    std::string m_id;
 };
 
 /// 2024-03-10 12:00:00 UTC, a Sunday.

@@ -2,6 +2,7 @@
 // attribution time-out and the cross-thread attribution relay; the desktop JSON-lines clients.
 #include <thread>
 
+#include "packages/analytics/Runtime/Core/Adapters/DesktopAdjustClient.h"
 #include "tests/packages_analytics/AnalyticsTestSupport.h"
 
 namespace AnalyticsTests {
@@ -119,16 +120,16 @@ TEST_F(AttributionTest, AProgressionEventOnDayFourIsNeitherSentNorRecorded) {
 TEST_F(AttributionTest, AdRevenueGoesToTheAttributionServiceOnlyAndAMissingAmountIsZeroDollars) {
     UseAttribution(0);
     StartAndSettle();
-    AScriptableTracker::TrackAdRevenue(std::nullopt, "unity", "banner", "menu", ETrackingEndpoint::ADJUST);
-    AScriptableTracker::TrackAdRevenue(0.5, "unity", "banner", "menu", ETrackingEndpoint::AMPLITUDE);
-    AScriptableTracker::TrackAdRevenue(0.5, "unity", "banner", "menu", ETrackingEndpoint::FIREBASE);
+    AScriptableTracker::TrackAdRevenue(std::nullopt, "sample_network", "banner", "menu", ETrackingEndpoint::ADJUST);
+    AScriptableTracker::TrackAdRevenue(0.5, "sample_network", "banner", "menu", ETrackingEndpoint::AMPLITUDE);
+    AScriptableTracker::TrackAdRevenue(0.5, "sample_network", "banner", "menu", ETrackingEndpoint::FIREBASE);
     AScriptableTracker::TrackAdRevenue(0.25, "ironsource", "video", "shop", ETrackingEndpoint::ADJUST);
     ASSERT_EQ(Recorded().adRevenues.size(), 2u);
     const AdjustAdRevenue& missing = Recorded().adRevenues[0];
     EXPECT_EQ(missing.source, "ironsource_sdk");
     EXPECT_EQ(missing.revenue, 0.0);
     EXPECT_EQ(missing.currency, "USD");
-    EXPECT_EQ(missing.adRevenueNetwork, "unity");
+    EXPECT_EQ(missing.adRevenueNetwork, "sample_network");
     EXPECT_EQ(missing.adRevenueUnit, "banner");
     EXPECT_EQ(missing.adRevenuePlacement, "menu");
     EXPECT_EQ(Recorded().adRevenues[1].revenue, 0.25);
@@ -243,6 +244,64 @@ TEST_F(AttributionTest, AFailedStartUpLeavesAStoredQueueUnsentAndStored) {
     EXPECT_EQ(store.GetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY), queued);
 }
 
+TEST_F(AttributionTest, NothingLeavesTheStoredQueueOrCountsAsSentBeforeTheAdaptersStart) {
+    // An earlier run got its attribution and crashed with its session open and three events queued,
+    // one of them a progression event.
+    Engine::Json settings = DefaultSettings();
+    settings["trackers"].push_back({{"type", "TestTracker"}, {"tag", "t"}});
+    WriteSettings(settings);
+    StartAndSettle();
+    ASSERT_TRUE(Module().analyticsTracker()->hasOpenSession());
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Main();
+    store.SetString(InstallParameters::PLAYER_PREFS_KEY, R"({"playerPrefsKey":"Analytics_InstallParameters","m_haveBeenReceived":true})");
+    const std::string queued =
+        R"({"m_data":[{"eventName":"QUEUED_1","m_eventDataKeys":["a"],"m_eventDataValues":["1"],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":0},)"
+        R"({"eventName":"D3PROGRESSION_TOP_5","m_eventDataKeys":[],"m_eventDataValues":[],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":3},)"
+        R"({"eventName":"QUEUED_2","m_eventDataKeys":[],"m_eventDataValues":[],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":0}]})";
+    store.SetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY, queued);
+    ASSERT_TRUE(store.Save());
+    CrashRun();
+    Recorded() = Journal{};
+
+    // This run: the advertising identifier answers only after 30 frames.
+    UseAttribution(1000);
+    SetAdvertisingIdentifierProvider(std::make_shared<LateAdvertisingIdentifier>(30, "late-id"));
+    Engine::Task<void> startUp = AnalyticsModule::Initialize();
+    Step(5);
+    Tracker().Raise("DURING_START_UP");
+    Step(15);
+    EXPECT_FALSE(AnalyticsModule::isInitialized());
+    EXPECT_TRUE(Recorded().amplitude.empty());
+    EXPECT_TRUE(Recorded().adjustEvents.empty());
+    EXPECT_EQ(store.GetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY), queued);
+    EXPECT_FALSE(store.HasKey(AdjustAdapterEnabled::PROGRESSION_EVENTS_TRACKED_KEY));
+    EXPECT_EQ(Module().eventsBeforeSession().size(), 1u);
+
+    Step(40);
+    ASSERT_TRUE(AnalyticsModule::isInitialized());
+    EXPECT_EQ(Recorded().amplitudeBeforeInit, 0);
+    EXPECT_EQ(Recorded().adjustBeforeStart, 0);
+    const Names amplitude = Recorded().AmplitudeNames();
+    ASSERT_GE(amplitude.size(), 2u);
+    EXPECT_EQ(Names(amplitude.begin(), amplitude.begin() + 2), (Names{"QUEUED_1", "QUEUED_2"}));
+    EXPECT_EQ(Count(amplitude, "DURING_START_UP"), 1u);
+    EXPECT_EQ(Count(amplitude, "LAUNCH_SESSION_COMPLETED"), 1u);  // the crashed session, closed once
+    EXPECT_EQ(Count(Recorded().AdjustNames(), "D3PROGRESSION_TOP_5"), 1u);
+    EXPECT_EQ(store.GetString(AdjustAdapterEnabled::PROGRESSION_EVENTS_TRACKED_KEY), R"({"list":["D3PROGRESSION_TOP_5"]})");
+    EXPECT_EQ(Recorded().amplitude[0].User("idfa_gaid"), AnalyticsValue{}) << "queued user data is the stored one";
+}
+
+TEST_F(AttributionTest, AnAdapterWithoutAStartedClientRecordsNoProgressionEventAsSent) {
+    Engine::Json settings = AttributionSettings(0);
+    WriteSettings(settings);
+    StartAndSettle();
+    AnalyticsModuleTracker& tracker = *Module().analyticsTracker();
+    AdjustAdapterEnabled unstarted(*AnalyticsModule::settings(), tracker, nullptr);
+    unstarted.TrackEvent("D3PROGRESSION_TOP_5", ValueDictionary{});
+    EXPECT_TRUE(unstarted.progressionEventsTracked().empty());
+    EXPECT_FALSE(Engine::PreferenceStore::Main().HasKey(AdjustAdapterEnabled::PROGRESSION_EVENTS_TRACKED_KEY));
+}
+
 // The desktop clients: the real path from the attribution thread to the JSON-lines files.
 class DesktopClientTest : public AttributionTest {
 protected:
@@ -252,6 +311,7 @@ protected:
         ServiceClients::SetAdjustClientFactory({});
         Engine::Json settings = AttributionSettings(1000);
         settings["desktopAttributionDelay"] = 0.01;
+        settings["adjustEventTokens"] = {{"INSTALL_PARAMETERS_RECEIVED", "ipr123"}};
         WriteSettings(settings);
     }
     /// Steps frames until the install parameters arrived (the desktop client's thread runs on the
@@ -271,32 +331,39 @@ TEST_F(DesktopClientTest, TheDesktopClientsRecordEventsAsJsonLinesAndAttributeOn
     Start();
     ASSERT_TRUE(StepUntilAttributed());
     Step(10);
-    AScriptableTracker::TrackAdRevenue(1.25, "unity", "banner", "menu", ETrackingEndpoint::ADJUST);
+    AScriptableTracker::TrackAdRevenue(1.25, "sample_network", "banner", "menu", ETrackingEndpoint::ADJUST);
     QuitRun();
 
     const std::vector<Engine::Json> amplitude = ReadJsonLines(File("amplitude.jsonl"));
     Names names;
-    for (const Engine::Json& line : amplitude) names.push_back(line.at("event").get<std::string>());
+    for (const Engine::Json& line : amplitude) names.push_back(line.at("event_type").get<std::string>());
     EXPECT_EQ(names, (Names{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED", "INSTALL_PARAMETERS_RECEIVED", "LAUNCH_SESSION_COMPLETED"}));
     const Engine::Json& completed = amplitude.back();
-    EXPECT_EQ((std::vector<std::string>{completed.begin().key(), std::next(completed.begin()).key()}), (Names{"event", "event_data"}));
-    EXPECT_TRUE(completed.at("event_data").at("session_time").is_number());
-    EXPECT_EQ(completed.at("event_data").at("session_during_day"), 1);
-    EXPECT_EQ(completed.at("user_data").at("session"), 1);
-    EXPECT_EQ(completed.at("user_data").at("adjust_network_init"), "Organic");
-    EXPECT_EQ(completed.at("user_data").at("media_source"), "Organic");
-    EXPECT_EQ(completed.at("time"), "2024-03-10T12:00:00.000Z");
+    EXPECT_EQ((std::vector<std::string>{completed.begin().key(), std::next(completed.begin()).key()}), (Names{"event_type", "device_id"}));
+    EXPECT_TRUE(completed.at("event_properties").at("session_time").is_number());
+    EXPECT_EQ(completed.at("event_properties").at("session_during_day"), 1);
+    EXPECT_EQ(completed.at("user_properties").at("session"), 1);
+    EXPECT_EQ(completed.at("user_properties").at("adjust_network_init"), "Organic");
+    EXPECT_EQ(completed.at("user_properties").at("media_source"), "Organic");
+    EXPECT_EQ(completed.at("device_id"), completed.at("user_properties").at("uuid"));
+    const std::int64_t base = DateTime::FromTimePoint(BaseTime()).ToUnixMilliseconds();
+    EXPECT_EQ(completed.at("time"), base);
+    EXPECT_EQ(completed.at("session_id"), base);
 
     const std::vector<Engine::Json> adjust = ReadJsonLines(File("adjust.jsonl"));
     ASSERT_EQ(adjust.size(), 2u);
-    EXPECT_EQ(adjust[0].at("event"), "INSTALL_PARAMETERS_RECEIVED");
-    EXPECT_TRUE(adjust[0].at("callback_parameters").is_object());
-    EXPECT_EQ(adjust[1].at("ad_revenue").at("source"), "ironsource_sdk");
-    EXPECT_EQ(adjust[1].at("ad_revenue").at("revenue"), 1.25);
-    EXPECT_EQ(adjust[1].at("ad_revenue").at("currency"), "USD");
+    EXPECT_EQ(adjust[0].at("event_token"), "ipr123");
+    EXPECT_EQ(adjust[0].at("callback_params"), "{}");
+    EXPECT_EQ(adjust[0].at("app_token"), "secret-token-123");  // the app token names the app; the secret is the uploader's
+    EXPECT_EQ(adjust[0].at("environment"), "sandbox");
+    EXPECT_EQ(adjust[0].at("created_at_unix"), base / 1000);
+    EXPECT_EQ(adjust[1].at("source"), "ironsource_sdk");
+    EXPECT_EQ(adjust[1].at("revenue"), 1.25);
+    EXPECT_EQ(adjust[1].at("currency"), "USD");
+    EXPECT_EQ(adjust[1].at("ad_revenue_network"), "sample_network");
+    EXPECT_FALSE(adjust[1].contains("event_token"));
 
-    for (const char* file : {"amplitude.jsonl", "adjust.jsonl"})
-        EXPECT_EQ(ReadFile(File(file)).find("secret-token-123"), std::string::npos) << file;
+    EXPECT_EQ(ReadFile(File("amplitude.jsonl")).find("test-key"), std::string::npos) << "the API key is the uploader's";
     EXPECT_FALSE(Logged("secret-token-123"));
 
     // The next start on this device gets no second attribution; events flow at once.
@@ -305,9 +372,86 @@ TEST_F(DesktopClientTest, TheDesktopClientsRecordEventsAsJsonLinesAndAttributeOn
     QuitRun();
     const std::vector<Engine::Json> later = ReadJsonLines(File("amplitude.jsonl"));
     ASSERT_EQ(later.size(), amplitude.size() + 2);
-    EXPECT_EQ(later[amplitude.size()].at("event"), "LAUNCH_SESSION_STARTED");
-    EXPECT_EQ(later[amplitude.size()].at("user_data").at("session"), 2);
-    EXPECT_EQ(later.back().at("event"), "LAUNCH_SESSION_COMPLETED");
+    EXPECT_EQ(later[amplitude.size()].at("event_type"), "LAUNCH_SESSION_STARTED");
+    EXPECT_EQ(later[amplitude.size()].at("user_properties").at("session"), 2);
+    EXPECT_EQ(later.back().at("event_type"), "LAUNCH_SESSION_COMPLETED");
+}
+
+TEST_F(DesktopClientTest, AttributionLinesNameTheDeviceAndOnlyEventsWithATokenAreWritten) {
+    struct Case {
+        const char* advertisingId;
+        const char* idKey;  // where the device goes
+        const char* idValue;
+    };
+    const Case cases[] = {
+        {"38400000-8cf0-11bd-b23e-10b96e40000d", "gps_adid", "38400000-8cf0-11bd-b23e-10b96e40000d"},
+        {"00000000-0000-0000-0000-000000000000", "web_uuid", "device-uuid-1"},  // no advertising id: the backup
+        {"", "web_uuid", "device-uuid-1"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(File("adjust-test.jsonl"));
+        Engine::SceneObject* host = Engine::SceneObject::Create("client-host");
+        auto* client = host->AddComponent<DesktopAdjustClient>(File("adjust-test.jsonl"), -1.0f, JsonLinesFile::kDefaultMaxBytes,
+                                                               std::map<std::string, std::string>{{"KNOWN", "tok001"}});
+        AdjustConfig config;
+        config.appToken = "app-token";
+        config.environment = AdjustEnvironment::Production;
+        config.advertisingIdentifier = c.advertisingId;
+        config.deviceId = "device-uuid-1";
+        client->StartClient(config);
+        AdjustEvent known;
+        known.eventToken = "KNOWN";
+        known.createdAtUnix = 1710072000;
+        known.AddCallbackParameter("level", "3");
+        AdjustEvent unknown;
+        unknown.eventToken = "UNKNOWN";
+        client->TrackEvent(known);
+        client->TrackEvent(unknown);
+        client->TrackEvent(unknown);
+        const std::vector<Engine::Json> lines = ReadJsonLines(File("adjust-test.jsonl"));
+        ASSERT_EQ(lines.size(), 1u) << c.advertisingId;
+        EXPECT_EQ(lines[0].at(c.idKey), c.idValue);
+        EXPECT_EQ(lines[0].at("event_token"), "tok001");
+        EXPECT_EQ(lines[0].at("environment"), "production");
+        EXPECT_EQ(lines[0].at("created_at_unix"), 1710072000);
+        EXPECT_EQ(lines[0].at("callback_params"), R"({"level":"3"})");
+        Engine::Destroy(host);
+        Step(1);
+    }
+    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(), [](const std::string& line) { return line.find("'UNKNOWN'") != std::string::npos; }),
+              3) << "reported once per client";
+}
+
+TEST_F(DesktopClientTest, AmplitudeLinesCarryTheCustomUserIdAPaddedShortDeviceIdAndRevenue) {
+    JsonLinesAmplitudeClient client(File("amplitude-test.jsonl"));
+    client.Init("api-key", std::string("player-0001"));
+    ValueDictionary data;
+    data.Add("score", 12);
+    ValueDictionary user;
+    user.Add("uuid", std::string("abc"));
+    user.Add("app_version", std::string("9.9"));
+    EventStamp stamp;
+    stamp.timeMilliseconds = 1710072000500;
+    stamp.sessionId = 1710072000000;
+    stamp.insertId = "id-1";
+    client.LogEvent("SCORED", data, user, stamp);
+    stamp.insertId = "id-2";
+    client.LogRevenue("gold_pack", 2, 1.5, stamp);
+    const std::vector<Engine::Json> lines = ReadJsonLines(File("amplitude-test.jsonl"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].at("user_id"), "player-0001");
+    EXPECT_EQ(lines[0].at("device_id"), "device-abc");  // the service drops ids under 5 characters
+    EXPECT_EQ(lines[0].at("event_properties").at("score"), 12);
+    EXPECT_EQ(lines[0].at("app_version"), "9.9");
+    EXPECT_EQ(lines[0].at("time"), 1710072000500);
+    EXPECT_EQ(lines[0].at("insert_id"), "id-1");
+    EXPECT_EQ(lines[1].at("event_type"), "revenue_amount");
+    EXPECT_EQ(lines[1].at("productId"), "gold_pack");
+    EXPECT_EQ(lines[1].at("quantity"), 2);
+    EXPECT_EQ(lines[1].at("price"), 1.5);
+    EXPECT_EQ(lines[1].at("revenue"), 3.0);
+    EXPECT_EQ(lines[1].at("device_id"), "device-abc");
+    EXPECT_EQ(ReadFile(File("amplitude-test.jsonl")).find("api-key"), std::string::npos);
 }
 
 TEST_F(DesktopClientTest, AClientSetNeverToAttributeLeavesEventsToTheTimeOut) {

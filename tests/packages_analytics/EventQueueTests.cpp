@@ -1,10 +1,6 @@
 // The persisted event queue: its record, stored text, older member names, the null marker, the order
 // of held and queued events, and a process killed with events queued.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <set>
 
 #include "tests/packages_analytics/AnalyticsTestSupport.h"
 
@@ -15,13 +11,16 @@ using Names = std::vector<std::string>;
 
 class EventQueueTest : public AnalyticsTest {};
 
-TEST_F(EventQueueTest, ValuesSurviveASaveAndLoadAsText) {
+TEST_F(EventQueueTest, ValuesSurviveASaveAndLoadWithTheirTypes) {
     ValueDictionary data;
     data.Add("nothing", AnalyticsValue{});
     data.Add("count", 5);
     data.Add("flag", true);
     data.Add("ratio", 0.25);
     data.Add("name", std::string("null"));
+    data.Add("digits", std::string("5"));  // text that looks like a number stays text
+    data.Add("scale", 1.5f);
+    data.Add("huge", 1e300);
     ValueDictionary user;
     user.Add("session", 3);
     TrackEventCacheDataQueue queue;
@@ -36,14 +35,19 @@ TEST_F(EventQueueTest, ValuesSurviveASaveAndLoadAsText) {
     EXPECT_EQ(first.endPoint, ETrackingEndpoint::ADJUST);
     ValueDictionary rebuilt;
     ASSERT_TRUE(first.GetEventData(rebuilt));
-    ASSERT_EQ(rebuilt.Count(), 5u);
+    EXPECT_EQ(rebuilt, data);
     EXPECT_TRUE(IsNull(*rebuilt.Find("nothing")));  // absent, not the text "null"
-    EXPECT_EQ(*rebuilt.Find("count"), AnalyticsValue(std::string("5")));
-    EXPECT_EQ(*rebuilt.Find("flag"), AnalyticsValue(std::string("True")));
-    EXPECT_EQ(*rebuilt.Find("ratio"), AnalyticsValue(std::string("0.25")));
+    EXPECT_EQ(*rebuilt.Find("count"), AnalyticsValue(5));
+    EXPECT_EQ(*rebuilt.Find("flag"), AnalyticsValue(true));
+    EXPECT_EQ(*rebuilt.Find("ratio"), AnalyticsValue(0.25));
     EXPECT_EQ(*rebuilt.Find("name"), AnalyticsValue(std::string("null")));
+    EXPECT_EQ(*rebuilt.Find("digits"), AnalyticsValue(std::string("5")));
+    EXPECT_EQ(*rebuilt.Find("scale"), AnalyticsValue(1.5f));
     ASSERT_TRUE(first.GetUserData(rebuilt));
-    EXPECT_EQ(*rebuilt.Find("session"), AnalyticsValue(std::string("3")));
+    EXPECT_EQ(*rebuilt.Find("session"), AnalyticsValue(3));
+    // The texts stay as the stored format says; the types sit beside them.
+    EXPECT_EQ(first.m_eventDataValues[1], "5");
+    EXPECT_EQ(first.m_eventDataTypes[1], "int");
 
     const TrackEventCacheData& second = loaded.Dequeue();
     EXPECT_TRUE(second.m_eventDataKeys.empty());
@@ -58,10 +62,16 @@ TEST_F(EventQueueTest, TheStoredTextHasTheDocumentedShape) {
     ValueDictionary user;
     user.Add("session", 3);
     TrackEventCacheDataQueue queue;
-    queue.Enqueue("LAUNCH_SESSION_STARTED", &data, &user, ETrackingEndpoint::AMPLITUDE);
+    EventStamp stamp;
+    stamp.timeMilliseconds = 1710072000123;
+    stamp.sessionId = 1710072000000;
+    stamp.insertId = "0b7e4f6c-1d2a-4c3b-9e8f-7a6b5c4d3e2f";
+    queue.Enqueue("LAUNCH_SESSION_STARTED", &data, &user, ETrackingEndpoint::AMPLITUDE, &stamp);
     EXPECT_EQ(queue.ToJsonText(),
               R"({"m_data":[{"eventName":"LAUNCH_SESSION_STARTED","m_eventDataKeys":["session_during_day"],)"
-              R"("m_eventDataValues":["1"],"m_userDataKeys":["session"],"m_userDataValues":["3"],"endPoint":0}]})");
+              R"("m_eventDataValues":["1"],"m_userDataKeys":["session"],"m_userDataValues":["3"],"endPoint":0,)"
+              R"("m_eventDataTypes":["int"],"m_userDataTypes":["int"],"m_time":1710072000123,"m_sessionId":1710072000000,)"
+              R"("m_insertId":"0b7e4f6c-1d2a-4c3b-9e8f-7a6b5c4d3e2f"}]})");
 }
 
 TEST_F(EventQueueTest, AStoredQueueWithTheOlderListNamesLoadsWithItsLists) {
@@ -78,6 +88,31 @@ TEST_F(EventQueueTest, AStoredQueueWithTheOlderListNamesLoadsWithItsLists) {
     ValueDictionary data;
     ASSERT_TRUE(record.GetEventData(data));
     EXPECT_TRUE(IsNull(*data.Find("b")));
+    // Stored without types, as older builds did: every value reads as text, as it always did.
+    EXPECT_EQ(*data.Find("a"), AnalyticsValue(std::string("1")));
+    // Nor did it keep a stamp: it gets a fresh one.
+    const EventStamp stamp = record.GetStamp();
+    EXPECT_EQ(stamp.insertId.size(), 36u);
+    EXPECT_GT(stamp.timeMilliseconds, 0);
+}
+
+TEST_F(EventQueueTest, TypeListsThatDoNotMatchOrTextsThatDoNotReadAsTheirTypeStayText) {
+    Engine::PreferenceStore::Main().SetString(
+        TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY,
+        R"({"m_data":[{"eventName":"SHORT","m_eventDataKeys":["a","b"],"m_eventDataValues":["1","2"],"m_eventDataTypes":["int"],"endPoint":0},)"
+        R"({"eventName":"WRONG","m_eventDataKeys":["a","b","c","d"],"m_eventDataValues":["x1","maybe","1.5","7"],)"
+        R"("m_eventDataTypes":["int","bool","double","colour"],"endPoint":0}]})");
+    TrackEventCacheDataQueue queue = TrackEventCacheDataQueue::Load();
+    ASSERT_EQ(queue.Count(), 2);
+    ValueDictionary data;
+    ASSERT_TRUE(queue.Dequeue().GetEventData(data));
+    EXPECT_EQ(*data.Find("a"), AnalyticsValue(std::string("1")));
+    EXPECT_EQ(*data.Find("b"), AnalyticsValue(std::string("2")));
+    ASSERT_TRUE(queue.Dequeue().GetEventData(data));
+    EXPECT_EQ(*data.Find("a"), AnalyticsValue(std::string("x1")));
+    EXPECT_EQ(*data.Find("b"), AnalyticsValue(std::string("maybe")));
+    EXPECT_EQ(*data.Find("c"), AnalyticsValue(1.5));
+    EXPECT_EQ(*data.Find("d"), AnalyticsValue(std::string("7")));
 }
 
 TEST_F(EventQueueTest, BrokenStoredTextGivesAnEmptyQueue) {
@@ -157,6 +192,7 @@ TEST_F(EventQueueTest, WhileAttributionIsPendingEventsQueueAndThenGoOutOnePerFra
     EXPECT_TRUE(Recorded().amplitude.empty());
     EXPECT_EQ(Module().eventsToTrack().Count(), 3);  // first launch, session start, GAME_1
 
+    AdvanceClock(60);  // sent a minute after they were tracked
     AdjustAttribution attribution;
     attribution.network = "Organic";
     RecordedClient()->DeliverAttribution(attribution);
@@ -173,9 +209,18 @@ TEST_F(EventQueueTest, WhileAttributionIsPendingEventsQueueAndThenGoOutOnePerFra
     EXPECT_EQ(Recorded().AmplitudeNames(),
               (Names{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED", "GAME_1", "INSTALL_PARAMETERS_RECEIVED", "GAME_2"}));
     EXPECT_EQ(Recorded().AdjustNames(), (Names{"INSTALL_PARAMETERS_RECEIVED"}));
-    // Rebuilt from the queue, every value is text; the install parameters are added when sending.
-    EXPECT_EQ(Recorded().amplitude[2].Event("n"), AnalyticsValue(std::string("1")));
-    EXPECT_EQ(Recorded().amplitude[2].User("session"), AnalyticsValue(std::string("1")));
+    // Rebuilt from the queue, values keep their types; the install parameters are added when sending.
+    EXPECT_EQ(Recorded().amplitude[2].Event("n"), AnalyticsValue(1));
+    EXPECT_EQ(Recorded().amplitude[2].User("session"), AnalyticsValue(1));
+    EXPECT_EQ(Recorded().amplitude[2].Event("t_extra"), AnalyticsValue(true));
+    // Each keeps the time it was tracked at, its session and an id of its own.
+    const std::int64_t base = DateTime::FromTimePoint(BaseTime()).ToUnixMilliseconds();
+    EXPECT_EQ(Recorded().amplitude[2].stamp.timeMilliseconds, base);
+    EXPECT_EQ(Recorded().amplitude[2].stamp.sessionId, base);
+    EXPECT_EQ(Recorded().amplitude[4].stamp.timeMilliseconds, base + 60000);
+    std::set<std::string> ids;
+    for (const AmplitudeRecord& record : Recorded().amplitude) ids.insert(record.stamp.insertId);
+    EXPECT_EQ(ids.size(), Recorded().amplitude.size());
     EXPECT_EQ(Recorded().amplitude[2].User("adjust_network_init"), AnalyticsValue(std::string("Organic")));
     EXPECT_EQ(Module().eventsToTrack().Count(), 0);
 
@@ -193,22 +238,10 @@ TEST(EventQueueKillTest, AProcessKilledWithThreeQueuedEventsLosesNone) {
     settings["trackers"].push_back({{"type", "TestTracker"}, {"tag", "t"}});
     WriteFile(content.Path() / "Resources" / "Analytics" / "Settings.json", settings.dump());
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ChildProcess child([&](const ChildProcess::Report& report) {
         // The second process: nothing of the parent's module state exists here.
-        ::close(ready[0]);
-        auto report = [&](const std::string& message) {
-            (void)!::write(ready[1], message.data(), message.size());
-            ::close(ready[1]);
-        };
-        RegisterTestTracker();
+        UseFolders(data.Path(), content.Path());
         Engine::Clock::SetUtcNow(BaseTime());
-        Engine::Resources::SetContentRoot(content.Path());
-        Engine::PreferenceStore::OpenMain(data.Path());
-        Engine::DataDirectory::Set(data.Path());
         AnalyticsTest::UseRecordingClients();
         AnalyticsModule::Initialize();
         for (int i = 0; i < 3; ++i) Engine::Frame::Run(1.0f / 60.0f);
@@ -218,27 +251,15 @@ TEST(EventQueueKillTest, AProcessKilledWithThreeQueuedEventsLosesNone) {
         AnalyticsModule* module = AnalyticsModule::Instance();
         const int queued = module ? module->eventsToTrack().Count() : -1;
         report(queued == 3 ? "ready" : "queued " + std::to_string(queued));
-        for (;;) ::pause();  // killed here, with nothing saved on the way out
-    }
-    ::close(ready[1]);
-    char buffer[64] = {};
-    const ssize_t length = ::read(ready[0], buffer, sizeof buffer - 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    ASSERT_GT(length, 0);
-    ASSERT_STREQ(buffer, "ready");
+        // Killed while waiting here, with nothing saved on the way out.
+    });
+    ASSERT_EQ(child.Reported(), "ready");
+    ASSERT_TRUE(child.Kill());
 
     // The next start: attribution released at once, so the queue drains.
     Recorded() = Journal{};
-    RegisterTestTracker();
+    UseFolders(data.Path(), content.Path());
     Engine::Clock::SetUtcNow(BaseTime() + std::chrono::hours(1));
-    Engine::Resources::SetContentRoot(content.Path());
-    Engine::PreferenceStore::OpenMain(data.Path());
-    Engine::DataDirectory::Set(data.Path());
     settings["enableAdjustAndroid"] = false;
     settings["enableAdjustIos"] = false;
     WriteFile(content.Path() / "Resources" / "Analytics" / "Settings.json", settings.dump());
@@ -252,8 +273,8 @@ TEST(EventQueueKillTest, AProcessKilledWithThreeQueuedEventsLosesNone) {
               (Names{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED", "KILLED_WHILE_QUEUED", "LAUNCH_SESSION_COMPLETED",
                      "LAUNCH_SESSION_STARTED"}));
     EXPECT_TRUE(IsNull(Recorded().amplitude[2].Event("kept")));
-    EXPECT_EQ(Recorded().amplitude[1].User("session"), AnalyticsValue(std::string("1")));
-    EXPECT_EQ(Recorded().amplitude[4].User("session"), AnalyticsValue(std::string("2")));
+    EXPECT_EQ(Recorded().amplitude[1].User("session"), AnalyticsValue(1));
+    EXPECT_EQ(Recorded().amplitude[4].User("session"), AnalyticsValue(2));
 
     Engine::World::Instance().Shutdown();
     Engine::TaskScheduler::Main().Reset();

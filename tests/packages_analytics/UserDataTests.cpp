@@ -194,9 +194,62 @@ INSTANTIATE_TEST_SUITE_P(
                        Names{"a", "b"}},
         ConversionCase{"OlderPrefixedNames",
                        R"({"m_cachedConversionDataKeys":["k"],"m_cachedConversionDataValues":["__ANALYTICS_MODULE_NULL_VALUE"]})", Names{"k"}},
+        ConversionCase{"RepeatedKeysKeepTheFirst",
+                       R"({"m_keys":["a","b","a"],"m_values":["1","__ANALYTICS_MODULE_NULL_VALUE","3"]})", Names{"a", "b"}},
         ConversionCase{"UnequalLists", R"({"m_keys":["a","b"],"m_values":["1"]})", Names{}},
         ConversionCase{"EmptyLists", R"({"m_keys":[],"m_values":[]})", Names{}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Outside data that would add a key twice: repeated conversion keys, and a conversion key equal to a
+// user-data key. The module keeps sending, quit completes the session and saves, and the next run
+// starts as usual.
+TEST_F(UserDataTest, ConversionDataWithRepeatedOrClashingKeysNeverStopsTheModule) {
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Main();
+    store.SetString(AppsFlyerConversionData::PLAYER_PREFS_KEY,
+                    R"({"m_keys":["session","media_source","media_source"],"m_values":["from outside","first","second"]})");
+    WriteSettings(AttributionSettings(1000));
+    StartAndSettle(0);
+    AdjustAttribution attribution;
+    attribution.network = "Organic";
+    RecordedClient()->DeliverAttribution(attribution);
+    Step(10);
+    ASSERT_TRUE(Module().installParameters()->haveBeenReceived());
+    AScriptableTracker::TrackEvent("DIRECT", nullptr, ETrackingEndpoint::AMPLITUDE);
+    ASSERT_FALSE(Recorded().amplitude.empty());
+    const AmplitudeRecord& direct = Recorded().amplitude.back();
+    EXPECT_EQ(direct.name, "DIRECT");
+    EXPECT_EQ(direct.User("session"), AnalyticsValue(1));  // the tracker's value wins
+    EXPECT_EQ(direct.User("media_source"), AnalyticsValue(std::string("first")));
+    EXPECT_TRUE(Logged("clashes with a user-data key"));
+
+    QuitRun();
+    EXPECT_EQ(Recorded().amplitude.back().name, "LAUNCH_SESSION_COMPLETED");
+    EXPECT_EQ(store.GetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY), R"({"m_data":[]})");
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    const std::string stored = store.GetString(InstallParameters::PLAYER_PREFS_KEY);
+    EXPECT_EQ(stored.find("second"), std::string::npos) << "the repeated entry is not stored again: " << stored;
+
+    Recorded() = Journal{};
+    StartAndSettle();
+    EXPECT_TRUE(AnalyticsModule::isInitialized());
+    EXPECT_EQ(Recorded().AmplitudeNames(), (Names{"LAUNCH_SESSION_STARTED"}));
+}
+
+TEST_F(UserDataTest, AStoredRecordWithRepeatedConversionKeysIsMendedWhenLoaded) {
+    Engine::PreferenceStore::Main().SetString(
+        InstallParameters::PLAYER_PREFS_KEY,
+        R"({"playerPrefsKey":"Analytics_InstallParameters","m_appsFlyerConversionData":{"m_keys":["k","k"],"m_values":["1","2"],"exists":true},)"
+        R"("m_haveBeenReceived":true})");
+    auto parameters = NewInstallParameters();
+    EXPECT_EQ(parameters->m_appsFlyerConversionData.m_keys, Names{"k"});
+    EXPECT_EQ(parameters->m_appsFlyerConversionData.m_values, Names{"1"});
+    const std::string stored = Engine::PreferenceStore::Main().GetString(InstallParameters::PLAYER_PREFS_KEY);
+    EXPECT_NE(stored.find(R"("m_keys":["k"])"), std::string::npos) << stored;
+    ValueDictionary map;
+    map.Add("k", 0);  // a key already there keeps its value
+    EXPECT_NO_THROW(parameters->Populate(map));
+    EXPECT_EQ(*map.Find("k"), AnalyticsValue(0));
+}
 
 TEST_F(UserDataTest, InstallParametersAreStoredInTheDocumentedOrderAndAReceivedRecordReleasesEventsAtLoad) {
     auto parameters = NewInstallParameters();

@@ -14,7 +14,7 @@ protected:
     Effect* GetEffect(Engine::Transform* parent = nullptr, bool worldPositionStay = false) {
         return ObjectPool::Get<Effect>(*m_effect, parent, worldPositionStay);
     }
-    std::int32_t Key() const { return m_effect->GetInstanceID(); }
+    std::int64_t Key() const { return m_effect->GetInstanceID(); }
 };
 
 TEST_F(ComponentPoolTest, FirstHandOutCreatesAndLaterOnesReuseWithoutOnCreated) {
@@ -54,6 +54,53 @@ TEST_F(ComponentPoolTest, InstancesHandedBackComeOutLastInFirstOut) {
     EXPECT_NE(c, a);
     EXPECT_NE(c, b);
     EXPECT_THAT(Take(), ElementsAre("fx3.Awake", "fx3.OnEnable", "fx3.OnCreated", "fx3.OnInstantiated"));
+}
+
+/// An actor that hands its attached effect back to the pool when it is destroyed.
+class EffectCarrier : public Engine::Behaviour {
+public:
+    Engine::Ref<Effect> effect;
+    void OnDestroy() override {
+        if (Effect* attached = effect.Get()) ObjectPool::Recycle(attached);
+    }
+};
+
+TEST_F(ComponentPoolTest, EffectHandedBackByADyingActorIsHandedOutAlive) {
+    Engine::SceneObject* actor = Engine::SceneObject::Create("actor");
+    auto* carrier = actor->AddComponent<EffectCarrier>();
+    Effect* effect = GetEffect(&actor->GetTransform());
+    carrier->effect = effect;
+    const Engine::Ref<Effect> effectRef(effect);
+    Step();
+    Take();
+
+    Engine::Destroy(actor);
+    Step();
+    ASSERT_TRUE(effectRef) << "the effect left the actor before the deletion and survives it";
+    EXPECT_FALSE(effect->IsDestroyPending());
+    EXPECT_TRUE(effect->isInPool);
+    EXPECT_EQ(ObjectPool::IdleCount(Key()), 1u);
+    Take();
+
+    Effect* again = GetEffect();
+    EXPECT_EQ(again, effect);
+    EXPECT_THAT(Take(), ElementsAre("fx1.OnEnable", "fx1.OnInstantiated"));
+    EXPECT_TRUE(again->IsActiveAndEnabled());
+    EXPECT_TRUE(again->GetSceneObject().ActiveInHierarchy());
+}
+
+TEST_F(ComponentPoolTest, IdleInstanceAboutToBeDestroyedIsNotHandedOut) {
+    Effect* doomed = GetEffect();
+    ObjectPool::Recycle(doomed);
+    Engine::Destroy(&doomed->GetSceneObject());  // deferred to the end of the frame
+    Take();
+    Effect* handedOut = GetEffect();
+    ASSERT_NE(handedOut, nullptr);
+    EXPECT_NE(handedOut, doomed);
+    EXPECT_FALSE(handedOut->IsDestroyPending());
+    Step();
+    EXPECT_EQ(ObjectPool::IdleCount(Key()), 0u);
+    EXPECT_EQ(ObjectPool::InUseCount(Key()), 1u);
 }
 
 TEST_F(ComponentPoolTest, SecondRecycleOfTheSameInstanceDoesNothing) {

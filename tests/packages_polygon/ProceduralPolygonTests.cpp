@@ -1,9 +1,12 @@
 // The procedural polygon graphic on a canvas: default drawing, pivots, cache sharing and release,
 // setters, and the failure cases.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/render/Graphics.h"
 
 #include "tests/packages_polygon/PolygonSceneSupport.h"
 #include "tests/packages_polygon/PolygonTestSupport.h"
@@ -182,6 +185,169 @@ TEST_F(PolygonSceneTest, SourceImageTextureIsDrawn) {
     EXPECT_EQ(polygon->MainTexture(), texture);
     polygon->SetSourceImage(nullptr);
     EXPECT_EQ(polygon->MainTexture(), nullptr);
+}
+
+// A rounded bar filled part way is cut, not squeezed: the kept part of the outline is exactly the full
+// bar's, nothing lies past the cut, and the shared mesh is neither rebuilt nor changed.
+struct FillCase {
+    const char* name;
+    Engine::FillMethod method;
+    Engine::FillOrigin origin;
+    float amount;
+    glm::vec2 keepMin, keepMax;  // the filled part of the 200 x 50 rectangle centred on the pivot
+};
+
+class PolygonFillTest : public PolygonSceneTest, public ::testing::WithParamInterface<FillCase> {};
+
+float Area(const Engine::VertexStream& stream) {
+    float area = 0;
+    const auto& v = stream.Vertices();
+    const auto& i = stream.Indices();
+    for (std::size_t k = 0; k + 2 < i.size(); k += 3) {
+        const glm::vec3 a = v[i[k]].position, b = v[i[k + 1]].position, c = v[i[k + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+TEST_P(PolygonFillTest, TheFillCutsTheMeshAndKeepsTheRounding) {
+    const FillCase& c = GetParam();
+    ProceduralPolygon* bar = Polygon("Bar", {200, 50});
+    std::vector<Corner> corners = ProceduralPolygon::defaultCorners();
+    for (Corner& corner : corners) {
+        corner.value = 1.0f;
+        corner.isPercentValue = true;
+    }
+    bar->SetCorners(corners);
+    bar->SetStrokeSettings(StrokeSettings::WithoutStroke());
+    bar->SetBodySettings(BodySettings::Custom(Color::White(), LineWidth::Custom(0, OutlinePosition::Outside)));
+    Step();
+    const std::vector<Engine::UIVertex> full = bar->Stream().Vertices();
+    const float fullArea = Area(bar->Stream());
+    const std::size_t entries = MeshGenerator::CacheCount();
+    const auto key = bar->CurrentKey();
+
+    bar->SetFillMethod(c.method);
+    bar->SetFillOrigin(c.origin);
+    bar->SetFillAmount(c.amount);
+    Step();
+    const Engine::VertexStream& cut = bar->Stream();
+    ASSERT_GT(cut.CurrentIndexCount(), 0);
+    for (const Engine::UIVertex& v : cut.Vertices()) {
+        EXPECT_GE(v.position.x, c.keepMin.x - 1e-3f);
+        EXPECT_LE(v.position.x, c.keepMax.x + 1e-3f);
+        EXPECT_GE(v.position.y, c.keepMin.y - 1e-3f);
+        EXPECT_LE(v.position.y, c.keepMax.y + 1e-3f);
+    }
+    // Every outline point of the full bar inside the kept part is still there, where it was.
+    int kept = 0;
+    for (const Engine::UIVertex& f : full) {
+        const bool inside = f.position.x > c.keepMin.x + 0.01f && f.position.x < c.keepMax.x - 0.01f && f.position.y > c.keepMin.y + 0.01f &&
+                            f.position.y < c.keepMax.y - 0.01f;
+        if (!inside) continue;
+        bool found = false;
+        for (const Engine::UIVertex& v : cut.Vertices()) found = found || glm::length(glm::vec2(v.position - f.position)) < 1e-3f;
+        EXPECT_TRUE(found) << f.position.x << ", " << f.position.y;
+        ++kept;
+    }
+    EXPECT_GT(kept, 2);
+    EXPECT_LT(Area(cut), fullArea);
+    EXPECT_EQ(MeshGenerator::CacheCount(), entries);
+    ASSERT_TRUE(bar->CurrentKey().has_value());
+    EXPECT_TRUE(MeshGenerator::Key::IsEquals(*bar->CurrentKey(), *key));
+
+    // Back to full: the very same geometry as before the fill.
+    bar->SetFillAmount(1.0f);
+    Step();
+    ASSERT_EQ(bar->Stream().Vertices().size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) EXPECT_EQ(bar->Stream().Vertices()[i].position, full[i].position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PolygonFillTest,
+    ::testing::Values(FillCase{"FromTheLeft", Engine::FillMethod::Horizontal, Engine::FillOrigin::Left, 0.3f, {-100, -25}, {-40, 25}},
+                      FillCase{"FromTheRight", Engine::FillMethod::Horizontal, Engine::FillOrigin::Right, 0.25f, {50, -25}, {100, 25}},
+                      FillCase{"FromTheBottom", Engine::FillMethod::Vertical, Engine::FillOrigin::Bottom, 0.6f, {-100, -25}, {100, 5}},
+                      FillCase{"FromTheTop", Engine::FillMethod::Vertical, Engine::FillOrigin::Top, 0.5f, {-100, 0}, {100, 25}},
+                      FillCase{"RadialQuarter", Engine::FillMethod::Radial360, Engine::FillOrigin::Top, 0.25f, {0, 0}, {100, 25}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PolygonSceneTest, EmptyFillDrawsNothingAndFillValuesAreClamped) {
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 1.0f);
+    polygon->SetFillAmount(0.0f);
+    Step();
+    EXPECT_EQ(polygon->Stream().CurrentIndexCount(), 0);
+    polygon->SetFillAmount(-3.0f);
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 0.0f);
+    polygon->SetFillAmount(std::nanf(""));
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 0.0f);
+    polygon->SetFillAmount(7.0f);
+    EXPECT_FLOAT_EQ(polygon->FillAmount(), 1.0f);
+    Step();
+    polygon->SetFillAmount(1.0f);
+    EXPECT_FALSE(polygon->IsVerticesDirty());  // the same value changes nothing
+}
+
+// Textured polygons on the headless device (1080 x 1920, one unit per pixel). Three polygons share one
+// texture and so one draw call: a rounded one (whose texture coordinates round a hair past 1), one with
+// a stroke tiled at 1.01 and one with a corner outside its rectangle. All three draw.
+class TexturedPolygonDrawTest : public PolygonSceneTest {
+protected:
+    void SetUp() override {
+        PolygonSceneTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(Engine::Graphics::OpenHeadless(1080, 1920, error)) << error;
+        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view message) {
+            if (level == Engine::LogLevel::Error) errors.emplace_back(message);
+        });
+    }
+    void TearDown() override {
+        Engine::Graphics::Close();
+        PolygonSceneTest::TearDown();
+    }
+    std::vector<std::string> errors;
+};
+
+TEST_F(TexturedPolygonDrawTest, PolygonsSharingATextureAllDrawWhateverTheirCoordinates) {
+    auto texture = Engine::Texture::FromPixels(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 255));
+    Engine::Mesh mesh;
+    mesh.AddQuad({0, 0}, {1, 1}, Color::White());
+    mesh.texture = texture;
+    const auto sprite = Engine::Sprite::FromMesh(std::move(mesh), "white");
+    auto place = [&](const char* name, glm::vec2 at) {
+        ProceduralPolygon* polygon = Polygon(name, {200, 140});
+        polygon->GetInterfaceRect().SetAnchoredPosition(at);
+        polygon->SetSourceImage(sprite);
+        polygon->SetBodySettings(BodySettings::Colored(Color(1, 0, 0, 1)));
+        std::vector<Corner> corners = ProceduralPolygon::defaultCorners();
+        for (Corner& corner : corners) corner.value = 37.3f;
+        polygon->SetCorners(corners);
+        return polygon;
+    };
+    place("Rounded", {-300, 0});
+    ProceduralPolygon* tiled = place("Tiled", {0, 0});
+    StrokeSettings stroke = StrokeSettings::Colored(Color(0, 0, 1, 1), 12, OutlinePosition::Inside);
+    stroke.SetTilingSettings(StrokeTilingSettings::Custom({1.01f, 1.01f}, {0, 0}, false));
+    tiled->SetStrokeSettings(stroke);
+    ProceduralPolygon* outside = place("Corner outside", {300, 0});
+    std::vector<Corner> corners(outside->corners().begin(), outside->corners().end());
+    corners[2].offset = {30, 30};  // the top-right corner sticks out of the rectangle
+    outside->SetCorners(corners);
+
+    Engine::Graphics::RequestCapture();
+    Step();
+    Engine::FramePixels pixels;
+    ASSERT_TRUE(Engine::Graphics::TakeCapture(pixels));
+    auto at = [&](int x, int yUp) { return pixels.At(x, 1919 - yUp); };
+    for (int x : {240, 540, 840}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(at(x, 960)[0], 200);  // the red body
+        EXPECT_LT(at(x, 960)[2], 50);
+    }
+    EXPECT_GT(at(540, 960 + 65)[2], 200);  // the tiled stroke near the top edge
+    EXPECT_GT(at(945, 1020)[0], 200);  // past the rectangle's right edge, towards the corner outside it
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

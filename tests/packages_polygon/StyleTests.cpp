@@ -137,15 +137,72 @@ TEST_F(StyleTest, AssigningNoStyleChangesNothingAndRaisesNothing) {
     EXPECT_FALSE(polygon->IsVerticesDirty());
 }
 
-TEST_F(StyleTest, StylizerWithoutTargetLogsAndRaisesAfterwards) {
+// The style and the target may be given in either order: the style is applied once both are there,
+// with one change report after it, and nothing is logged or reported before.
+class StylizerOrderTest : public StyleTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StylizerOrderTest, StyleAndTargetInEitherOrderApplyOnceBothAreThere) {
+    const bool styleFirst = GetParam();
     std::vector<std::string> errors;
     Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
         if (level == Engine::LogLevel::Error) errors.emplace_back(message);
     });
-    Engine::SceneObject* object = Box("Lonely", {10, 10});
-    auto* stylizer = object->AddComponent<BodyStylizer>();
-    stylizer->SetStyle(std::make_shared<BodyStyle>());
-    EXPECT_EQ(errors.size(), 1u);
+    ProceduralPolygon* polygon = Polygon("Polygon", {100, 100});
+    auto* stylizer = polygon->GetSceneObject().AddComponent<BodyStylizer>();
+    auto style = std::make_shared<BodyStyle>();
+    style->body = BodySettings::Colored(Color(0, 0.5f, 1, 1));
+    int changes = 0;
+    bool appliedWhenRaised = false;
+    stylizer->OnStyleChanged.Add(Engine::Delegate<void()>([&] {
+        ++changes;
+        appliedWhenRaised = polygon->GetBodySettings().color() == Color(0, 0.5f, 1, 1);
+    }));
+    if (styleFirst) {
+        stylizer->SetStyle(style);
+        EXPECT_EQ(changes, 0);
+        EXPECT_TRUE(stylizer->IsStylePending());
+        EXPECT_EQ(polygon->GetBodySettings().color(), Color::White());
+        stylizer->SetProceduralPolygon(polygon);
+    } else {
+        stylizer->SetProceduralPolygon(polygon);
+        EXPECT_EQ(changes, 0);
+        stylizer->SetStyle(style);
+    }
+    EXPECT_EQ(polygon->GetBodySettings().color(), Color(0, 0.5f, 1, 1));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(appliedWhenRaised);
+    EXPECT_FALSE(stylizer->IsStylePending());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // Setting the target again does not apply the style a second time.
+    stylizer->SetProceduralPolygon(polygon);
+    EXPECT_EQ(changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, StylizerOrderTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("StyleFirst") : std::string("TargetFirst"); });
+
+TEST_F(StyleTest, AStyleWhoseTargetWasDestroyedWaitsForTheNextTarget) {
+    std::vector<std::string> errors;
+    Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
+        if (level == Engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    Engine::SceneObject* holder = Box("Holder", {10, 10});
+    auto* stylizer = holder->AddComponent<StrokeStylizer>();
+    ProceduralPolygon* first = Polygon("First", {100, 100});
+    stylizer->SetProceduralPolygon(first);
+    Engine::Destroy(&first->GetSceneObject());
+    Step();
+    int changes = 0;
+    stylizer->OnStyleChanged.Add(Engine::Delegate<void()>([&] { ++changes; }));
+    auto style = std::make_shared<StrokeStyle>();
+    style->stroke = StrokeSettings::Colored(Color(1, 0, 0, 1), 7, OutlinePosition::Center);
+    stylizer->SetStyle(style);
+    EXPECT_EQ(changes, 0);
+    ProceduralPolygon* second = Polygon("Second", {100, 100});
+    stylizer->SetProceduralPolygon(second);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FLOAT_EQ(second->GetStrokeSettings().width(), 7.0f);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(StyleTest, ShippedStyleAssetsLoad) {

@@ -182,24 +182,48 @@ TEST_F(SafeAreaTest, ContainerDrivesItsRectangleWhileEnabled) {
 }
 
 TEST_F(SafeAreaTest, RotationRelaysEveryContainerInTheNextFrame) {
-    Screen::SetSafeAreaInsets(0, 0, 0, 120);
-    SafeAreaContainer* top = Container(&canvasObject->GetTransform(), false, false, false, true);
-    SafeAreaContainer* nested = Container(&top->GetTransform(), false, false, false, true);
+    Screen::SetSafeAreaInsets(0, 0, 0, 120);  // a notch on top
+    SafeAreaContainer* top = Container(&canvasObject->GetTransform(), true, false, false, true);
+    SafeAreaContainer* nested = Container(&top->GetTransform(), true, false, false, true);
     Step(2);
     EXPECT_NEAR(top->Offset().top, 120, 1e-3);
     int changes = 0;
     CanvasChangeDetector::GetDetector(*canvas)->OnChanged += [&] { ++changes; };
 
-    // Landscape: the canvas rescales (match 0.5) and the detector sees the new size and orientation.
+    // Landscape: the canvas rescales (match 0.5), the detector sees the new size and orientation, and the
+    // notch has turned with the screen to the left edge.
     Screen::SetSize(1920, 1080);
     Step();
     EXPECT_EQ(changes, 1);
     Step();
     const float expected = 120 / canvas->ScaleFactor();
-    EXPECT_NEAR(top->Offset().top, expected, 1e-3);
-    EXPECT_NEAR(nested->Offset().top, expected, 1e-3);
+    for (const SafeAreaContainer* c : {top, nested}) {
+        EXPECT_NEAR(c->Offset().left, expected, 1e-3);
+        EXPECT_NEAR(c->Offset().top, 0, 1e-3);
+    }
     Step(3);
     EXPECT_EQ(changes, 1);  // nothing changes any more
+
+    Screen::SetSize(1080, 1920);  // and back: the notch is on top again
+    Step(2);
+    EXPECT_EQ(changes, 2);
+    EXPECT_NEAR(top->Offset().top, 120, 1e-3);
+    EXPECT_NEAR(top->Offset().left, 0, 1e-3);
+}
+
+TEST_F(SafeAreaTest, AnInsetChangeAloneIsAppliedInTheNextFrames) {
+    SafeAreaContainer* c = Container(&canvasObject->GetTransform(), true, false, true, false);
+    Step(2);
+    ASSERT_NEAR(c->Offset().left, 0, 1e-3);
+    Screen::SetSafeAreaInsets(80, 0, 24, 0);  // same screen size, new cut-outs, no SetDirty
+    Step(2);
+    EXPECT_NEAR(c->Offset().left, 80, 1e-3);
+    EXPECT_NEAR(c->Offset().bottom, 24, 1e-3);
+    EXPECT_NEAR(Screenrect(c).x, 80, 1e-3);
+    Screen::SetSafeAreaInsets(0, 0, 0, 0);  // and removed again
+    Step(2);
+    EXPECT_NEAR(c->Offset().left, 0, 1e-3);
+    EXPECT_NEAR(c->Offset().bottom, 0, 1e-3);
 }
 
 TEST_F(SafeAreaTest, DetectorReportsTheFirstFrameAndOnlyChangesOfAtLeastOne) {

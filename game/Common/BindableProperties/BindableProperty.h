@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Delegate.h"
 #include "engine/core/EnumNames.h"
@@ -17,8 +18,14 @@ namespace Orbelle::Common::BindableProperties {
 /// Holds one value of a value type T and calls its listeners on every assignment: first the plain
 /// listeners, then the value listeners with the new value, then the (old, new) listeners, each list in
 /// bind order. The old value is the value before the last assignment that changed it, so after
-/// 1 -> 2 -> 2 the second assignment of 2 again notifies (1, 2). Listeners bound or unbound by a
-/// listener take effect from the next assignment. Listeners are held until unbound. Main thread only.
+/// 1 -> 2 -> 2 the second assignment of 2 again notifies (1, 2). A listener bound by a listener is
+/// called from the next assignment; one unbound by a listener is not called again. Listeners are held
+/// until unbound. Main thread only.
+///
+/// An assignment made by a listener takes effect at once (Value() reads it), but its notification
+/// waits until the running one has reached every listener; queued notifications then follow in the
+/// order of the assignments, each with its own (old, new) pair. So every listener sees the values in
+/// the order they were set, and the last value delivered equals Value().
 template <typename T>
 class BindableProperty final : public IBindableProperty<T> {
 public:
@@ -42,7 +49,24 @@ public:
     void SetValue(T value) {
         if (!(value == _value)) _oldValue = _value;
         _value = value;
-        Notify(value);
+        if (_notifying) {
+            _queued.emplace_back(_oldValue, value);
+            return;
+        }
+        struct Notifying {
+            BindableProperty& property;
+            explicit Notifying(BindableProperty& p) : property(p) { property._notifying = true; }
+            ~Notifying() {
+                property._notifying = false;
+                property._queued.clear();  // non-empty only when a listener threw
+            }
+        } notifying(*this);
+        const T oldValue = _oldValue;  // a copy: a listener's assignment moves _oldValue on
+        Notify(oldValue, value);
+        for (std::size_t next = 0; next < _queued.size(); ++next) {
+            const std::pair<T, T> change = _queued[next];  // a copy: later sets may grow the queue
+            Notify(change.first, change.second);
+        }
     }
 
     /// Appends a listener without arguments; calls it once at once when `callImmediately`.
@@ -84,10 +108,10 @@ public:
     std::string ToString() const { return TextOf(_value); }
 
 private:
-    void Notify(const T& value) {
+    void Notify(const T& oldValue, const T& value) {
         _changed.Invoke();
         _changedWithNew.Invoke(value);
-        _changedWithOldAndNew.Invoke(_oldValue, value);
+        _changedWithOldAndNew.Invoke(oldValue, value);
     }
 
     static std::string TextOf(const T& value) {
@@ -124,6 +148,10 @@ private:
     T _oldValue;
     /// The current value.
     T _value;
+    /// True while listeners are being notified.
+    bool _notifying = false;
+    /// (old, new) of assignments made by listeners, waiting for their notification.
+    std::vector<std::pair<T, T>> _queued;
 };
 
 }  // namespace Orbelle::Common::BindableProperties

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Delegate.h"
 #include "engine/core/EnumNames.h"
@@ -13,8 +14,10 @@
 namespace Orbelle::Common::StateMachine {
 
 /// States keyed by `TLabel`, each with optional entry, update and exit callbacks. The machine knows no
-/// time, transitions or guards: callbacks set CurrentState. Changing state and updating never allocate.
-/// Main thread only.
+/// time, transitions or guards: callbacks set CurrentState. A change asked for while a change runs (by
+/// an exit or entry callback or a StateChanged listener) is queued and made once the running change
+/// has completed, in the order asked, so every state entered is exited exactly once. Changing state and
+/// updating never allocate (the queue keeps its room once it first held a change). Main thread only.
 template <typename TLabel>
 class StateMachine {
     static_assert(std::is_enum_v<TLabel>, "state labels are enumerations");
@@ -75,10 +78,26 @@ public:
         return _currentState->Label;
     }
 
-    /// Leaves the current state and enters `label`, also when it is the current one. Throws
+    /// Leaves the current state and enters `label`, also when it is the current one. Asked for from a
+    /// callback of a running change, it is queued and made after that change. Throws
     /// std::out_of_range for a label never added, after the old state's exit callback has run; the
-    /// current state then stays what it was.
-    void SetCurrentState(TLabel label) { ChangeState(label); }
+    /// current state then stays what it was, and changes still queued are dropped.
+    void SetCurrentState(TLabel label) {
+        if (_changing) {
+            _queuedChanges.push_back(label);
+            return;
+        }
+        struct Changing {
+            StateMachine& machine;
+            explicit Changing(StateMachine& m) : machine(m) { machine._changing = true; }
+            ~Changing() {
+                machine._changing = false;
+                machine._queuedChanges.clear();  // non-empty only when a change threw
+            }
+        } changing(*this);
+        ChangeState(label);
+        for (std::size_t next = 0; next < _queuedChanges.size(); ++next) ChangeState(_queuedChanges[next]);
+    }
 
     /// Runs the current state's update callback, if there is a current state and it has one.
     void Update() {
@@ -92,9 +111,7 @@ public:
     std::string ToString() const { return LabelName(CurrentState()); }
 
 private:
-    /// Old exit, switch, StateChanged, new entry; see SetCurrentState. A callback may change state again:
-    /// that change runs to completion inside this one. The entry callback run at the end is the one of
-    /// the state this change entered.
+    /// Old exit, switch, StateChanged, new entry; see SetCurrentState.
     void ChangeState(TLabel newState) {
         if (_currentState != nullptr && _currentState->OnStop) {
             const std::shared_ptr<const State> leaving = _currentState;
@@ -119,6 +136,10 @@ private:
     std::unordered_map<TLabel, std::shared_ptr<const State>> _stateDictionary;
     /// The current state; null until the first state is entered.
     std::shared_ptr<const State> _currentState;
+    /// True while a change runs.
+    bool _changing = false;
+    /// Changes asked for while one ran, in order.
+    std::vector<TLabel> _queuedChanges;
 };
 
 }  // namespace Orbelle::Common::StateMachine

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualControls.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Extensions/InterfaceRectExtensions.h"
 
@@ -23,7 +24,10 @@ glm::vec2 JoystickUI::Value() const {
     if (!_isActive) return glm::vec2(0.0f);
     const glm::vec3 d = _handle->GetTransform().Position() - ControlPosition();
     const float radius = Radius();
-    return {d.x / radius, d.y / radius};
+    if (!(radius > 0.0f)) return glm::vec2(0.0f);  // a collapsed rim gives no direction (and no NaN)
+    const glm::vec2 value{d.x / radius, d.y / radius};
+    if (glm::length(value) < std::max(_deadZone, 0.0f)) return glm::vec2(0.0f);
+    return value;
 }
 
 float JoystickUI::Radius() const { return glm::length(_handleLimit->GetTransform().Position() - ControlPosition()); }
@@ -55,6 +59,18 @@ Engine::Routine JoystickUI::RecordOriginalPosition() {
 }
 
 void JoystickUI::Update() { GetMobileInput(); }
+
+void JoystickUI::OnEnable() { Engine::Application::FocusPaused().Add(Engine::Delegate<void(bool)>(this, &JoystickUI::OnFocusPaused)); }
+
+void JoystickUI::OnDisable() {
+    Engine::Application::FocusPaused().Remove(Engine::Delegate<void(bool)>(this, &JoystickUI::OnFocusPaused));
+    OnPointerEnded();  // a finger still down can no longer end the drag: the component stops reading
+}
+
+void JoystickUI::OnFocusPaused(bool paused) {
+    // Focus loss cancels every touch; a cancelled touch never ends the drag by itself, so end it here.
+    if (paused) OnPointerEnded();
+}
 
 void JoystickUI::GetMobileInput() {
     const std::vector<Engine::Touch>& touches = Engine::Input::Touches();
@@ -111,9 +127,12 @@ void JoystickUI::FollowPointer(glm::vec2 pointerPosition) {
 void JoystickUI::OnPointerEnded() {
     if (!_isActive) return;
     _isActive = false;
-    _handle->GetTransform().SetPosition(ControlPosition());
-    _controlGroup->SetAlpha(_inactiveAlpha);
-    if (_returnToOriginalPosition) _control->GetTransform().SetPosition(_originalPosition);
+    // Checked: this also runs from OnDisable while the scene is torn down, when the parts may be gone.
+    Engine::InterfaceRect* control = _control.Get();
+    if (Engine::InterfaceRect* handle = _handle.Get(); handle && control)
+        handle->GetTransform().SetPosition(ControlPosition());
+    if (Engine::InterfaceGroup* group = _controlGroup.Get()) group->SetAlpha(_inactiveAlpha);
+    if (_returnToOriginalPosition && control) control->GetTransform().SetPosition(_originalPosition);
     WriteControl();
     OnEnded(*this);
 }

@@ -4,6 +4,10 @@
 // within the rim, the base can jump to the touch and slide after a finger dragged past the rim, and
 // release puts the knob back (and optionally the base). It lives on a canvas whose world positions are
 // screen pixels. Its value is also written into a virtual input control named by `_controlPath`.
+//
+// A drag also ends (as a release does: knob centred, value zero, OnEnded raised) when the application
+// loses focus and when the component is disabled, so that nothing keeps steering with no finger to end
+// it. A knob within `_deadZone` of the centre reads as zero, so that finger jitter is not movement.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -39,6 +43,9 @@ public:
     bool _followPointer = false;
     /// Top sliding speed, canvas world units per second of scaled time.
     float _followSpeed = 2.0f;
+    /// Knob offsets shorter than this fraction of `Radius` read as zero (finger jitter is no movement);
+    /// beyond it the value is the plain offset over the radius. Negative values count as 0.
+    float _deadZone = 0.05f;
     // Debug
     /// Editor drawing only; no effect in play.
     bool _debug = true;
@@ -61,7 +68,7 @@ public:
     /// Raised when that touch ends.
     Engine::Event<JoystickUI&> OnEnded;
 
-    /// While active: (handle − control) / Radius in x and y; zero while inactive.
+    /// While active: (handle − control) / Radius in x and y, zero within the dead zone; zero while inactive.
     glm::vec2 Value() const;
     /// Distance between `_handleLimit` and `_control` (all three axes).
     float Radius() const;
@@ -101,10 +108,15 @@ public:
     void Start() override;
     /// Reads the touch screen.
     void Update() override;
+    /// Listens for focus loss.
+    void OnEnable() override;
+    /// Ends a drag in progress and stops listening for focus loss.
+    void OnDisable() override;
 
 private:
     Engine::Routine RecordOriginalPosition();
     void WriteControl();
+    void OnFocusPaused(bool paused);
     glm::vec3 ControlPosition() const;
 
     // Input System

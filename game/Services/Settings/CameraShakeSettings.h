@@ -3,9 +3,11 @@
 // the cowboy's attack) and read by the level camera.
 #include <glm/vec3.hpp>
 
-namespace Orbelle::Dustwain::Services::Settings {
+namespace Engine {
+struct JsonAccess;
+}
 
-class SettingsLoader;
+namespace Orbelle::Dustwain::Services::Settings {
 
 /// How strong, fast and long a shake is; read-only once loaded.
 class CameraShakeSettings {
@@ -23,7 +25,15 @@ public:
     bool IsConstant() const { return isConstant; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("isEnabled", isEnabled);
+        v("strength", strength);
+        v("frequency", frequency);
+        v("duration", duration);
+        v("isConstant", isConstant);
+    }
     bool isEnabled = true;
     float strength = 1.0f;
     float frequency = 10.0f;

@@ -4,6 +4,10 @@
 
 #include "game/Services/Settings/ProjectileSettingsData.h"
 
+namespace Engine {
+struct JsonAccess;
+}
+
 namespace Orbelle::Dustwain::Services::Settings {
 
 /// The carbine wagon's attack; read-only once loaded.
@@ -15,7 +19,12 @@ public:
     const Settings::ProjectileSettingsData& ProjectileSettingsData() const { return projectileSettingsData; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("attackSpeed", attackSpeed);
+        v("projectileSettingsData", projectileSettingsData);
+    }
     float attackSpeed = 0.0f;
     Settings::ProjectileSettingsData projectileSettingsData;
 };
@@ -41,7 +50,18 @@ public:
     std::int64_t GoodsWagonCoinsReward() const { return goodsWagonCoinsReward; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("health", health);
+        v("coinsReward", coinsReward);
+        v("timeToMove", timeToMove);
+        v("acceleration", acceleration);
+        v("maxSpeed", maxSpeed);
+        v("attackRange", attackRange);
+        v("carbineWagonSettingsData", carbineWagonSettingsData);
+        v("goodsWagonCoinsReward", goodsWagonCoinsReward);
+    }
     std::int32_t health = 0;
     std::int64_t coinsReward = 0;
     float timeToMove = 3.0f;

@@ -6,9 +6,11 @@
 
 #include "engine/core/EnumNames.h"
 
-namespace Orbelle::Dustwain::Services::Settings {
+namespace Engine {
+struct JsonAccess;
+}
 
-class SettingsLoader;
+namespace Orbelle::Dustwain::Services::Settings {
 
 /// Which outfit. Stored in settings data by these numbers; never renumber them.
 enum class CowboyEquipmentSet : std::int32_t {
@@ -33,7 +35,15 @@ public:
     const std::string& BootsSprite() const { return bootsSprite; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("cowboyEquipmentSet", cowboyEquipmentSet);
+        v("hatSprite", hatSprite);
+        v("jacketBodySprite", jacketBodySprite);
+        v("jacketArmSprite", jacketArmSprite);
+        v("bootsSprite", bootsSprite);
+    }
     Settings::CowboyEquipmentSet cowboyEquipmentSet = Settings::CowboyEquipmentSet::Default;
     std::string hatSprite;
     std::string jacketBodySprite;

@@ -2,6 +2,10 @@
 // Tuning of the cowboy the player rides.
 #include "game/Services/Settings/ProjectileSettingsData.h"
 
+namespace Engine {
+struct JsonAccess;
+}
+
 namespace Orbelle::Dustwain::Services::Settings {
 
 /// The cowboy's speed, range, volley interval and bullet; read-only once loaded.
@@ -17,7 +21,14 @@ public:
     const Settings::ProjectileSettingsData& ProjectileSettingsData() const { return projectileSettingsData; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("speed", speed);
+        v("attackRange", attackRange);
+        v("attackSpeed", attackSpeed);
+        v("projectileSettingsData", projectileSettingsData);
+    }
     float speed = 5.0f;
     float attackRange = 4.0f;
     float attackSpeed = 2.0f;

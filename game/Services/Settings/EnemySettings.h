@@ -7,6 +7,10 @@
 
 #include "game/Services/Settings/ProjectileSettingsData.h"
 
+namespace Engine {
+struct JsonAccess;
+}
+
 namespace Orbelle::Dustwain::Services::Settings {
 
 /// One enemy kind; read-only once loaded.
@@ -32,7 +36,19 @@ public:
     const Settings::ProjectileSettingsData& ProjectileSettingsData() const { return projectileSettingsData; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("id", id);
+        v("health", health);
+        v("xp", xp);
+        v("coinsReward", coinsReward);
+        v("speed", speed);
+        v("attackSpeed", attackSpeed);
+        v("startAttackRange", startAttackRange);
+        v("stopAttackRange", stopAttackRange);
+        v("projectileSettingsData", projectileSettingsData);
+    }
     std::string id;
     std::int32_t health = 0;
     std::int32_t xp = 0;
@@ -54,7 +70,11 @@ public:
     bool TryGetEnemySettingsData(std::string_view id, const EnemySettingsData*& enemySettingsData) const;
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("enemySettingsDataCollection", enemySettingsDataCollection);
+    }
     std::vector<EnemySettingsData> enemySettingsDataCollection;
 };
 

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace Orbelle::Dustwain::Services::Settings {
+namespace Engine {
+struct JsonAccess;
+}
 
-class SettingsLoader;
+namespace Orbelle::Dustwain::Services::Settings {
 
 /// Experience needed per level; read-only once loaded.
 class ExperienceSettingsData {
@@ -15,7 +17,16 @@ public:
     const std::vector<std::int32_t>& LevelExperience() const { return levelExperience; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("levelExperience", levelExperience);
+    }
+    /// An empty curve has no level for the player to be at.
+    template <class Reader>
+    void CheckMembers(Reader& reader) const {
+        if (levelExperience.empty()) reader.Fail("levelExperience", "the level curve needs at least one entry");
+    }
     std::vector<std::int32_t> levelExperience;
 };
 

@@ -10,6 +10,10 @@
 #include "game/Services/Settings/PerkSettings.h"
 #include "game/Services/Settings/SkillSettings.h"
 
+namespace Engine {
+struct JsonAccess;
+}
+
 namespace Orbelle::Dustwain::Services::Settings {
 
 /// The game's tuning; read-only once loaded (see SettingsLoader).
@@ -31,7 +35,17 @@ public:
     const Settings::PerkSettings& PerkSettings() const { return perkSettings; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("startingCoins", startingCoins);
+        v("convoySettingsData", convoySettingsData);
+        v("cowboySettingsData", cowboySettingsData);
+        v("enemySettings", enemySettings);
+        v("skillSettings", skillSettings);
+        v("experienceSettingsData", experienceSettingsData);
+        v("perkSettings", perkSettings);
+    }
     std::int64_t startingCoins = 0;
     Settings::ConvoySettingsData convoySettingsData;
     Settings::CowboySettingsData cowboySettingsData;

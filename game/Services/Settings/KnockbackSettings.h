@@ -1,9 +1,11 @@
 #pragma once
 // The push a projectile gives to the entity it hits.
 
-namespace Orbelle::Dustwain::Services::Settings {
+namespace Engine {
+struct JsonAccess;
+}
 
-class SettingsLoader;
+namespace Orbelle::Dustwain::Services::Settings {
 
 /// Speed and length of a knockback; read-only once loaded.
 class KnockbackSettings {
@@ -16,7 +18,12 @@ public:
     bool IsValid() const { return force > 0.0f && duration > 0.0f; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("force", force);
+        v("duration", duration);
+    }
     float force = 4.0f;
     float duration = 0.25f;
 };

@@ -7,9 +7,11 @@
 #include "game/Services/Perks/PerkId.h"
 #include "game/Services/Stats/StatModifier.h"
 
-namespace Orbelle::Dustwain::Services::Settings {
+namespace Engine {
+struct JsonAccess;
+}
 
-class SettingsLoader;
+namespace Orbelle::Dustwain::Services::Settings {
 
 /// One perk of the catalogue; read-only once loaded.
 class PerkSettingsData {
@@ -28,7 +30,16 @@ public:
     const std::vector<Stats::StatModifier>& StatModifiers() const { return statModifiers; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("perkId", perkId);
+        v("weight", weight);
+        v("iconSprite", iconSprite);
+        v("title", title);
+        v("description", description);
+        v("statModifiers", statModifiers);
+    }
     Perks::PerkId perkId = Perks::PerkId::None;
     std::int32_t weight = 1;
     std::string iconSprite;
@@ -46,7 +57,11 @@ public:
     bool TryGetPerkSettingsData(Perks::PerkId perkId, const PerkSettingsData*& perkSettingsData) const;
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("perkSettingsDataCollection", perkSettingsDataCollection);
+    }
     std::vector<PerkSettingsData> perkSettingsDataCollection;
 };
 

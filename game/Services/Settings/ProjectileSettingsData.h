@@ -9,6 +9,10 @@ namespace Engine {
 class ObjectTemplate;
 }
 
+namespace Engine {
+struct JsonAccess;
+}
+
 namespace Orbelle::Dustwain::Services::Settings {
 
 /// The bullet of one kind of shooter; read-only once loaded.
@@ -27,7 +31,14 @@ public:
     const Settings::KnockbackSettings& KnockbackSettings() const { return knockbackSettings; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("projectileTemplate", projectileTemplate);
+        v("speed", speed);
+        v("damage", damage);
+        v("knockbackSettings", knockbackSettings);
+    }
     std::string projectileTemplate;
     float speed = 0.0f;
     std::int32_t damage = 0;

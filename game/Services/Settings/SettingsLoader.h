@@ -1,7 +1,8 @@
 #pragma once
-// Strict loading of the settings assets from JSON. Every field of every record is required, enums
-// load only from their members' numbers, unknown members are refused, and the level curve must not
-// be empty. Any fault throws Engine::JsonError naming the file and the dotted path of the field.
+// Strict loading of the settings assets from JSON, driven by each record's own field list
+// (VisitMembers, see engine/json/Json.h). Every field of every record is required, enums load only
+// from their members' numbers, unknown members are refused, and the level curve must not be empty.
+// Any fault throws Engine::JsonError naming the file and the dotted path of the field.
 #include <filesystem>
 #include <string>
 
@@ -11,7 +12,8 @@
 
 namespace Orbelle::Dustwain::Services::Settings {
 
-/// Reads the settings records. Records befriend it: nothing else writes them.
+/// Reads the settings records. The component-held asset groups its records by component, so its
+/// layout is read here; every record inside is read from its field list.
 class SettingsLoader {
 public:
     /// Path of the root settings asset, relative to the content folder.
@@ -63,9 +65,6 @@ public:
     static CameraShakeSettings ReadCameraShakeSettings(Engine::JsonReader& reader);
     /// See ReadConvoySettingsData.
     static CowboyEquipmentSetData ReadCowboyEquipmentSetData(Engine::JsonReader& reader);
-
-private:
-    static void ReadSkillSettingsData(Engine::JsonReader& reader, SkillSettingsData& record);
 };
 
 }  // namespace Orbelle::Dustwain::Services::Settings

@@ -1,9 +1,11 @@
 #pragma once
 // Tuning of the three skills: their timing and the multipliers they apply while active.
 
-namespace Orbelle::Dustwain::Services::Settings {
+namespace Engine {
+struct JsonAccess;
+}
 
-class SettingsLoader;
+namespace Orbelle::Dustwain::Services::Settings {
 
 /// Timing shared by every skill; read-only once loaded.
 class SkillSettingsData {
@@ -15,8 +17,17 @@ public:
     /// Seconds the skill's effect lasts once triggered.
     float ActiveTime() const { return activeTime; }
 
+protected:
+    friend struct Engine::JsonAccess;
+    /// The shared timing fields, listed once; derived records list them first.
+    template <class V>
+    void VisitMembers(V& v) {
+        v("startOnCooldown", startOnCooldown);
+        v("cooldown", cooldown);
+        v("activeTime", activeTime);
+    }
+
 private:
-    friend class SettingsLoader;
     bool startOnCooldown = false;
     float cooldown = 0.0f;
     float activeTime = 0.0f;
@@ -31,7 +42,13 @@ public:
     float CowboyAttackSpeedMultiplier() const { return cowboyAttackSpeedMultiplier; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        SkillSettingsData::VisitMembers(v);
+        v("cowboySpeedMultiplier", cowboySpeedMultiplier);
+        v("cowboyAttackSpeedMultiplier", cowboyAttackSpeedMultiplier);
+    }
     float cowboySpeedMultiplier = 1.5f;
     float cowboyAttackSpeedMultiplier = 2.0f;
 };
@@ -43,7 +60,12 @@ public:
     float ConvoyMaxSpeedMultiplier() const { return convoyMaxSpeedMultiplier; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        SkillSettingsData::VisitMembers(v);
+        v("convoyMaxSpeedMultiplier", convoyMaxSpeedMultiplier);
+    }
     float convoyMaxSpeedMultiplier = 0.5f;
 };
 
@@ -54,7 +76,12 @@ public:
     float ConvoyMaxSpeedMultiplier() const { return convoyMaxSpeedMultiplier; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        SkillSettingsData::VisitMembers(v);
+        v("convoyMaxSpeedMultiplier", convoyMaxSpeedMultiplier);
+    }
     float convoyMaxSpeedMultiplier = 2.0f;
 };
 
@@ -69,7 +96,13 @@ public:
     const Settings::AccelerateSkillSettingsData& AccelerateSkillSettingsData() const { return accelerateSkillSettingsData; }
 
 private:
-    friend class SettingsLoader;
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("frenzySkillSettingsData", frenzySkillSettingsData);
+        v("slowdownSkillSettingsData", slowdownSkillSettingsData);
+        v("accelerateSkillSettingsData", accelerateSkillSettingsData);
+    }
     Settings::FrenzySkillSettingsData frenzySkillSettingsData;
     Settings::SlowdownSkillSettingsData slowdownSkillSettingsData;
     Settings::AccelerateSkillSettingsData accelerateSkillSettingsData;

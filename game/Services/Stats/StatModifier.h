@@ -2,6 +2,10 @@
 // One additive bonus to one stat, as a perk grants it.
 #include "game/Services/Stats/StatId.h"
 
+namespace Engine {
+struct JsonAccess;
+}
+
 namespace Orbelle::Dustwain::Services::Stats {
 
 /// A value record: the stat it raises and by how much. Copied freely; read-only once made.
@@ -18,6 +22,12 @@ public:
     float Value() const { return statValue; }
 
 private:
+    friend struct Engine::JsonAccess;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("statId", statId);
+        v("statValue", statValue);
+    }
     Stats::StatId statId = Stats::StatId::CowboyDamage;
     float statValue = 0.0f;
 };

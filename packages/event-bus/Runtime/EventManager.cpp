@@ -1,7 +1,5 @@
 #include "packages/event-bus/Runtime/EventManager.h"
 
-#include <algorithm>
-#include <iterator>
 
 namespace Relaywork {
 
@@ -14,16 +12,9 @@ EventManager& EventManager::Instance() {
 }
 
 void EventManager::AddWrapper(const ListenerKey& key, UntypedEventDelegate wrapper) {
-    auto chain = std::make_shared<std::vector<UntypedEventDelegate>>();
-    auto found = m_delegates.find(key.type);
-    if (found != m_delegates.end()) {
-        chain->reserve(found->second->size() + 1);
-        chain->assign(found->second->begin(), found->second->end());
-    }
-    chain->push_back(wrapper);
-    auto [lookup, inserted] = m_delegateLookup.emplace(key, std::move(wrapper));
+    auto [lookup, inserted] = m_delegateLookup.emplace(key, wrapper);
     try {
-        m_delegates.insert_or_assign(key.type, Chain(std::move(chain)));
+        m_delegates[key.type].Add(std::move(wrapper));
     } catch (...) {
         m_delegateLookup.erase(lookup);  // keep the two tables in step when memory runs out
         throw;
@@ -35,16 +26,10 @@ void EventManager::RemoveWrapper(const ListenerKey& key) {
     if (lookup == m_delegateLookup.end()) return;
     auto found = m_delegates.find(key.type);
     if (found != m_delegates.end()) {
-        const std::vector<UntypedEventDelegate>& old = *found->second;
-        auto chain = std::make_shared<std::vector<UntypedEventDelegate>>();
-        chain->reserve(old.size());
-        // Wrappers are unique (duplicates are refused), so this drops exactly one entry.
-        std::copy_if(old.begin(), old.end(), std::back_inserter(*chain),
-                     [&](const UntypedEventDelegate& w) { return !(w == lookup->second); });
-        if (chain->empty())
-            m_delegates.erase(found);
-        else
-            found->second = std::move(chain);
+        // Wrappers are unique (duplicates are refused), so this takes out exactly one entry.
+        found->second.Remove(lookup->second);
+        // A running delivery holds the chain's list itself, so dropping the entry is safe.
+        if (!found->second.HasListeners()) m_delegates.erase(found);
     }
     m_delegateLookup.erase(lookup);
 }
@@ -52,14 +37,12 @@ void EventManager::RemoveWrapper(const ListenerKey& key) {
 void EventManager::Raise(const GameEvent& e) {
     auto found = m_delegates.find(std::type_index(typeid(e)));
     if (found == m_delegates.end()) return;
-    // The chain read now is the one delivered, whatever listeners do to the bus meanwhile.
-    const Chain chain = found->second;
-    for (const UntypedEventDelegate& listener : *chain) listener(e);
+    found->second.Invoke(e);
 }
 
 std::size_t EventManager::ChainLength(std::type_index type) const {
     auto found = m_delegates.find(type);
-    return found == m_delegates.end() ? 0 : found->second->size();
+    return found == m_delegates.end() ? 0 : found->second.Count();
 }
 
 }  // namespace Relaywork

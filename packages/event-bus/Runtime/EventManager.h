@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Event.h"
 #include "packages/event-bus/Runtime/GameEvent.h"
 
 namespace Relaywork {
@@ -16,11 +17,12 @@ namespace Relaywork {
 /// The event bus. Listeners are held per exact event type and called synchronously in subscription
 /// order; subscribing a listener equal to one already subscribed (same object and method) is ignored.
 ///
-/// Each type's listeners form an immutable chain: every add or remove builds a new chain, and a raise
-/// walks the chain it read when it started. Listeners added or removed during a delivery therefore take
-/// effect from the next raise, and a listener may raise further events, which are delivered at once,
-/// nested inside the current delivery. An exception thrown by a listener ends that delivery (later
-/// listeners are not called) and propagates to the raiser.
+/// Each type's listeners form a chain (an Engine::Event) walked in subscription order. A listener
+/// added during a delivery waits for the next raise; a listener removed during a delivery is not
+/// called from then on, even by the running delivery (its target may be gone), and the others keep
+/// their order. A listener may raise further events, which are delivered at once, nested inside the
+/// current delivery. An exception thrown by a listener ends that delivery (later listeners are not
+/// called) and propagates to the raiser.
 ///
 /// The bus holds its listeners strongly and never drops one by itself: a component unsubscribes when
 /// it is disabled. Main thread only; the singleton is created lazily without a guard and never destroyed.
@@ -70,8 +72,8 @@ public:
 private:
     /// The untyped wrapper put into a chain for each typed listener.
     using UntypedEventDelegate = Engine::Delegate<void(const GameEvent&)>;
-    /// An immutable, shared list of wrappers; a raise keeps the one it started with alive.
-    using Chain = std::shared_ptr<const std::vector<UntypedEventDelegate>>;
+    /// The wrappers of one event type, in subscription order; a raise keeps the list it walks alive.
+    using Chain = Engine::Event<const GameEvent&>;
 
     /// A typed listener as a key: its event type and its identity.
     struct ListenerKey {

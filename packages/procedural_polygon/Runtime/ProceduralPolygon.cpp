@@ -1,6 +1,7 @@
 // The procedural polygon graphic: settings, cache registration and the mesh fill.
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -53,6 +54,31 @@ void ProceduralPolygon::SetCorners(std::vector<Corner> corners) {
     SetVerticesDirty();
 }
 
+void ProceduralPolygon::SetFillAmount(float amount) {
+    amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    if (m_fillAmount == amount) return;
+    m_fillAmount = amount;
+    SetVerticesDirty();
+}
+
+void ProceduralPolygon::SetFillMethod(Engine::FillMethod method) {
+    if (m_fillMethod == method) return;
+    m_fillMethod = method;
+    SetVerticesDirty();
+}
+
+void ProceduralPolygon::SetFillOrigin(Engine::FillOrigin origin) {
+    if (m_fillOrigin == origin) return;
+    m_fillOrigin = origin;
+    SetVerticesDirty();
+}
+
+void ProceduralPolygon::SetFillClockwise(bool clockwise) {
+    if (m_fillClockwise == clockwise) return;
+    m_fillClockwise = clockwise;
+    SetVerticesDirty();
+}
+
 void ProceduralPolygon::ValidateParameters() {
     m_body.Validate();
     m_stroke.Validate();
@@ -97,6 +123,7 @@ void ProceduralPolygon::OnPopulateMesh(Engine::VertexStream& stream) {
     // The mesh is built around the rectangle's centre; the stream is relative to the pivot. The shift
     // is applied to the copied vertices only, so the shared buffer is never touched.
     const int first = stream.CurrentVertCount();
+    const int firstIndex = stream.CurrentIndexCount();
     stream.Append(mesh->vertices.data(), mesh->vertices.size(), mesh->indices.data(), mesh->indices.size());
     const glm::vec2 pivot = rect.Pivot();
     constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
@@ -108,6 +135,8 @@ void ProceduralPolygon::OnPopulateMesh(Engine::VertexStream& stream) {
             vertices[i].position.y += shift.y;
         }
     }
+    if (m_fillAmount < 1.0f)
+        Engine::FillClip::Apply(stream, first, firstIndex, rect.Rect(), m_fillMethod, m_fillOrigin, m_fillAmount, m_fillClockwise);
 }
 
 }  // namespace Kitwork::ProceduralPolygons

@@ -4,6 +4,10 @@
 // geometry it fetches the mesh for its current appearance from the shared mesh cache and copies it into
 // its vertex stream; it keeps only the key of that mesh, and leaves the cache entry when disabled.
 // Colours come from the settings and corners only: the graphic's own tint is not applied.
+// A fill amount below 1 shows only that part of the polygon, cut straight (horizontally, vertically) or
+// as a wedge (radially) across its rectangle: the mesh is clipped, not squeezed, so a rounded bar fills
+// without distorting its rounding. The cut is made on the graphic's own copy; the shared mesh and its
+// cache key do not depend on the fill.
 // (Editor menu entry: "UI/Procedural Polygon"; inspector headings "Vertices", "Texturing", "Events".)
 #include <memory>
 #include <optional>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/FillClip.h"
 #include "engine/ui/Graphic.h"
 #include "packages/procedural_polygon/Runtime/Corner.h"
 #include "packages/procedural_polygon/Runtime/MeshGenerator.h"
@@ -59,6 +64,23 @@ public:
     void SetCorners(std::vector<Corner> corners);
     /// Marks geometry and material dirty.
     void MarkDirty() { SetAllDirty(); }
+
+    /// The shown part, 0..1 (1 for a new polygon: all of it).
+    float FillAmount() const { return m_fillAmount; }
+    /// Sets the shown part (clamped to 0..1; NaN counts as 0); geometry dirty when it changes.
+    void SetFillAmount(float amount);
+    /// How a partial fill cuts (Horizontal for a new polygon).
+    Engine::FillMethod GetFillMethod() const { return m_fillMethod; }
+    /// Sets how a partial fill cuts; geometry dirty when it changes.
+    void SetFillMethod(Engine::FillMethod method);
+    /// Where a partial fill starts (Left for a new polygon).
+    Engine::FillOrigin FillOrigin() const { return m_fillOrigin; }
+    /// Sets where a partial fill starts; geometry dirty when it changes.
+    void SetFillOrigin(Engine::FillOrigin origin);
+    /// Whether a radial fill grows clockwise (true for a new polygon).
+    bool FillClockwise() const { return m_fillClockwise; }
+    /// Sets the direction of a radial fill; geometry dirty when it changes.
+    void SetFillClockwise(bool clockwise);
     /// Applies every clamp of the setters to the stored settings at once.
     void ValidateParameters();
 
@@ -90,6 +112,10 @@ private:
     bool m_raycastTarget = false;
     std::vector<Corner> m_corners = defaultCorners();
     std::optional<MeshGenerator::Key> m_key;
+    float m_fillAmount = 1.0f;
+    Engine::FillMethod m_fillMethod = Engine::FillMethod::Horizontal;
+    Engine::FillOrigin m_fillOrigin = Engine::FillOrigin::Left;
+    bool m_fillClockwise = true;
 };
 
 }  // namespace Kitwork::ProceduralPolygons

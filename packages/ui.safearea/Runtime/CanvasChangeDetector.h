@@ -1,6 +1,8 @@
 #pragma once
 // Watches a root canvas and raises OnChanged when its rectangle's size, its local scale or position
-// moves by at least 1 on some axis, or the screen's orientation changes (the first frame always counts).
+// moves by at least 1 on some axis, the screen's orientation changes, or the screen's safe area moves
+// an edge by at least a pixel (cut-out insets can change on their own, with the same screen size); the
+// first frame always counts.
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -26,7 +28,7 @@ public:
 
     /// Remembers the canvas's rectangle.
     void Awake() override;
-    /// Polls the five values and raises OnChanged on a change.
+    /// Polls the six values and raises OnChanged on a change.
     void Update() override;
 
 private:
@@ -35,6 +37,7 @@ private:
     glm::vec3 m_previousCanvasScale{0.0f};
     glm::vec3 m_previousCanvasPosition{0.0f};
     std::optional<Engine::ScreenOrientation> m_previousScreenOrientation;
+    Engine::PixelRect m_previousSafeArea;
 };
 
 }  // namespace Kitwork::SafeArea

@@ -8,8 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Application.h"
 #include "packages/analytics/Runtime/Core/Adapters/ServiceClients.h"
+#include "packages/analytics/Runtime/Core/AnalyticsDataLock.h"
 #include "packages/analytics/Runtime/Core/AnalyticsLog.h"
 #include "packages/analytics/Runtime/Core/IAdvertisingIdentifierProvider.h"
 #include "packages/analytics/Runtime/Core/UserData/UserDataLoader.h"
@@ -114,6 +116,18 @@ Engine::Routine AnalyticsModule::StartUp(std::optional<std::string> customUserId
     State().settings = AnalyticsModuleSettings::Load();
     const AnalyticsModuleSettings& config = *State().settings;
 
+    // One module per data folder: a second process on it runs without analytics (see
+    // AnalyticsDataLock for why).
+    if (const std::filesystem::path folder = Engine::DataDirectory::Get(); !folder.empty()) {
+        std::string problem;
+        if (!AnalyticsDataLock::Acquire(folder, problem)) {
+            AnalyticsLog::Warning(problem + "; analytics is off in this process, its events are not recorded");
+            OnStartUpFailed();
+            co_return;
+        }
+        if (!problem.empty()) AnalyticsLog::Warning(problem);
+    }
+
     m_eventsToTrack = TrackEventCacheDataQueue::Load();
     m_installParameters = UserDataLoader::Load<InstallParameters>(InstallParameters::PLAYER_PREFS_KEY);
 
@@ -151,6 +165,8 @@ Engine::Routine AnalyticsModule::StartUp(std::optional<std::string> customUserId
     m_amplitude->Initialize();
     m_firebase->Initialize();
     m_adjust->Initialize(*m_installParameters);
+    // Only now may events reach the adapters: before this, the route holds them and the queue waits.
+    m_adaptersStarted = true;
 
     m_analyticsTracker->StartSession();
     State().isInitialized = true;
@@ -162,6 +178,7 @@ Engine::Routine AnalyticsModule::StartUp(std::optional<std::string> customUserId
 void AnalyticsModule::OnStartUpFailed() {
     Unsubscribe();
     State().isInitialized = false;
+    m_adaptersStarted = false;
     m_adjust.reset();
     m_firebase.reset();
     m_amplitude.reset();
@@ -212,10 +229,12 @@ void AnalyticsModule::Update() {
 }
 
 void AnalyticsModule::LateUpdate() {
-    // No adapters (start-up failed, or has not made them yet): nothing to send to; the queue stays stored.
-    if (!m_adjust || !m_installParameters || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
+    // Adapters not started (start-up still waiting, or failed): nothing can carry an event, so nothing
+    // leaves the stored queue.
+    if (!m_adaptersStarted || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
     const TrackEventCacheData& record = m_eventsToTrack.Dequeue();
     if (record.GetEventData(m_eventDataDict) && record.GetUserData(m_userDataDict)) {
+        m_stamp = record.GetStamp();
         try {
             SendEvent(record.eventName, record.endPoint);
         } catch (const std::exception& error) {
@@ -231,6 +250,14 @@ void AnalyticsModule::LateUpdate() {
 void AnalyticsModule::OnApplicationPause(bool paused) {
     if (!State().isInitialized || paused == m_isApplicationPaused) return;
     m_isApplicationPaused = paused;
+    try {
+        HandlePause(paused);
+    } catch (const std::exception& error) {
+        AnalyticsLog::Error(std::string("pause handling failed: ") + error.what());
+    }
+}
+
+void AnalyticsModule::HandlePause(bool paused) {
     const bool interrupted = std::any_of(m_trackers.begin(), m_trackers.end(),
                                          [](const auto& tracker) { return tracker->interruptionToken.isActive; });
     if (!paused && !interrupted) m_analyticsTracker->ResumeSession();
@@ -243,24 +270,41 @@ void AnalyticsModule::OnApplicationPause(bool paused) {
 
 void AnalyticsModule::OnApplicationQuit() {
     if (!State().isInitialized) return;
-    m_analyticsTracker->OnApplicationQuit();
-    m_amplitude->UploadEvents();
+    // Nothing may stop the program's quit (and its final save of the store).
+    try {
+        m_analyticsTracker->OnApplicationQuit();
+        m_amplitude->UploadEvents();
+    } catch (const std::exception& error) {
+        AnalyticsLog::Error(std::string("quit handling failed: ") + error.what());
+    }
 }
 
 // --- The event route ------------------------------------------------------------------------------
 
 void AnalyticsModule::OnEventTracked(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint) {
-    if (!m_analyticsTracker || !m_analyticsTracker->hasOpenSession()) {
+    // Held until the adapters have started: the stored "session open" flag alone is no proof, since a
+    // crashed run leaves it set while this run's start-up is still waiting.
+    if (!m_adaptersStarted || !m_analyticsTracker || !m_analyticsTracker->hasOpenSession()) {
         EventCache held{eventName, std::nullopt, endPoint};
         if (eventData) held.eventData.emplace().CopyFrom(*eventData);
         m_eventsBeforeSession.push_back(std::move(held));
         return;
     }
-    TrackEvent(eventName, eventData, endPoint);
+    TrackEventSafely(eventName, eventData, endPoint);
     if (m_eventsBeforeSession.empty()) return;
     std::vector<EventCache> held;
     held.swap(m_eventsBeforeSession);
-    for (const EventCache& event : held) TrackEvent(event.eventName, event.eventData ? &*event.eventData : nullptr, event.endPoint);
+    for (const EventCache& event : held) TrackEventSafely(event.eventName, event.eventData ? &*event.eventData : nullptr, event.endPoint);
+}
+
+void AnalyticsModule::TrackEventSafely(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint) {
+    // A tracker or service that fails drops this one event; the module and the tracker that raised it
+    // carry on.
+    try {
+        TrackEvent(eventName, eventData, endPoint);
+    } catch (const std::exception& error) {
+        AnalyticsLog::Error("dropped event '" + eventName + "': " + error.what());
+    }
 }
 
 void AnalyticsModule::TrackEvent(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint) {
@@ -274,8 +318,9 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ValueDictio
         tracker->PopulateExtraEventData(eventName, m_eventDataDict);
         tracker->GetUserData().Populate(m_userDataDict);
     }
+    m_stamp = EventStamp::Now(CurrentSessionId());
     if (!m_installParameters->canBeSent() || m_eventsToTrack.Count() > 0) {
-        m_eventsToTrack.Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint);
+        m_eventsToTrack.Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint, &m_stamp);
         m_eventsToTrack.Save();
         return;
     }
@@ -284,30 +329,39 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ValueDictio
 
 void AnalyticsModule::SendEvent(const std::string& eventName, ETrackingEndpoint endPoint) {
     switch (endPoint) {
-        case ETrackingEndpoint::ADJUST: m_adjust->TrackEvent(eventName, m_eventDataDict); return;
+        case ETrackingEndpoint::ADJUST: m_adjust->TrackEventAt(eventName, m_eventDataDict, m_stamp); return;
         case ETrackingEndpoint::FIREBASE: m_firebase->TrackEvent(eventName, m_eventDataDict); return;
         case ETrackingEndpoint::AMPLITUDE:
             m_installParameters->Populate(m_userDataDict);
-            m_amplitude->TrackEvent(eventName, m_eventDataDict, m_userDataDict);
+            m_amplitude->TrackEventAt(eventName, m_eventDataDict, m_userDataDict, m_stamp);
             return;
     }
     // Any other stored number names no service.
 }
 
+std::int64_t AnalyticsModule::CurrentSessionId() {
+    if (!m_analyticsTracker || !m_analyticsTracker->hasOpenSession()) return -1;
+    return DateTime::FromBinary(m_analyticsTracker->userData().lastSessionDateTime).ToUnixMilliseconds();
+}
+
 void AnalyticsModule::OnRevenueTracked(const std::string& itemId, std::int32_t quantity, float priceInUsd) {
-    if (m_amplitude) m_amplitude->TrackRevenue(itemId, quantity, priceInUsd);
+    if (m_amplitude) m_amplitude->TrackRevenueAt(itemId, quantity, priceInUsd, EventStamp::Now(CurrentSessionId()));
 }
 
 void AnalyticsModule::OnAdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
                                          const std::string& adRevenueUnit, const std::string& adRevenuePlacement,
                                          ETrackingEndpoint endPoint) {
     if (endPoint == ETrackingEndpoint::ADJUST && m_adjust)
-        m_adjust->AdRevenueTracked(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement);
+        m_adjust->AdRevenueTrackedAt(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement, EventStamp::Now(CurrentSessionId()));
 }
 
 void AnalyticsModule::OnAttributionChanged(const IAttributionData& attribution) {
-    m_analyticsTracker->OnInstallParametersReceived();
-    m_installParameters->UpdateWithAttribution(attribution);
+    try {
+        m_analyticsTracker->OnInstallParametersReceived();
+        m_installParameters->UpdateWithAttribution(attribution);
+    } catch (const std::exception& error) {
+        AnalyticsLog::Error(std::string("attribution handling failed: ") + error.what());
+    }
 }
 
 void AnalyticsModule::OnDeferredDeeplink(const std::string& url) {

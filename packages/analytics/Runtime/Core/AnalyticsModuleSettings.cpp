@@ -1,8 +1,12 @@
 #include "packages/analytics/Runtime/Core/AnalyticsModuleSettings.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/Resources.h"
 #include "engine/json/Json.h"
 #include "packages/analytics/Runtime/Core/EventTrackers/AScriptableTracker.h"
+#include "packages/analytics/Runtime/Core/EventTrackers/AnalyticsModuleTracker.h"
 #include "packages/analytics/Runtime/Core/TrackerRegistry.h"
 #include "packages/analytics/Runtime/Core/UserData/AUserData.h"
 
@@ -55,7 +59,18 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
     reader.Optional("adjustSigSdkFile", s.adjustSigSdkFile);
     reader.Optional("maxWaitForInstallParameters", s.maxWaitForInstallParameters);
     reader.Optional("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters);
+    if (reader.Has("adjustEventTokens")) {
+        Engine::JsonReader tokens = reader.Child("adjustEventTokens");
+        for (const auto& [name, value] : tokens.Node().items()) {
+            std::string token;
+            tokens.Required(name.c_str(), token);
+            if (IsNullOrWhiteSpace(token)) tokens.Fail(name.c_str(), "an event token cannot be empty");
+            s.adjustEventTokens[name] = token;
+        }
+    }
     reader.Optional("desktopAttributionDelay", s.desktopAttributionDelay);
+    reader.Optional("desktopOutboxMaxBytes", s.desktopOutboxMaxBytes);
+    if (s.desktopOutboxMaxBytes < 1) reader.Fail("desktopOutboxMaxBytes", "must be at least 1 byte");
     reader.OptionalArray("trackers", [&](Engine::JsonReader& entry, std::size_t) {
         std::string type;
         entry.Required("type", type);
@@ -67,10 +82,21 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
 }
 
 std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::Load() {
+    const std::optional<std::filesystem::path> path = Engine::Resources::AssetPath(RESOURCE_NAME);
+    const std::string file = path ? path->string() : std::string(RESOURCE_NAME) + ".json";
     const std::optional<std::string> text = Engine::Resources::LoadText(RESOURCE_NAME);
-    const std::string file = std::string(RESOURCE_NAME) + ".json";
-    if (!text) throw Engine::JsonError(file, "", "the resource is missing or unreadable");
-    return FromJsonText(*text, file);
+    if (!text) {
+        std::error_code ec;
+        const bool exists = path && std::filesystem::exists(*path, ec);
+        throw Engine::JsonError(file, "", exists ? "the file cannot be read" : "the file is missing");
+    }
+    auto settings = FromJsonText(*text, file);
+    // The module cannot run without its session tracker: a list without one is broken content.
+    const bool hasSessionTracker = std::any_of(settings->trackers.begin(), settings->trackers.end(), [](const auto& tracker) {
+        return dynamic_cast<const AnalyticsModuleTracker*>(tracker.get()) != nullptr;
+    });
+    if (!hasSessionTracker) throw Engine::JsonError(file, "trackers", "must list an AnalyticsModuleTracker ({\"type\": \"AnalyticsModuleTracker\"})");
+    return settings;
 }
 
 }  // namespace Kitwork::Analytics

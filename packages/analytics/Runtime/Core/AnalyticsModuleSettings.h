@@ -1,5 +1,7 @@
 #pragma once
 // The module's settings asset, loaded from the resource "Analytics/Settings".
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,12 +59,18 @@ struct AnalyticsModuleSettings {
     float maxWaitForInstallParameters = 10.0f;
     /// Seconds between receiving an attribution and handing it to the module.
     float simulateDelayForInstallParameters = 0.0f;
+    /// The attribution service's event token of each event name it is sent (the desktop client writes
+    /// the token into its outbox; an event without one is not recorded there).
+    std::map<std::string, std::string> adjustEventTokens;
     /// The trackers of this game; must contain an AnalyticsModuleTracker (the first one is used).
     std::vector<std::shared_ptr<AScriptableTracker>> trackers;
 
     /// Desktop attribution client: seconds after its start at which it delivers the install
     /// attribution from its own thread; negative: never.
     float desktopAttributionDelay = 0.0f;
+    /// Desktop clients: the size in bytes at which an outbox file is renamed to "<name>.1" (replacing
+    /// the older one) and a new one started; at least 1.
+    std::int64_t desktopOutboxMaxBytes = 1024 * 1024;
 
     /// The Amplitude flag of the platform the program runs on.
     bool isAmplitudeEnabled() const;
@@ -79,7 +87,8 @@ struct AnalyticsModuleSettings {
 
     /// Reads settings from JSON text (`file` names the source in errors); throws Engine::JsonError.
     static std::unique_ptr<AnalyticsModuleSettings> FromJsonText(const std::string& text, const std::string& file);
-    /// Loads the resource "Analytics/Settings"; throws Engine::JsonError when it is missing or broken.
+    /// Loads the resource "Analytics/Settings"; throws Engine::JsonError, naming the asset's path and
+    /// the field, when it is missing, broken or lists no AnalyticsModuleTracker.
     static std::unique_ptr<AnalyticsModuleSettings> Load();
 };
 

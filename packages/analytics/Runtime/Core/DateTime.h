@@ -36,6 +36,12 @@ public:
 
     /// Ticks since 0001-01-01.
     constexpr std::int64_t Ticks() const { return m_ticks; }
+    /// Milliseconds since the Unix epoch (1970-01-01 00:00:00 UTC), rounded down.
+    constexpr std::int64_t ToUnixMilliseconds() const {
+        const std::int64_t ticks = m_ticks - kUnixEpochTicks;
+        const std::int64_t perMillisecond = kTicksPerSecond / 1000;
+        return ticks >= 0 ? ticks / perMillisecond : -((-ticks + perMillisecond - 1) / perMillisecond);
+    }
     /// The binary form of a UTC value: the tick count plus 2^62.
     constexpr std::int64_t ToBinary() const { return (m_ticks & kTicksMask) | kUtcKindBit; }
 

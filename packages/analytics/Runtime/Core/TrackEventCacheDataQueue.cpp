@@ -37,7 +37,7 @@ TrackEventCacheDataQueue TrackEventCacheDataQueue::Load() {
 }
 
 void TrackEventCacheDataQueue::Enqueue(const std::string& eventName, const ValueDictionary* eventData,
-                                       const ValueDictionary* userDataDict, ETrackingEndpoint endPoint) {
+                                       const ValueDictionary* userDataDict, ETrackingEndpoint endPoint, const EventStamp* stamp) {
     std::unique_ptr<TrackEventCacheData> record;
     if (!m_pool.empty()) {
         record = std::move(m_pool.back());
@@ -45,7 +45,7 @@ void TrackEventCacheDataQueue::Enqueue(const std::string& eventName, const Value
     } else {
         record = std::make_unique<TrackEventCacheData>();
     }
-    record->Fill(eventName, eventData, userDataDict, endPoint);
+    record->Fill(eventName, eventData, userDataDict, endPoint, stamp);
     m_data.push_back(std::move(record));
 }
 

@@ -26,9 +26,10 @@ public:
     /// The stored queue, or an empty one when nothing is stored or the text does not parse. A stored
     /// record of the wrong shape is dropped; the others keep their order.
     static TrackEventCacheDataQueue Load();
-    /// Appends a record built from the two maps (either may be null), reusing a spent record.
+    /// Appends a record built from the two maps (either may be null) and the event's stamp (none: a
+    /// fresh one), reusing a spent record.
     void Enqueue(const std::string& eventName, const ValueDictionary* eventData, const ValueDictionary* userDataDict,
-                 ETrackingEndpoint endPoint);
+                 ETrackingEndpoint endPoint, const EventStamp* stamp = nullptr);
     /// Removes and returns the oldest record; it stays readable until the next Enqueue. The queue must
     /// not be empty (std::logic_error).
     const TrackEventCacheData& Dequeue();

@@ -13,7 +13,7 @@ struct ObjectPool::State {
     Engine::Ref<Engine::SceneObject> m_poolObject;
     Engine::Ref<Engine::Transform> m_poolContainer;
     std::unordered_map<std::type_index, PoolableObjectCollection> m_classPool;
-    std::unordered_map<std::int32_t, PoolableComponentCollection> m_componentPool;
+    std::unordered_map<std::int64_t, PoolableComponentCollection> m_componentPool;
 };
 
 namespace {
@@ -51,7 +51,7 @@ ObjectPool::PoolableObjectCollection& ObjectPool::ClassCollection(std::type_inde
     return GetState().m_classPool[type];
 }
 
-ObjectPool::PoolableComponentCollection& ObjectPool::ComponentCollection(std::int32_t templateId) {
+ObjectPool::PoolableComponentCollection& ObjectPool::ComponentCollection(std::int64_t templateId) {
     PoolableComponentCollection& collection = GetState().m_componentPool[templateId];
     collection.templateId = templateId;
     return collection;
@@ -64,7 +64,7 @@ std::size_t ObjectPool::ClassCount(std::type_index type, bool inUse) {
     return inUse ? it->second.inUse.size() : it->second.pool.size();
 }
 
-std::size_t ObjectPool::ComponentCount(std::int32_t templateId, bool inUse) {
+std::size_t ObjectPool::ComponentCount(std::int64_t templateId, bool inUse) {
     auto& pool = GetState().m_componentPool;
     auto it = pool.find(templateId);
     if (it == pool.end()) return 0;
@@ -144,7 +144,7 @@ void ObjectPool::PurgeClasses() {
 
 PoolableComponent* ObjectPool::GetComponentInstance(const Engine::ObjectTemplate& objectTemplate, Engine::Transform* parent,
                                                     bool worldPositionStay, FindFn find, IsFn is, NameFn name) {
-    const std::int32_t key = objectTemplate.GetInstanceID();
+    const std::int64_t key = objectTemplate.GetInstanceID();
     auto& componentPool = GetState().m_componentPool;
     PoolableComponent* instance = nullptr;
 
@@ -152,8 +152,9 @@ PoolableComponent* ObjectPool::GetComponentInstance(const Engine::ObjectTemplate
     if (it != componentPool.end()) {
         auto& idle = it->second.pool;
         // Idle instances live as long as the pool's root; one that was destroyed anyway (the root went
-        // with a world shutdown) cannot be handed out and is dropped.
-        while (!idle.empty() && !idle.back()) idle.pop_back();
+        // with a world shutdown), or that is to be destroyed at the end of this frame, cannot be handed
+        // out and is dropped.
+        while (!idle.empty() && (!idle.back() || idle.back()->IsDestroyPending())) idle.pop_back();
         if (!idle.empty()) {
             PoolableComponent* top = idle.back().Get();
             if (!is(*top)) {
@@ -195,7 +196,7 @@ PoolableComponent* ObjectPool::GetComponentInstance(const Engine::ObjectTemplate
 
 void ObjectPool::Recycle(PoolableComponent* poolableObject) {
     if (!poolableObject) return;
-    const std::int32_t key = poolableObject->templateId;
+    const std::int64_t key = poolableObject->templateId;
     auto& componentPool = GetState().m_componentPool;
     auto it = componentPool.find(key);
     if (it == componentPool.end()) return;
@@ -227,7 +228,7 @@ void ObjectPool::Purge(PoolableComponent* poolableObject) {
     Engine::Destroy(&poolableObject->GetSceneObject());
 }
 
-void ObjectPool::RecycleCollection(std::int32_t templateId) {
+void ObjectPool::RecycleCollection(std::int64_t templateId) {
     auto& componentPool = GetState().m_componentPool;
     // Last entry to first. A destroyed entry is not recycled and stays; the walk moves past it.
     std::size_t index = static_cast<std::size_t>(-1);
@@ -241,7 +242,7 @@ void ObjectPool::RecycleCollection(std::int32_t templateId) {
     }
 }
 
-void ObjectPool::PurgeCollection(std::int32_t templateId) {
+void ObjectPool::PurgeCollection(std::int64_t templateId) {
     auto& componentPool = GetState().m_componentPool;
     auto it = componentPool.find(templateId);
     if (it == componentPool.end()) return;
@@ -258,18 +259,18 @@ void ObjectPool::PurgeCollection(std::int32_t templateId) {
 
 void ObjectPool::RecycleComponents() {
     auto& componentPool = GetState().m_componentPool;
-    std::vector<std::int32_t> keys;
+    std::vector<std::int64_t> keys;
     keys.reserve(componentPool.size());
     for (const auto& [key, collection] : componentPool) keys.push_back(key);
-    for (std::int32_t key : keys) RecycleCollection(key);
+    for (std::int64_t key : keys) RecycleCollection(key);
 }
 
 void ObjectPool::PurgeComponents() {
     auto& componentPool = GetState().m_componentPool;
-    std::vector<std::int32_t> keys;
+    std::vector<std::int64_t> keys;
     keys.reserve(componentPool.size());
     for (const auto& [key, collection] : componentPool) keys.push_back(key);
-    for (std::int32_t key : keys) PurgeCollection(key);
+    for (std::int64_t key : keys) PurgeCollection(key);
     componentPool.clear();
 }
 

@@ -75,9 +75,9 @@ public:
     /// callback. The other idle instances keep their order.
     static void Purge(PoolableComponent* poolableObject);
     /// Hands back every in-use component of one template, the most recently handed out first.
-    static void RecycleCollection(std::int32_t templateId);
+    static void RecycleCollection(std::int64_t templateId);
     /// Destroys every component of one template, in use or idle, and forgets the template; no callback.
-    static void PurgeCollection(std::int32_t templateId);
+    static void PurgeCollection(std::int64_t templateId);
     /// Hands back every in-use plain object (per type, the most recently handed out first).
     static void RecycleClasses();
     /// Hands back every in-use component (per template, the most recently handed out first).
@@ -100,9 +100,9 @@ public:
     template <typename T>
     static std::size_t InUseCount() { return ClassCount(std::type_index(typeid(T)), true); }
     /// Idle instances of a template, destroyed ones included (diagnostics and tests).
-    static std::size_t IdleCount(std::int32_t templateId) { return ComponentCount(templateId, false); }
+    static std::size_t IdleCount(std::int64_t templateId) { return ComponentCount(templateId, false); }
     /// Listed in-use instances of a template, destroyed ones included (diagnostics and tests).
-    static std::size_t InUseCount(std::int32_t templateId) { return ComponentCount(templateId, true); }
+    static std::size_t InUseCount(std::int64_t templateId) { return ComponentCount(templateId, true); }
 
 private:
     /// Idle and handed-out plain objects of one type.
@@ -112,7 +112,7 @@ private:
     };
     /// Idle and handed-out components of one template.
     struct PoolableComponentCollection {
-        std::int32_t templateId = 0;
+        std::int64_t templateId = 0;
         std::vector<Engine::Ref<PoolableComponent>> pool;   // idle, top at the back
         std::vector<Engine::Ref<PoolableComponent>> inUse;  // in hand-out order
     };
@@ -137,9 +137,9 @@ private:
                                                    bool worldPositionStay, FindFn find, IsFn is, NameFn name);
     static Engine::Transform& PoolContainer();
     static PoolableObjectCollection& ClassCollection(std::type_index type);
-    static PoolableComponentCollection& ComponentCollection(std::int32_t templateId);
+    static PoolableComponentCollection& ComponentCollection(std::int64_t templateId);
     static std::size_t ClassCount(std::type_index type, bool inUse);
-    static std::size_t ComponentCount(std::int32_t templateId, bool inUse);
+    static std::size_t ComponentCount(std::int64_t templateId, bool inUse);
 };
 
 }  // namespace Kitwork::ObjectManager

@@ -13,8 +13,9 @@ namespace Kitwork::ObjectManager {
 class PoolableComponent : public Engine::Behaviour, public IPoolableObject {
 public:
     /// Instance id of the object template this instance was made from: the key of its collection
-    /// (0, which no engine object has, for a component the pool never made).
-    std::int32_t templateId = 0;
+    /// (0, which no engine object has, for a component the pool never made). 64-bit like every
+    /// engine instance id, so it is unique for the life of the process.
+    std::int64_t templateId = 0;
     /// True while the instance waits idle in the pool.
     bool isInPool = false;
 

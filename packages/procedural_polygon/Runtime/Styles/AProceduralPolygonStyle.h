@@ -24,10 +24,16 @@ class AProceduralPolygonStylizer : public Kitwork::Stylizer::AStylizer<T> {
 public:
     /// The target graphic, or null.
     ProceduralPolygon* proceduralPolygon() const { return m_proceduralPolygon.Get(); }
-    /// Sets the target graphic (the style is applied at the next style assignment).
-    void SetProceduralPolygon(ProceduralPolygon* polygon) { m_proceduralPolygon = polygon; }
+    /// Sets the target graphic; a style assigned before the target is applied now.
+    void SetProceduralPolygon(ProceduralPolygon* polygon) {
+        m_proceduralPolygon = polygon;
+        this->OnTargetChanged();
+    }
 
-    /// Applies the style to the target; without a live target nothing changes and an error is logged.
+    /// True while the target graphic is alive.
+    bool HasTarget() const override { return m_proceduralPolygon.Get() != nullptr; }
+    /// Applies the style to the target; called without a live target (directly, not through SetStyle)
+    /// nothing changes and an error is logged.
     void ApplyStyle() override {
         ProceduralPolygon* polygon = m_proceduralPolygon.Get();
         if (!polygon) {

@@ -9,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "packages/analytics/Runtime/Core/Adapters/IAdjustAdapter.h"
 #include "packages/analytics/Runtime/Core/Adapters/ServiceClients.h"
+#include "packages/analytics/Runtime/Core/AnalyticsLog.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModuleSettings.h"
 #include "packages/analytics/Runtime/Core/EventTrackers/AnalyticsModuleTracker.h"
 #include "packages/analytics/Runtime/Core/JsonListUtility.h"
@@ -111,6 +112,8 @@ void AdjustAdapterEnabled::Initialize(InstallParameters& installParameters) {
         OnAttributionFromClient(slot, attribution);
     };
     config.attributionChangedReceiver = host->Name();
+    config.advertisingIdentifier = m_analyticsTracker.userData().idfa_gaid;
+    config.deviceId = m_analyticsTracker.userData().deviceId;
 
     const double wholeSeconds = std::trunc(static_cast<double>(m_settings.maxWaitForInstallParameters));
     m_routines.Start(AttributionTimeout(Milliseconds(wholeSeconds * 1000.0), &installParameters));
@@ -147,6 +150,22 @@ Engine::Routine AdjustAdapterEnabled::AttributionRelay(int delayMilliseconds) {
 }
 
 void AdjustAdapterEnabled::TrackEvent(const std::string& eventName, const ValueDictionary& parameters) {
+    TrackEventAt(eventName, parameters, EventStamp::Now());
+}
+
+void AdjustAdapterEnabled::AdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
+                                            const std::string& adRevenueUnit, const std::string& adRevenuePlacement) {
+    AdRevenueTrackedAt(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement, EventStamp::Now());
+}
+
+void AdjustAdapterEnabled::TrackEventAt(const std::string& eventName, const ValueDictionary& parameters, const EventStamp& stamp) {
+    // "Sent once" means delivered once: without a started client nothing is sent, so nothing may be
+    // recorded as sent either.
+    AdjustClient* client = m_client.Get();
+    if (!client) {
+        AnalyticsLog::Warning("the attribution client has not started; '" + eventName + "' was not sent");
+        return;
+    }
     const bool progression = IsProgressionEvent(eventName);
     if (progression) {
         const bool sentBefore = std::find(m_progressionEventsTracked.begin(), m_progressionEventsTracked.end(), eventName) !=
@@ -154,19 +173,22 @@ void AdjustAdapterEnabled::TrackEvent(const std::string& eventName, const ValueD
         if (m_analyticsTracker.daysAfterInstall() >= 4 || sentBefore) return;
     }
     m_event.eventToken = eventName;
+    m_event.createdAtUnix = stamp.timeMilliseconds / 1000;
     m_event.callbackParameters.clear();
     for (const ValueDictionary::Entry& entry : parameters)
         m_event.AddCallbackParameter(entry.key, IsNull(entry.value) ? std::string("null") : ToText(entry.value));
-    if (AdjustClient* client = m_client.Get()) client->TrackEvent(m_event);
+    client->TrackEvent(m_event);
     if (progression) {
         m_progressionEventsTracked.push_back(eventName);
         Engine::PreferenceStore::Main().SetString(PROGRESSION_EVENTS_TRACKED_KEY, JsonListUtility::ToJson(m_progressionEventsTracked));
     }
 }
 
-void AdjustAdapterEnabled::AdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
-                                            const std::string& adRevenueUnit, const std::string& adRevenuePlacement) {
+void AdjustAdapterEnabled::AdRevenueTrackedAt(std::optional<double> revenue, const std::string& adRevenueNetwork,
+                                              const std::string& adRevenueUnit, const std::string& adRevenuePlacement,
+                                              const EventStamp& stamp) {
     AdjustAdRevenue adRevenue("ironsource_sdk");
+    adRevenue.createdAtUnix = stamp.timeMilliseconds / 1000;
     adRevenue.SetRevenue(revenue.value_or(0.0), "USD");
     adRevenue.adRevenueNetwork = adRevenueNetwork;
     adRevenue.adRevenueUnit = adRevenueUnit;

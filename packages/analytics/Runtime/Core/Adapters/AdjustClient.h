@@ -57,6 +57,11 @@ struct AdjustConfig {
     std::function<void(const AdjustAttribution&)> attributionChangedDelegate;
     /// The object the attribution callback is delivered to.
     std::string attributionChangedReceiver;
+    /// The device's advertising identifier (all zeros when there is none), for a client that cannot
+    /// read it from the platform itself.
+    std::string advertisingIdentifier;
+    /// The device's own identifier, the fallback when there is no advertising identifier.
+    std::string deviceId;
 };
 
 /// An event: its token and callback parameters (key, text), in order.
@@ -65,6 +70,8 @@ struct AdjustEvent {
     std::string eventToken;
     /// Callback parameters in order.
     std::vector<std::pair<std::string, std::string>> callbackParameters;
+    /// When the event was tracked, seconds since the Unix epoch (0: now).
+    std::int64_t createdAtUnix = 0;
     /// Appends a callback parameter.
     void AddCallbackParameter(std::string key, std::string value) { callbackParameters.emplace_back(std::move(key), std::move(value)); }
 };
@@ -79,6 +86,8 @@ struct AdjustAdRevenue {
     std::string currency;
     /// Network, ad unit and placement of the ad.
     std::string adRevenueNetwork, adRevenueUnit, adRevenuePlacement;
+    /// When the revenue was tracked, seconds since the Unix epoch (0: now).
+    std::int64_t createdAtUnix = 0;
     /// A record from `source`.
     explicit AdjustAdRevenue(std::string sourceName) : source(std::move(sourceName)) {}
     /// Sets amount and currency.

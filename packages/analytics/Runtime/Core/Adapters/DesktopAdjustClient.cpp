@@ -14,6 +14,7 @@ namespace Kitwork::Analytics {
 void DesktopAdjustClient::StartClient(const AdjustConfig& config) {
     if (m_started) return;
     m_started = true;
+    m_config = config;
     AnalyticsLog::Info(std::string("desktop attribution client started (") +
                        (config.environment == AdjustEnvironment::Production ? "production" : "sandbox") + ", app token " +
                        (config.appToken.empty() ? "empty" : "set") + ")");
@@ -41,30 +42,50 @@ void DesktopAdjustClient::StartClient(const AdjustConfig& config) {
     });
 }
 
+Engine::Json DesktopAdjustClient::Envelope(std::int64_t createdAtUnix) const {
+    Engine::Json line = Engine::Json::object();
+    line["s2s"] = 1;
+    line["app_token"] = m_config.appToken;
+    line["environment"] = m_config.environment == AdjustEnvironment::Production ? "production" : "sandbox";
+    const std::string& advertisingId = m_config.advertisingIdentifier;
+    if (!advertisingId.empty() && advertisingId.find_first_not_of("0-") != std::string::npos) {
+#if defined(__APPLE__)
+        line["idfa"] = advertisingId;
+#else
+        line["gps_adid"] = advertisingId;
+#endif
+    } else {
+        line["web_uuid"] = m_config.deviceId.empty() ? Engine::DeviceInfo::UniqueIdentifier() : m_config.deviceId;
+    }
+    line["created_at_unix"] = createdAtUnix > 0 ? createdAtUnix : DateTime::UtcNow().ToUnixMilliseconds() / 1000;
+    return line;
+}
+
 void DesktopAdjustClient::TrackEvent(const AdjustEvent& event) {
+    const auto token = m_eventTokens.find(event.eventToken);
+    if (token == m_eventTokens.end() || token->second.empty()) {
+        if (m_reportedWithoutToken.insert(event.eventToken).second)
+            AnalyticsLog::Warning("no event token for '" + event.eventToken +
+                                  "' in the settings' adjustEventTokens; the attribution service cannot take it, it is not recorded");
+        return;
+    }
     Engine::Json parameters = Engine::Json::object();
     for (const auto& [key, value] : event.callbackParameters) parameters[key] = value;
-    Engine::Json line = Engine::Json::object();
-    line["event"] = event.eventToken;
-    line["callback_parameters"] = std::move(parameters);
-    line["time"] = DateTime::UtcNow().ToIso8601();
+    Engine::Json line = Envelope(event.createdAtUnix);
+    line["event_token"] = token->second;
+    line["callback_params"] = Engine::JsonDetail::DumpRecord(parameters, false);
     m_file.Append(line);
-    m_file.Flush();
 }
 
 void DesktopAdjustClient::TrackAdRevenue(const AdjustAdRevenue& adRevenue) {
-    Engine::Json record = Engine::Json::object();
-    record["source"] = adRevenue.source;
-    record["revenue"] = Engine::JsonDetail::WriteFloat(adRevenue.revenue, false);
-    record["currency"] = adRevenue.currency;
-    record["network"] = adRevenue.adRevenueNetwork;
-    record["unit"] = adRevenue.adRevenueUnit;
-    record["placement"] = adRevenue.adRevenuePlacement;
-    Engine::Json line = Engine::Json::object();
-    line["ad_revenue"] = std::move(record);
-    line["time"] = DateTime::UtcNow().ToIso8601();
+    Engine::Json line = Envelope(adRevenue.createdAtUnix);
+    line["source"] = adRevenue.source;
+    line["revenue"] = Engine::JsonDetail::WriteFloat(adRevenue.revenue, false);
+    line["currency"] = adRevenue.currency;
+    line["ad_revenue_network"] = adRevenue.adRevenueNetwork;
+    line["ad_revenue_unit"] = adRevenue.adRevenueUnit;
+    line["ad_revenue_placement"] = adRevenue.adRevenuePlacement;
     m_file.Append(line);
-    m_file.Flush();
 }
 
 void DesktopAdjustClient::Update() {

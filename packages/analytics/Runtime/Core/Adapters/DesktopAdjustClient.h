@@ -2,6 +2,9 @@
 // The desktop stand-in for the attribution service's client.
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "packages/analytics/Runtime/Core/Adapters/AdjustClient.h"
@@ -9,8 +12,16 @@
 
 namespace Kitwork::Analytics {
 
-/// Appends {"event", "callback_parameters", "time"} per tracked event and {"ad_revenue": {...}, "time"}
-/// per ad revenue to a JSON-lines file (flushed line by line). On its first start on a device it
+/// Appends one line per tracked event and per ad revenue to a JSON-lines outbox (each line on disk
+/// before the call returns), holding the parameters of the attribution service's server-to-server API
+/// so that a line can be posted as it stands: "s2s" 1, "app_token", "environment" ("sandbox" or
+/// "production"), the device ("gps_adid", or "idfa" on Apple builds, when there is an advertising
+/// identifier, else the backup "web_uuid", the device's own id), "created_at_unix" (seconds), and
+/// - for an event: "event_token" (from the settings' table of event names to tokens) and
+///   "callback_params" (the callback parameters as JSON text); an event without a token in the table
+///   cannot be accepted by the service, is not written, and is reported once;
+/// - for ad revenue: "source", "revenue", "currency", "ad_revenue_network", "ad_revenue_unit" and
+///   "ad_revenue_placement" (the service's ad revenue endpoint takes no event token). On its first start on a device it
 /// delivers an organic install attribution from a thread of its own after a set delay, as the real
 /// client does from its network thread; a later start delivers nothing (the attribution has not
 /// changed). The app token is never written or logged.
@@ -21,10 +32,11 @@ public:
     /// The preference key that remembers that the attribution was delivered on this device.
     static constexpr const char* DELIVERED_KEY = "DesktopAdjustClient_AttributionDelivered";
 
-    /// Records into `path`; delivers the attribution `attributionDelaySeconds` after StartClient (negative:
-    /// never).
-    DesktopAdjustClient(std::filesystem::path path, float attributionDelaySeconds)
-        : m_file(std::move(path)), m_attributionDelaySeconds(attributionDelaySeconds) {}
+    /// Records into `path` (rotated at `maxBytes`); delivers the attribution `attributionDelaySeconds`
+    /// after StartClient (negative: never).
+    DesktopAdjustClient(std::filesystem::path path, float attributionDelaySeconds,
+                        std::int64_t maxBytes = JsonLinesFile::kDefaultMaxBytes, std::map<std::string, std::string> eventTokens = {})
+        : m_file(std::move(path), maxBytes), m_attributionDelaySeconds(attributionDelaySeconds), m_eventTokens(std::move(eventTokens)) {}
 
     /// Remembers the configuration and starts the attribution thread when it is due.
     void StartClient(const AdjustConfig& config) override;
@@ -38,8 +50,13 @@ public:
     void OnDestroy() override;
 
 private:
+    Engine::Json Envelope(std::int64_t createdAtUnix) const;
+
     JsonLinesFile m_file;
     float m_attributionDelaySeconds;
+    std::map<std::string, std::string> m_eventTokens;
+    std::set<std::string> m_reportedWithoutToken;
+    AdjustConfig m_config;
     bool m_started = false;
     bool m_deliveryStored = false;
     std::shared_ptr<std::atomic<bool>> m_delivered = std::make_shared<std::atomic<bool>>(false);

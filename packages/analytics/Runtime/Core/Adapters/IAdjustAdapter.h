@@ -17,6 +17,7 @@
 #include "packages/analytics/Runtime/Core/Adapters/AdjustClient.h"
 #include "packages/analytics/Runtime/Core/Adapters/IAttributionData.h"
 #include "packages/analytics/Runtime/Core/ETrackingEndpoint.h"
+#include "packages/analytics/Runtime/Core/EventStamp.h"
 #include "packages/analytics/Runtime/Core/ValueDictionary.h"
 
 namespace Kitwork::Analytics {
@@ -37,6 +38,15 @@ public:
                                   const std::string& adRevenueUnit, const std::string& adRevenuePlacement) = 0;
     /// Raised on the main thread with the URL of a deferred deep link.
     virtual Engine::Event<const std::string&>& DeferredDeeplinkReceived() = 0;
+    /// TrackEvent with the event's stamp, as the module sends; by default the stamp is not used.
+    virtual void TrackEventAt(const std::string& eventName, const ValueDictionary& parameters, const EventStamp& stamp) {
+        TrackEvent(eventName, parameters);
+    }
+    /// AdRevenueTracked with the record's stamp; by default the stamp is not used.
+    virtual void AdRevenueTrackedAt(std::optional<double> revenue, const std::string& adRevenueNetwork, const std::string& adRevenueUnit,
+                                    const std::string& adRevenuePlacement, const EventStamp& stamp) {
+        AdRevenueTracked(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement);
+    }
 };
 
 /// IAttributionData over the attribution the client delivered.
@@ -97,11 +107,17 @@ public:
     /// Creates the "Adjust" object with the client, builds the configuration, starts the time-out and
     /// the relay, then the client. std::invalid_argument for an environment or log level out of range.
     void Initialize(InstallParameters& installParameters) override;
-    /// Sends the event unless it is a progression event sent before or past day 3 after install.
+    /// Sends the event unless it is a progression event sent before or past day 3 after install. Before
+    /// Initialize started the client nothing is sent and nothing is recorded as sent.
     void TrackEvent(const std::string& eventName, const ValueDictionary& parameters) override;
     /// Reports ad revenue from "ironsource_sdk" in "USD" (0 when the amount is absent).
     void AdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
                           const std::string& adRevenueUnit, const std::string& adRevenuePlacement) override;
+    /// TrackEvent; the client's event carries the stamp's time.
+    void TrackEventAt(const std::string& eventName, const ValueDictionary& parameters, const EventStamp& stamp) override;
+    /// AdRevenueTracked; the record carries the stamp's time.
+    void AdRevenueTrackedAt(std::optional<double> revenue, const std::string& adRevenueNetwork, const std::string& adRevenueUnit,
+                            const std::string& adRevenuePlacement, const EventStamp& stamp) override;
     /// Raised with the URL of a deferred deep link.
     Engine::Event<const std::string&>& DeferredDeeplinkReceived() override { return OnDeferredDeeplinkReceived; }
 

@@ -14,7 +14,12 @@ void AmplitudeAdapterEnabled::Initialize() {
 
 void AmplitudeAdapterEnabled::TrackEvent(const std::string& eventName, const ValueDictionary& eventData,
                                          const ValueDictionary& userData) {
-    if (m_client) m_client->LogEvent(eventName, eventData, userData);
+    TrackEventAt(eventName, eventData, userData, EventStamp::Now());
+}
+
+void AmplitudeAdapterEnabled::TrackEventAt(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData,
+                                           const EventStamp& stamp) {
+    if (m_client) m_client->LogEvent(eventName, eventData, userData, stamp);
 }
 
 void AmplitudeAdapterEnabled::UploadEvents() {
@@ -22,7 +27,11 @@ void AmplitudeAdapterEnabled::UploadEvents() {
 }
 
 void AmplitudeAdapterEnabled::TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUSD) {
-    if (m_client) m_client->LogRevenue(itemId, quantity, static_cast<double>(priceInUSD));
+    TrackRevenueAt(itemId, quantity, priceInUSD, EventStamp::Now());
+}
+
+void AmplitudeAdapterEnabled::TrackRevenueAt(const std::string& itemId, std::int32_t quantity, float priceInUSD, const EventStamp& stamp) {
+    if (m_client) m_client->LogRevenue(itemId, quantity, static_cast<double>(priceInUSD), stamp);
 }
 
 }  // namespace Kitwork::Analytics

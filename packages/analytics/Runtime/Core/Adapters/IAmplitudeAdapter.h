@@ -7,6 +7,7 @@
 #include <string>
 
 #include "packages/analytics/Runtime/Core/Adapters/AmplitudeClient.h"
+#include "packages/analytics/Runtime/Core/EventStamp.h"
 #include "packages/analytics/Runtime/Core/ValueDictionary.h"
 
 namespace Kitwork::Analytics {
@@ -24,6 +25,16 @@ public:
     virtual void UploadEvents() = 0;
     /// Reports a revenue.
     virtual void TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUSD) = 0;
+    /// TrackEvent with the event's stamp (time, session, id), as the module sends; by default the
+    /// stamp is not used.
+    virtual void TrackEventAt(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData,
+                              const EventStamp& stamp) {
+        TrackEvent(eventName, eventData, userData);
+    }
+    /// TrackRevenue with the revenue's stamp; by default the stamp is not used.
+    virtual void TrackRevenueAt(const std::string& itemId, std::int32_t quantity, float priceInUSD, const EventStamp& stamp) {
+        TrackRevenue(itemId, quantity, priceInUSD);
+    }
 };
 
 /// The working adapter: everything goes to its client.
@@ -34,12 +45,17 @@ public:
                             std::unique_ptr<IAmplitudeClient> client);
     /// Starts the client.
     void Initialize() override;
-    /// Hands the event to the client.
+    /// Hands the event to the client with a stamp made now.
     void TrackEvent(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData) override;
     /// Asks the client to send what it buffered.
     void UploadEvents() override;
-    /// Hands the revenue to the client.
+    /// Hands the revenue to the client with a stamp made now.
     void TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUSD) override;
+    /// Hands the event and its stamp to the client.
+    void TrackEventAt(const std::string& eventName, const ValueDictionary& eventData, const ValueDictionary& userData,
+                      const EventStamp& stamp) override;
+    /// Hands the revenue and its stamp to the client.
+    void TrackRevenueAt(const std::string& itemId, std::int32_t quantity, float priceInUSD, const EventStamp& stamp) override;
 
 private:
     const AnalyticsModuleSettings& m_settings;

@@ -21,12 +21,13 @@ void ServiceClients::SetAdjustClientFactory(AdjustClientFactory factory) { Insta
 
 std::unique_ptr<IAmplitudeClient> ServiceClients::CreateAmplitudeClient(const AnalyticsModuleSettings& settings) {
     if (Installed().amplitude) return Installed().amplitude(settings);
-    return std::make_unique<JsonLinesAmplitudeClient>(AnalyticsDataFile(JsonLinesAmplitudeClient::FILE_NAME));
+    return std::make_unique<JsonLinesAmplitudeClient>(AnalyticsDataFile(JsonLinesAmplitudeClient::FILE_NAME), settings.desktopOutboxMaxBytes);
 }
 
 AdjustClient* ServiceClients::CreateAdjustClient(Engine::SceneObject& host, const AnalyticsModuleSettings& settings) {
     if (Installed().adjust) return Installed().adjust(host, settings);
-    return host.AddComponent<DesktopAdjustClient>(AnalyticsDataFile(DesktopAdjustClient::FILE_NAME), settings.desktopAttributionDelay);
+    return host.AddComponent<DesktopAdjustClient>(AnalyticsDataFile(DesktopAdjustClient::FILE_NAME), settings.desktopAttributionDelay,
+                                                  settings.desktopOutboxMaxBytes, settings.adjustEventTokens);
 }
 
 }  // namespace Kitwork::Analytics

@@ -1,6 +1,9 @@
 #include "packages/analytics/Runtime/Core/UserData/InstallParameters.h"
 
+#include <algorithm>
+
 #include "engine/prefs/PreferenceStore.h"
+#include "packages/analytics/Runtime/Core/AnalyticsLog.h"
 
 namespace Kitwork::Analytics {
 
@@ -30,18 +33,21 @@ void InstallParameters::FromAdjust::Populate(ValueDictionary& map) const {
         key += m_suffix;
         return key;
     };
-    map.AddText(keyFor("adid"), adid);
-    map.AddText(keyFor("network"), network);
-    map.AddText(keyFor("adgroup"), adgroup);
-    map.AddText(keyFor("campaign"), campaign);
-    map.AddText(keyFor("creative"), creative);
-    map.AddText(keyFor("clickLabel"), clickLabel);
-    map.AddText(keyFor("trackerName"), trackerName);
-    map.AddText(keyFor("trackerToken"), trackerToken);
+    const auto add = [&](const char* name, const std::string& text) {
+        if (!map.ContainsKey(keyFor(name))) map.AddText(key, text);
+    };
+    add("adid", adid);
+    add("network", network);
+    add("adgroup", adgroup);
+    add("campaign", campaign);
+    add("creative", creative);
+    add("clickLabel", clickLabel);
+    add("trackerName", trackerName);
+    add("trackerToken", trackerToken);
     if (m_haveCost) {
-        map.AddText(keyFor("costType"), costType);
-        map.Add(keyFor("costAmount"), costAmount);
-        map.AddText(keyFor("costCurrency"), costCurrency);
+        add("costType", costType);
+        if (!map.ContainsKey(keyFor("costAmount"))) map.Add(key, costAmount);
+        add("costCurrency", costCurrency);
     }
 }
 
@@ -71,6 +77,25 @@ std::string InstallParameters::NetworkNameSimplifier::Simplify(const std::string
     return found != m_map().end() ? found->second : network;
 }
 
+bool AppsFlyerConversionData::DropRepeatedKeys() {
+    if (m_keys.size() != m_values.size()) return false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        if (std::find(m_keys.begin(), m_keys.begin() + static_cast<std::ptrdiff_t>(kept), m_keys[i]) !=
+            m_keys.begin() + static_cast<std::ptrdiff_t>(kept))
+            continue;
+        if (kept != i) {
+            m_keys[kept] = std::move(m_keys[i]);
+            m_values[kept] = std::move(m_values[i]);
+        }
+        ++kept;
+    }
+    const bool dropped = kept != m_keys.size();
+    m_keys.resize(kept);
+    m_values.resize(kept);
+    return dropped;
+}
+
 void InstallParameters::InitializeUserData() {
     m_adjustInit = FromAdjust("init");
     m_adjustAct = FromAdjust("act");
@@ -78,10 +103,33 @@ void InstallParameters::InitializeUserData() {
     const std::string text = Engine::PreferenceStore::Main().GetString(AppsFlyerConversionData::PLAYER_PREFS_KEY);
     m_appsFlyerConversionData.exists = !IsNullOrWhiteSpace(text);
     if (m_appsFlyerConversionData.exists) Engine::FromJsonText(text, m_appsFlyerConversionData);
+    if (m_appsFlyerConversionData.DropRepeatedKeys())
+        AnalyticsLog::Warning("the stored conversion data repeats keys; only the first entry of each key is kept");
 }
 
 void InstallParameters::OnAfterLoad() {
     if (m_haveBeenReceived) m_canBeSentCompletion.TrySetCompleted();
+    // A record stored by a build that kept repeated keys is mended here and stored mended.
+    if (m_appsFlyerConversionData.DropRepeatedKeys()) {
+        AnalyticsLog::Warning("the stored install parameters repeat conversion keys; only the first entry of each key is kept");
+        Save();
+    }
+}
+
+void InstallParameters::AddEntry(ValueDictionary& map, std::string_view key, std::optional<std::string_view> text) const {
+    // The entries come from outside (the store, the attribution service): one that clashes with a key
+    // already in the map is left out, so that the event still goes out with the tracker's value.
+    if (map.ContainsKey(key)) {
+        if (!m_reportedClash) {
+            m_reportedClash = true;
+            AnalyticsLog::Warning("install parameter '" + std::string(key) + "' clashes with a user-data key and is left out");
+        }
+        return;
+    }
+    if (text)
+        map.AddText(key, *text);
+    else
+        map.Add(key, AnalyticsValue{});
 }
 
 void InstallParameters::Populate(ValueDictionary& map) const {
@@ -93,10 +141,7 @@ void InstallParameters::Populate(ValueDictionary& map) const {
         if (conversion.m_keys.size() == conversion.m_values.size() && !conversion.m_keys.empty()) {
             for (std::size_t i = 0; i < conversion.m_keys.size(); ++i) {
                 const std::string& value = conversion.m_values[i];
-                if (value == STRING_NULL_VALUE)
-                    map.Add(conversion.m_keys[i], AnalyticsValue{});
-                else
-                    map.AddText(conversion.m_keys[i], value);
+                AddEntry(map, conversion.m_keys[i], value == STRING_NULL_VALUE ? std::nullopt : std::optional<std::string_view>(value));
             }
         }
         return;
@@ -104,13 +149,13 @@ void InstallParameters::Populate(ValueDictionary& map) const {
     // Simulated conversion data from the first attribution. An empty network counts as absent.
     const std::string& network = m_adjustInit.network;
     if (network.empty())
-        map.Add("media_source", AnalyticsValue{});
+        AddEntry(map, "media_source", std::nullopt);
     else
-        map.Add("media_source", NetworkNameSimplifier::Simplify(network));
-    map.AddText("campaign", m_adjustInit.campaign);
-    map.AddText("af_siteid", m_adjustInit.adgroup);
-    map.AddText("adset", m_adjustInit.adgroup);
-    map.AddText("af_ad", m_adjustInit.creative);
+        AddEntry(map, "media_source", NetworkNameSimplifier::Simplify(network));
+    AddEntry(map, "campaign", m_adjustInit.campaign);
+    AddEntry(map, "af_siteid", m_adjustInit.adgroup);
+    AddEntry(map, "adset", m_adjustInit.adgroup);
+    AddEntry(map, "af_ad", m_adjustInit.creative);
 }
 
 void InstallParameters::UpdateWithAttribution(const IAttributionData& attribution) {

@@ -2,6 +2,7 @@
 // Where the player came from: the first and the latest install attribution and carried-over
 // conversion data. Until they can be sent, the module holds every event in its persisted queue.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ struct AppsFlyerConversionData {
     std::vector<std::string> m_values;
     /// True when conversion data was found.
     bool exists = false;
+
+    /// Keeps only the first entry of each key (lists of unequal length are left alone: they add
+    /// nothing); true when an entry was dropped.
+    bool DropRepeatedKeys();
 
     /// Stored members in order.
     template <class V>
@@ -60,7 +65,8 @@ public:
         explicit FromAdjust(std::string suffix) : m_suffix(std::move(suffix)) {}
         /// Copies an attribution (cost amount 0 and m_haveCost false when it carries none).
         void CopyFrom(const IAttributionData& attribution);
-        /// Adds "adjust_<name>_<suffix>" entries; the cost entries only when m_haveCost.
+        /// Adds "adjust_<name>_<suffix>" entries; the cost entries only when m_haveCost. A key already in
+        /// the map keeps its value.
         void Populate(ValueDictionary& map) const;
 
         /// Stored members in order.
@@ -111,10 +117,12 @@ public:
     void InitializeUserData() override;
     /// Always true.
     bool IsValid() const override { return true; }
-    /// A record that says the attribution was received releases events at once.
+    /// A record that says the attribution was received releases events at once; repeated conversion
+    /// keys are dropped (the first kept) and the mended record stored.
     void OnAfterLoad() override;
     /// Adds nothing before an attribution arrived; then the attribution entries and the conversion
-    /// data (carried over, or simulated from the first attribution).
+    /// data (carried over, or simulated from the first attribution). Never fails: an entry whose key
+    /// is already in the map is left out, with a warning the first time.
     void Populate(ValueDictionary& map) const override;
 
     /// Records an attribution: the first one also as "init", releasing events; always as "act"; saved.
@@ -140,7 +148,10 @@ public:
     }
 
 private:
+    void AddEntry(ValueDictionary& map, std::string_view key, std::optional<std::string_view> text) const;
+
     TaskCompletionSource m_canBeSentCompletion;
+    mutable bool m_reportedClash = false;
 };
 
 }  // namespace Kitwork::Analytics

@@ -1,0 +1,14 @@
+#pragma once
+// Text that is safe to show on a terminal: messages that quote outside data (a file's bytes, a stored
+// value) pass through here, so a control byte or broken UTF-8 can never reach the terminal raw.
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+/// `text` with every byte that a terminal would not show as itself written as \xNN: control bytes
+/// (below 0x20, and 0x7F) and bytes that are not part of well-formed UTF-8. Printable ASCII and
+/// well-formed UTF-8 sequences pass unchanged; a backslash stays a backslash.
+std::string PrintableText(std::string_view text);
+
+}  // namespace Engine

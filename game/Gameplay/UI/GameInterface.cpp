@@ -1,0 +1,352 @@
+#include "game/Gameplay/UI/GameInterface.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/InterfaceGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
+#include "game/Gameplay/Popups/LevelUp/LevelUpPopupAnimations.h"
+#include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
+#include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
+#include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
+#include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
+
+namespace Orbelle::Dustwain::Gameplay::UI {
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::TextAnchor;
+using Engine::Transform;
+using namespace Kitwork::ProceduralPolygons;
+
+// Interface units of the 1080-wide reference layout. At 540 × 960 one unit is half a pixel, so the
+// smallest text (40) is 20 pixels high: readable on a phone.
+constexpr float kBodyText = 40.0f;
+constexpr float kLabelText = 46.0f;
+constexpr float kTitleText = 84.0f;
+constexpr std::uint32_t kInk = 0x4A2E14;        // text on the cream panels
+constexpr std::uint32_t kTitleInk = 0x8C2F1B;   // popup titles
+constexpr std::uint32_t kHudInk = 0xFFF4DC;     // text on the dark HUD pills
+
+struct Styles {
+    std::shared_ptr<ProceduralPolygonStyle> panel, button, hudPill, card;
+    std::shared_ptr<RoundingStyle> pillRounding, cardRounding;
+    std::shared_ptr<BodyStyle> dim;
+};
+
+Styles& LoadedStyles() {
+    static Styles styles;
+    return styles;
+}
+
+SceneObject* Element(const std::string& name, Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                     glm::vec2 position, glm::vec2 size) {
+    SceneObject* object = SceneObject::Create(name, &parent);
+    object->AddComponent<Engine::InterfaceRect>()->Set(anchorMin, anchorMax, pivot, position, size);
+    return object;
+}
+
+SceneObject* Centered(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size) {
+    return Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+SceneObject* Filling(const std::string& name, Transform& parent) {
+    return Element(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+Engine::Text* Label(Transform& parent, const std::string& name, const std::string& text, glm::vec2 position, glm::vec2 box, float size,
+                    std::uint32_t color, TextAnchor alignment = TextAnchor::MiddleCenter) {
+    auto* label = Centered(name, parent, position, box)->AddComponent<Engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetAlignment(alignment);
+    label->SetColor(Color::FromHex(color));
+    return label;
+}
+
+void Round(ProceduralPolygon& polygon, float value, bool percent) {
+    std::vector<Corner> corners = ProceduralPolygon::defaultCorners();
+    for (Corner& corner : corners) {
+        corner.value = value;
+        corner.isPercentValue = percent;
+    }
+    polygon.SetCorners(std::move(corners));
+}
+
+ProceduralPolygon* HudPill(SceneObject& object) {
+    auto* pill = object.AddComponent<ProceduralPolygon>();
+    LoadedStyles().hudPill->ApplyTo(*pill);
+    LoadedStyles().pillRounding->ApplyTo(*pill);
+    return pill;
+}
+
+ProceduralPolygon* Panel(SceneObject& object) {
+    auto* panel = object.AddComponent<ProceduralPolygon>();
+    LoadedStyles().panel->ApplyTo(*panel);
+    LoadedStyles().cardRounding->ApplyTo(*panel);
+    return panel;
+}
+
+Engine::Button* TextButton(Transform& parent, const std::string& name, const std::string& text, glm::vec2 position, glm::vec2 size) {
+    SceneObject* object = Centered(name, parent, position, size);
+    auto* polygon = object->AddComponent<ProceduralPolygon>();
+    LoadedStyles().button->ApplyTo(*polygon);
+    LoadedStyles().pillRounding->ApplyTo(*polygon);
+    polygon->SetRaycastTarget(true);
+    auto* button = object->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(polygon);
+    Label(object->GetTransform(), name + " Label", text, {0, 4}, size, 52, 0x4A2410);
+    return button;
+}
+
+SceneObject* SafeArea(const std::string& name, Transform& parent) {
+    SceneObject* object = Filling(name, parent);
+    auto* safeArea = object->AddComponent<Kitwork::SafeArea::SafeAreaContainer>();
+    safeArea->m_hasLeftSafeArea = safeArea->m_hasRightSafeArea = safeArea->m_hasBottomSafeArea = safeArea->m_hasTopSafeArea = true;
+    safeArea->SetDirty();
+    return object;
+}
+
+// --- HUD ---------------------------------------------------------------------------------------------
+
+void BuildHud(Transform& canvas, GameInterface& out) {
+    Transform& area = SafeArea("HUD", canvas)->GetTransform();
+
+    // Top bar: level badge, convoy health slot, coins.
+    SceneObject* topBar = Element("Top Bar", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 120});
+    Transform& bar = topBar->GetTransform();
+
+    SceneObject* badge = Element("Level Badge", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 110});
+    HudPill(*badge);
+    auto* experience = badge->AddComponent<ExperienceDisplay>();
+    experience->SetLevelText(Label(badge->GetTransform(), "Level Text", "LVL 1", {0, 2}, {250, 100}, 60, kHudInk));
+    out.experienceDisplay = experience;
+
+    out.convoyHealthSlot = Element("Convoy Health Slot", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 110})
+                               ->GetComponent<Engine::InterfaceRect>();
+
+    SceneObject* coins = Element("Coins", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {290, 110});
+    HudPill(*coins);
+    auto* coin = Element("Coin Icon", coins->GetTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {82, 82})
+                     ->AddComponent<ProceduralPolygon>();
+    coin->SetBodySettings(BodySettings::Colored(Color::FromHex(0xF2C14E)));
+    coin->SetStrokeSettings(StrokeSettings::Colored(Color::FromHex(0xA66B12), 7, OutlinePosition::Inside));
+    Round(*coin, 1.0f, true);
+    auto* currency = coins->AddComponent<CurrencyDisplay>();
+    currency->SetCurrencyAmountText(
+        Label(coins->GetTransform(), "Coins Text", "0", {45, 2}, {190, 100}, 60, kHudInk, TextAnchor::MiddleCenter));
+    currency->AddTweenTransform(coins->GetTransform());
+    Engine::ShakeSettings punch;
+    punch.strength = {0.18f, 0.18f, 0.0f};
+    punch.duration = 0.3f;
+    punch.frequency = 8.0f;
+    currency->SetShakeSettings(punch);
+    out.currencyDisplay = currency;
+
+    out.convoyProgressSlot =
+        Element("Convoy Progress Slot", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-96, 44})->GetComponent<Engine::InterfaceRect>();
+
+    // The level-state banner: three panels that fold in turn.
+    SceneObject* banner = Element("Level State Banner", area, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -226}, {560, 96});
+    Transform& container = banner->GetTransform();
+    struct PanelLook {
+        const char* name;
+        const char* text;
+        std::uint32_t fill;
+    };
+    const PanelLook looks[] = {{"Clear", "ROAD CLEAR", 0x3E7B43}, {"Enemy", "RIDERS", 0xA33224}, {"Hazard", "TRAIN!", 0xD9822B}};
+    LevelStateInfoDisplay* panels[3] = {};
+    Engine::Text* countText = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* panelObject = Filling(std::string(looks[i].name) + " Panel", container);
+        auto* polygon = panelObject->AddComponent<ProceduralPolygon>();
+        polygon->SetBodySettings(BodySettings::Colored(Color::FromHex(looks[i].fill)));
+        polygon->SetStrokeSettings(StrokeSettings::Colored(Color(1, 1, 1, 0.6f), 5, OutlinePosition::Inside));
+        Round(*polygon, 1.0f, true);
+        const bool withCount = i == 1;
+        Label(panelObject->GetTransform(), std::string(looks[i].name) + " Text", looks[i].text, {withCount ? -50.0f : 0.0f, 2}, {420, 90},
+              kLabelText + 4, 0xFFFFFF);
+        if (withCount) {
+            auto* countBadge = Element("Enemy Count Badge", panelObject->GetTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {120, 72})
+                                   ->AddComponent<ProceduralPolygon>();
+            countBadge->SetBodySettings(BodySettings::Colored(Color(0, 0, 0, 0.35f)));
+            Round(*countBadge, 1.0f, true);
+            countText = Label(countBadge->GetTransform(), "Enemy Count Text", "0", {0, 2}, {120, 72}, kLabelText, 0xFFFFFF);
+        }
+        panels[i] = panelObject->AddComponent<LevelStateInfoDisplay>();
+    }
+    auto* levelState = banner->AddComponent<LevelStateDisplay>();
+    levelState->SetParts(panels[0], panels[1], panels[2], countText, &container);
+    out.levelStateDisplay = levelState;
+
+    out.skillBarSlot = Element("Skill Bar Slot", area, {0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-48, 260})->GetComponent<Engine::InterfaceRect>();
+}
+
+// --- Popups ------------------------------------------------------------------------------------------
+
+/// A popup's frame: a full-screen object (hidden until shown) with its group, a dim backdrop that takes
+/// the pointer, and a content panel inside the safe area; returns the content's transform.
+struct PopupFrame {
+    SceneObject* root;
+    Engine::InterfaceGroup* group;
+    Engine::InterfaceRect* content;
+};
+
+PopupFrame Frame(Transform& popups, const std::string& name, glm::vec2 panelSize, const std::string& title, const std::string& subtitle) {
+    SceneObject* root = Filling(name, popups);
+    root->SetActive(false);  // shown on request; its handlers run then
+    auto* group = root->AddComponent<Engine::InterfaceGroup>();
+    auto* dim = Filling("Dim", root->GetTransform())->AddComponent<ProceduralPolygon>();
+    LoadedStyles().dim->ApplyTo(*dim);
+    dim->SetStrokeSettings(StrokeSettings::WithoutStroke());
+    dim->SetRaycastTarget(true);  // the game under the popup takes no clicks
+    Transform& safe = SafeArea("Safe Area", root->GetTransform())->GetTransform();
+    SceneObject* content = Centered("Content", safe, {0, 0}, panelSize);
+    Panel(*content);
+    Transform& inside = content->GetTransform();
+    Label(inside, "Title", title, {0, panelSize.y / 2 - 95}, {panelSize.x - 60, 110}, kTitleText, kTitleInk);
+    if (!subtitle.empty()) Label(inside, "Subtitle", subtitle, {0, panelSize.y / 2 - 185}, {panelSize.x - 60, 60}, kLabelText, kInk);
+    return {root, group, content->GetComponent<Engine::InterfaceRect>()};
+}
+
+template <typename P>
+P* WithAnimations(const PopupFrame& frame, bool withHide) {
+    auto* popup = frame.root->AddComponent<P>();
+    auto* show = frame.root->AddComponent<Popups::LevelUpPopupShowAnimation>();
+    show->SetTargets(frame.group, frame.content);
+    popup->SetShowAnimation(show);
+    if (withHide) {
+        auto* hide = frame.root->AddComponent<Popups::LevelUpPopupHideAnimation>();
+        hide->SetTargets(frame.group, frame.content);
+        popup->SetHideAnimation(hide);
+    }
+    return popup;
+}
+
+Popups::PerkDisplay* PerkCard(Transform& parent, int index, glm::vec2 position) {
+    SceneObject* card = Centered("Perk Card " + std::to_string(index), parent, position, {880, 290});
+    auto* polygon = card->AddComponent<ProceduralPolygon>();
+    LoadedStyles().card->ApplyTo(*polygon);
+    LoadedStyles().cardRounding->ApplyTo(*polygon);
+    polygon->SetRaycastTarget(true);
+    auto* button = card->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(polygon);
+    Transform& inside = card->GetTransform();
+    auto* icon = Element("Icon", inside, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {170, 170})->AddComponent<ProceduralPolygon>();
+    auto* title = Label(inside, "Title", "", {115, 72}, {600, 70}, 54, kTitleInk, TextAnchor::MiddleLeft);
+    auto* description = Label(inside, "Description", "", {115, -38}, {600, 150}, kBodyText, kInk, TextAnchor::UpperLeft);
+    auto* display = card->AddComponent<Popups::PerkDisplay>();
+    display->SetParts(icon, title, description, button);
+    display->SetDescriptionLineLength(28);
+    return display;
+}
+
+void BuildPopups(Transform& canvas, GameInterface& out) {
+    SceneObject* popupsObject = Filling("Popups", canvas);
+    Transform& popups = popupsObject->GetTransform();
+
+    {
+        const PopupFrame frame = Frame(popups, "Level Up Popup", {960, 1300}, "LEVEL UP!", "Pick a perk for this run");
+        auto* popup = WithAnimations<Popups::LevelUpPopup>(frame, true);
+        Transform& inside = frame.content->GetTransform();
+        for (int i = 0; i < 3; ++i) popup->AddPerkDisplay(PerkCard(inside, i, {0, 190.0f - i * 320.0f}));
+        out.levelUpPopup = popup;
+    }
+    {
+        const PopupFrame frame = Frame(popups, "Win Popup", {900, 640}, "CONVOY ARRIVED", "The wagons made it to the finish");
+        auto* popup = WithAnimations<Popups::WinPopup>(frame, false);
+        Label(frame.content->GetTransform(), "Note", "Coins, level and perks ride along", {0, 30}, {820, 60}, kBodyText, kInk);
+        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "NEXT RUN", {0, -160}, {460, 130}));
+        out.winPopup = popup;
+    }
+    {
+        const PopupFrame frame = Frame(popups, "Lose Popup", {900, 640}, "CONVOY LOST", "The riders took the wagons");
+        auto* popup = WithAnimations<Popups::LosePopup>(frame, false);
+        Label(frame.content->GetTransform(), "Note", "A new run starts from scratch", {0, 30}, {820, 60}, kBodyText, kInk);
+        popup->SetRestartButton(TextButton(frame.content->GetTransform(), "Restart Button", "TRY AGAIN", {0, -160}, {460, 130}));
+        out.losePopup = popup;
+    }
+    {
+        const PopupFrame frame = Frame(popups, "Pause Popup", {900, 900}, "PAUSED", "");
+        auto* popup = WithAnimations<Popups::PausePopup>(frame, true);
+        Transform& inside = frame.content->GetTransform();
+        popup->SetButtons(TextButton(inside, "Resume Button", "RESUME", {0, 120}, {520, 130}),
+                          TextButton(inside, "Restart Button", "RESTART", {0, -50}, {520, 130}),
+                          TextButton(inside, "Quit Button", "QUIT", {0, -220}, {520, 130}));
+        out.pausePopup = popup;
+    }
+    out.popupManager = popupsObject->AddComponent<Popups::PopupManager>();
+    auto* pause = popupsObject->AddComponent<Popups::PauseController>();
+    pause->SetPausePopup(out.pausePopup);
+}
+
+// --- Off-screen indicators ---------------------------------------------------------------------------
+
+void BuildIndicatorTemplate(SceneObject& root) {
+    root.AddComponent<Engine::InterfaceRect>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+    auto* group = root.AddComponent<Engine::InterfaceGroup>();
+    group->SetBlocksRaycasts(false);
+    // The arrow points along the indicator's up axis; the badge sits in its round body.
+    auto* pointer = Centered("Pointer", root.GetTransform(), {0, 0}, {110, 110})->AddComponent<ProceduralPolygon>();
+    pointer->SetStrokeSettings(StrokeSettings::Colored(Color(1, 1, 1, 0.9f), 5, OutlinePosition::Inside));
+    pointer->SetCorners({
+        Corner::Create({0, 0}, {0.5f, 1.0f}, 6, false, Color::White()),
+        Corner::Create({0, 0}, {0.95f, 0.42f}, 40, false, Color::White()),
+        Corner::Create({0, 0}, {0.5f, 0.0f}, 40, false, Color::White()),
+        Corner::Create({0, 0}, {0.05f, 0.42f}, 40, false, Color::White()),
+    });
+    auto* icon = Centered("Icon", root.GetTransform(), {0, -8}, {52, 52})->AddComponent<ProceduralPolygon>();
+    icon->SetStrokeSettings(StrokeSettings::WithoutStroke());
+    root.AddComponent<OffscreenIndicators::OffscreenIndicatorDisplay>()->SetParts(group, pointer, icon);
+}
+
+void BuildIndicators(Transform& canvas, GameInterface& out) {
+    Transform& safe = SafeArea("Indicators Safe Area", canvas)->GetTransform();
+    SceneObject* area = Filling("Offscreen Indicators", safe);
+    auto* controller = area->AddComponent<OffscreenIndicators::OffscreenIndicatorController>();
+    controller->SetRectTransform(area->GetComponent<Engine::InterfaceRect>());
+    controller->SetDistance(-160.0f);  // keeps the 110-unit indicators clear of the screen's edges
+    controller->SetOffscreenIndicatorDisplayTemplate(Engine::ObjectTemplates::Find(OffscreenIndicatorTemplateName));
+    out.offscreenIndicatorController = controller;
+}
+
+}  // namespace
+
+void RegisterGameInterface() {
+    Styles& styles = LoadedStyles();
+    // Read all of them before keeping any, so a broken asset leaves the earlier set in place.
+    Styles loaded;
+    loaded.panel = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Panel");
+    loaded.button = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Button");
+    loaded.hudPill = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Hud Pill");
+    loaded.card = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Card");
+    loaded.pillRounding = StyleAssets::Load<RoundingStyle>("Styles/Pill Rounding");
+    loaded.cardRounding = StyleAssets::Load<RoundingStyle>("Styles/Card Rounding");
+    loaded.dim = StyleAssets::Load<BodyStyle>("Styles/Popup Dim Body");
+    styles = std::move(loaded);
+    Engine::ObjectTemplates::Register(OffscreenIndicatorTemplateName, BuildIndicatorTemplate);
+}
+
+GameInterface BuildGameInterface() {
+    if (!LoadedStyles().panel) RegisterGameInterface();  // a caller that skipped it still gets its art
+    GameInterface out;
+    SceneObject* canvasObject = SceneObject::Create("Interface");
+    // The rectangle first: inside a scene build the canvas's own set-up runs later, and changing its
+    // match relays out at once.
+    canvasObject->AddComponent<Engine::InterfaceRect>();
+    out.canvas = canvasObject->AddComponent<Engine::Canvas>();
+    out.canvas->SetMatchWidthOrHeight(0.0f);
+    Transform& canvas = canvasObject->GetTransform();
+    BuildHud(canvas, out);
+    BuildIndicators(canvas, out);
+    BuildPopups(canvas, out);
+    return out;
+}
+
+}  // namespace Orbelle::Dustwain::Gameplay::UI

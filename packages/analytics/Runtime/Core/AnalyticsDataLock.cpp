@@ -1,0 +1,83 @@
+#include "packages/analytics/Runtime/Core/AnalyticsDataLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace Kitwork::Analytics {
+namespace {
+
+struct HeldLock {
+    int fd = -1;
+    pid_t owner = 0;  // a forked child inherits the descriptor but not the lock's meaning
+    std::filesystem::path folder;
+};
+
+HeldLock& Held() {
+    static auto* held = new HeldLock();
+    return *held;
+}
+
+std::string ReadHolder(int fd) {
+    char buffer[32] = {};
+    const ssize_t length = ::pread(fd, buffer, sizeof buffer - 1, 0);
+    std::string text = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (char c : text)
+        if (c < '0' || c > '9') return {};
+    return text;
+}
+
+}  // namespace
+
+void AnalyticsDataLock::Release() {
+    HeldLock& held = Held();
+    // In a forked child the descriptor shares the parent's lock: closing it leaves that lock alone.
+    if (held.fd >= 0) ::close(held.fd);
+    held = HeldLock{};
+}
+
+bool AnalyticsDataLock::Acquire(const std::filesystem::path& dataFolder, std::string& problem) {
+    problem.clear();
+    HeldLock& held = Held();
+    if (held.fd >= 0 && held.owner == ::getpid() && held.folder == dataFolder) return true;
+    Release();
+
+    const std::filesystem::path folder = dataFolder / "analytics";
+    const std::filesystem::path file = folder / FILE_NAME;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = "cannot make the lock file '" + file.string() + "' (" + std::strerror(errno) + ")";
+        return true;
+    }
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        const std::string holder = ReadHolder(fd);
+        ::close(fd);
+        if (error != EWOULDBLOCK) {
+            problem = "cannot lock '" + file.string() + "' (" + std::strerror(error) + ")";
+            return true;
+        }
+        problem = "another process" + (holder.empty() ? std::string() : " (pid " + holder + ")") + " is using the data folder '" +
+                  dataFolder.string() + "'";
+        return false;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    held.fd = fd;
+    held.owner = ::getpid();
+    held.folder = dataFolder;
+    return true;
+}
+
+}  // namespace Kitwork::Analytics

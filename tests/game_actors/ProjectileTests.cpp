@@ -1,0 +1,217 @@
+// Projectiles: straight flight on scaled time, the hit test (kinds, shooter, dead entities, push,
+// damage), the shot and hit effects from the object pool, and the lifetime.
+#include "ActorsTestSupport.h"
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/Common/Behaviours/LimitedLifetime.h"
+#include "game/Gameplay/Projectiles/Projectile.h"
+#include "game/Gameplay/Vfx/PoolableParticleSystem.h"
+#include "game/Gameplay/Vfx/PoolableParticleSystemStopTrigger.h"
+
+namespace ActorsTests {
+namespace {
+
+using Orbelle::Dustwain::Gameplay::Projectiles::Projectile;
+using Orbelle::Dustwain::Gameplay::Vfx::PoolableParticleSystem;
+using Orbelle::Dustwain::Gameplay::Vfx::PoolableParticleSystemStopTrigger;
+using Pool = Kitwork::ObjectManager::ObjectPool;
+
+class ProjectileTest : public ActorsTest {
+protected:
+    void SetUp() override {
+        ActorsTest::SetUp();
+        shot = &RegisterEffect("ShotVfx");
+        hit = &RegisterEffect("HitVfx");
+        convoyHit = &RegisterEffect("ConvoyHitVfx");
+    }
+    /// A finite burst that hands itself back to the pool when it stops.
+    static Engine::ObjectTemplate& RegisterEffect(const std::string& name) {
+        return Engine::ObjectTemplates::Register(name, [](Engine::SceneObject& root) {
+            Engine::ParticleSettings settings;
+            settings.duration = 0.1f;
+            settings.rateOverTime = 0.0f;
+            settings.bursts = {{0.0f, 5}};
+            settings.startLifetime = {0.2f, 0.2f};
+            root.AddComponent<Engine::ParticleSystem>(settings);
+            root.AddComponent<PoolableParticleSystemStopTrigger>();
+            root.AddComponent<PoolableParticleSystem>();
+        });
+    }
+    Projectile& Fire(glm::vec2 at, glm::vec2 velocity, EntityType targets, Entities::Entity* source, std::int32_t damage = 10,
+                     Settings::KnockbackSettings knockback = Knockback(4.0f, 0.25f), float lifeTime = 2.0f) {
+        Projectile* projectile = nullptr;
+        {
+        Engine::World::Batch batch;  // wired before its creation handler shows the muzzle effect
+        Engine::SceneObject* object = Engine::SceneObject::Create("Projectile");
+        object->SetLayer(PhysicsLayers::Projectiles);
+        object->GetTransform().SetPosition(glm::vec3(at, 0.0f));
+        auto* body = object->AddComponent<Engine::Body2D>();
+        body->SetBodyType(Engine::BodyType2D::Kinematic);
+        auto* circle = object->AddComponent<Engine::CircleCollider2D>();
+        circle->SetRadius(0.15f);
+        circle->SetIsTrigger(true);
+        auto* lifetime = object->AddComponent<Orbelle::Common::Behaviours::LimitedLifetime>();
+        lifetime->lifeTime = lifeTime;
+        auto* trail = object->AddComponent<Engine::TrailRenderer>();
+        Engine::SceneObject* visible = Engine::SceneObject::Create("Body", &object->GetTransform());
+        projectile = object->AddComponent<Projectile>();
+        projectile->limitedLifetime = lifetime;
+        projectile->projectileBody = visible;
+        projectile->trailRenderer = trail;
+        projectile->projectileRigidbody2D = body;
+        projectile->shotVfxTemplate = shot;
+        projectile->defaultHitVfxTemplate = hit;
+        projectile->convoyHitVfxTemplate = convoyHit;
+        }
+        projectile->Initialize(velocity, damage, knockback, targets, source);
+        return *projectile;
+    }
+    static std::size_t InUse(const Engine::ObjectTemplate* t) { return Pool::InUseCount(t->GetInstanceID()); }
+    Engine::ObjectTemplate* shot = nullptr;
+    Engine::ObjectTemplate* hit = nullptr;
+    Engine::ObjectTemplate* convoyHit = nullptr;
+};
+
+TEST_F(ProjectileTest, FliesStraightAtConstantSpeedTurnedAlongItsVelocity) {
+    Projectile& projectile = Fire({0, 0}, {0, 6}, EntityType::Enemy, nullptr);
+    EXPECT_NEAR(projectile.GetTransform().Angle(), 90.0f, 1e-3f);
+    StepSeconds(1.0f);
+    EXPECT_NEAR(projectile.GetTransform().Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(projectile.GetTransform().Position().y, 6.0f, 0.11f);  // one fixed step of latency at most
+    Projectile& still = Fire({3, 3}, {0, 0}, EntityType::Enemy, nullptr);
+    EXPECT_NEAR(still.GetTransform().Angle(), 0.0f, 1e-4f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(glm::vec2(still.GetTransform().Position()), glm::vec2(3, 3));
+}
+
+TEST_F(ProjectileTest, HitDamagesPushesHidesTheBodyStopsTheTrailAndShowsTheDefaultEffect) {
+    BusJournal journal;
+    TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {0, 3}, 50);
+    Projectile& projectile = Fire({0, 0}, {0, 12}, EntityType::Enemy, nullptr, 15);
+    EXPECT_EQ(InUse(shot), 1u);
+    StepSeconds(0.5f);
+    EXPECT_EQ(enemy.Health()->CurrentHealth(), 35);
+    EXPECT_EQ(journal.Take(), std::vector<std::string>{"Number -15"});
+    EXPECT_FALSE(projectile.projectileBody->ActiveSelf());
+    EXPECT_FALSE(projectile.trailRenderer->Emitting());
+    EXPECT_EQ(InUse(hit) + Pool::IdleCount(hit->GetInstanceID()), 1u);
+    EXPECT_EQ(InUse(convoyHit) + Pool::IdleCount(convoyHit->GetInstanceID()), 0u);
+    // The projectile keeps flying, hidden, until its lifetime ends.
+    EXPECT_GT(projectile.GetTransform().Position().y, 3.0f);
+}
+
+TEST_F(ProjectileTest, PushFollowsTheFlightDirectionWithTheKnockbacksForce) {
+    TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {3, 0});
+    Fire({0, 0}, {10, 0}, EntityType::Enemy, nullptr, 1, Knockback(5.0f, 1.0f));
+    float seen = 0.0f;
+    for (int i = 0; i < 40 && seen == 0.0f; ++i) {
+        Step();
+        seen = enemy.EntityMovement()->KnockbackVelocity().x;
+    }
+    EXPECT_GT(seen, 4.5f);
+    EXPECT_LE(seen, 5.0f);
+    EXPECT_FLOAT_EQ(enemy.EntityMovement()->KnockbackVelocity().y, 0.0f);
+}
+
+TEST_F(ProjectileTest, PassesThroughWhatItMayNotHit) {
+    const struct {
+        const char* name;
+        EntityType targetKind;
+        bool isShooter;
+        bool isDead;
+    } cases[] = {
+        {"OwnShooter", EntityType::Enemy, true, false},
+        {"OtherKind", EntityType::Convoy, false, false},
+        {"DeadEnemy", EntityType::Enemy, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusJournal journal;
+        TestEntity& entity = MakeEntity("Entity", c.targetKind, {0, 2}, 50);
+        if (c.isDead) entity.Health()->Change(-50, nullptr);
+        journal.Take();
+        Projectile& projectile = Fire({0, 0}, {0, 10}, EntityType::Enemy, c.isShooter ? &entity : nullptr);
+        StepSeconds(0.5f);
+        EXPECT_EQ(entity.Health()->CurrentHealth(), c.isDead ? 0 : 50);
+        EXPECT_EQ(entity.EntityMovement()->KnockbackVelocity(), glm::vec2(0.0f));
+        EXPECT_TRUE(projectile.projectileBody->ActiveSelf());
+        EXPECT_TRUE(journal.Take().empty());
+        EXPECT_EQ(Pool::InUseCount(hit->GetInstanceID()) + Pool::IdleCount(hit->GetInstanceID()), 0u);
+        Engine::World::Instance().Shutdown();
+        Pool::Clear();
+    }
+}
+
+TEST_F(ProjectileTest, WithoutAValidKnockbackOrAMovementItDamagesWithoutPushing) {
+    const struct {
+        const char* name;
+        float force, duration;
+        bool withMovement;
+    } cases[] = {{"NoForce", 0.0f, 0.3f, true}, {"NoDuration", 3.0f, 0.0f, true}, {"NoMovement", 3.0f, 0.3f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {0, 2}, 50, 0.5f, c.withMovement);
+        Fire({0, 0}, {0, 10}, EntityType::Enemy, nullptr, 7, Knockback(c.force, c.duration));
+        StepSeconds(0.5f);
+        EXPECT_EQ(enemy.Health()->CurrentHealth(), 43);
+        if (c.withMovement) {
+            EXPECT_EQ(enemy.EntityMovement()->KnockbackVelocity(), glm::vec2(0.0f));
+        }
+        Engine::World::Instance().Shutdown();
+        Pool::Clear();
+    }
+}
+
+TEST_F(ProjectileTest, HittingTheConvoyShowsTheConvoyEffect) {
+    TestEntity& convoy = MakeEntity("Convoy", EntityType::Convoy, {0, 2}, 100, 0.8f, false);
+    Fire({0, 0}, {0, 10}, EntityType::Convoy, nullptr, 5);
+    StepSeconds(0.4f);
+    EXPECT_EQ(convoy.Health()->CurrentHealth(), 95);
+    EXPECT_EQ(Pool::InUseCount(convoyHit->GetInstanceID()) + Pool::IdleCount(convoyHit->GetInstanceID()), 1u);
+    EXPECT_EQ(Pool::InUseCount(hit->GetInstanceID()) + Pool::IdleCount(hit->GetInstanceID()), 0u);
+}
+
+TEST_F(ProjectileTest, ADetectorAreaNeverCountsAsAHit) {
+    // The enemy's wide detector belongs to its body; the projectile passes through the area only.
+    TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {0, 0}, 50);
+    MakeDetector(EntityType::Convoy | EntityType::Cowboy, 4.0f, &enemy.GetTransform());
+    Projectile& projectile = Fire({-3, 2.5f}, {6, 0}, EntityType::Enemy, nullptr, 10);
+    StepSeconds(1.0f);
+    EXPECT_GT(projectile.GetTransform().Position().x, 2.5f);
+    EXPECT_EQ(enemy.Health()->CurrentHealth(), 50);
+    EXPECT_TRUE(projectile.projectileBody->ActiveSelf());
+}
+
+TEST_F(ProjectileTest, EffectsGoBackToThePoolWhenTheirParticlesStop) {
+    Fire({0, 0}, {0, 0}, EntityType::Enemy, nullptr);
+    EXPECT_EQ(InUse(shot), 1u);
+    StepSeconds(0.5f);
+    EXPECT_EQ(InUse(shot), 0u);
+    EXPECT_EQ(Pool::IdleCount(shot->GetInstanceID()), 1u);
+    // The next shot reuses the parked effect and plays it again from the start.
+    Fire({1, 1}, {0, 0}, EntityType::Enemy, nullptr);
+    EXPECT_EQ(InUse(shot), 1u);
+    EXPECT_EQ(Pool::IdleCount(shot->GetInstanceID()), 0u);
+    StepSeconds(0.5f);
+    EXPECT_EQ(Pool::IdleCount(shot->GetInstanceID()), 1u);
+}
+
+TEST_F(ProjectileTest, LifetimeEndsInDestructionAndTimeScaleZeroStopsFlightAndLifetime) {
+    Projectile& projectile = Fire({0, 0}, {0, 5}, EntityType::Enemy, nullptr, 1, Knockback(0, 0), 1.0f);
+    Engine::Ref<Engine::SceneObject> object = &projectile.GetSceneObject();
+    StepSeconds(0.5f);
+    const float y = projectile.GetTransform().Position().y;
+    Engine::Time::SetTimeScale(0.0f);
+    StepSeconds(3.0f);
+    ASSERT_TRUE(object);
+    EXPECT_FLOAT_EQ(projectile.GetTransform().Position().y, y);
+    Engine::Time::SetTimeScale(1.0f);
+    StepSeconds(0.45f);
+    EXPECT_TRUE(object);
+    StepSeconds(0.1f);
+    EXPECT_FALSE(object);
+}
+
+}  // namespace
+}  // namespace ActorsTests

@@ -1,0 +1,141 @@
+// The actors' object templates as the game registers them: each wagon kind, the convoy with its
+// column, the projectiles the settings name, the pooled effects and the damage number.
+#include "ActorsTestSupport.h"
+
+#include <set>
+
+#include "engine/render/ParticleSystem.h"
+#include "game/Common/Behaviours/LimitedLifetime.h"
+#include "game/Common/ColorFlasher/MeshColorFlasher.h"
+#include "engine/render/SkeletonAnimation.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/TextRenderer.h"
+#include "game/Gameplay/DamageNumbers/DamageNumberDisplay.h"
+#include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Convoy/Wagon.h"
+#include "game/Gameplay/Projectiles/Projectile.h"
+#include "game/Gameplay/Templates/ActorTemplates.h"
+#include "game/Gameplay/Vfx/PoolableParticleSystem.h"
+
+namespace ActorsTests {
+namespace {
+
+namespace Convoy = Orbelle::Dustwain::Gameplay::Entities::Convoy;
+using Names = Orbelle::Dustwain::Gameplay::Templates::ActorTemplateNames;
+
+class TemplateTest : public ActorsTest {
+protected:
+    void SetUp() override {
+        ActorsTest::SetUp();
+        Orbelle::Dustwain::Gameplay::Templates::RegisterActorTemplates();
+    }
+    static const Engine::ObjectTemplate& Template(const char* name) {
+        const Engine::ObjectTemplate* found = Engine::ObjectTemplates::Find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+};
+
+TEST_F(TemplateTest, EachWagonKindHasItsTypeColliderDustAndArtOfItsOwn) {
+    const struct {
+        const char* name;
+        Convoy::WagonType type;
+    } kinds[] = {{Names::DustwainWagon, Convoy::WagonType::Dustwain},
+                 {Names::CarbineWagon, Convoy::WagonType::Carbine},
+                 {Names::GoodsWagon, Convoy::WagonType::Goods}};
+    std::set<const void*> loads;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Engine::SceneObject& object = Engine::Instantiate(Template(kind.name));
+        auto* wagon = object.GetComponent<Convoy::Wagon>();
+        ASSERT_NE(wagon, nullptr);
+        EXPECT_EQ(wagon->WagonType(), kind.type);
+        ASSERT_NE(wagon->WagonBoxCollider2D(), nullptr);
+        EXPECT_EQ(object.Layer(), PhysicsLayers::Entities);
+        EXPECT_NEAR(wagon->WagonBoxCollider2D()->Size().y, wagon->WagonSize(), 1e-5f);
+        ASSERT_NE(wagon->DustParticleSystem(), nullptr);
+        EXPECT_TRUE(wagon->DustParticleSystem()->Settings().looping);
+        EXPECT_NE(wagon->meshRendererColorFlasher.Get(), nullptr);
+        auto* skeleton = object.GetComponentInChildren<Engine::SkeletonAnimation>();
+        ASSERT_NE(skeleton, nullptr);
+        EXPECT_NE(skeleton->Data()->FindAnimation("Roll"), nullptr);
+        const int load = [&] {
+            for (std::size_t i = 0; i < skeleton->Data()->Slots().size(); ++i)
+                if (skeleton->Data()->Slots()[i].name == "load") return static_cast<int>(i);
+            return -1;
+        }();
+        ASSERT_GE(load, 0);
+        loads.insert(skeleton->Data()->Slots()[static_cast<std::size_t>(load)].attachment.get());
+    }
+    EXPECT_EQ(loads.size(), 3u) << "each kind carries a load of its own";
+}
+
+TEST_F(TemplateTest, TheConvoyTemplateRegistersItsColumnAndTakesItsSettings) {
+    Engine::Json document = ShippedSettings();
+    RegisterSettings(document);
+    Level::LevelController& level = MakeLevel();
+    Engine::SceneObject& object = Engine::Instantiate(Template(Names::Convoy));
+    auto* convoy = object.GetComponent<Convoy::ConvoyEntity>();
+    ASSERT_NE(convoy, nullptr);
+    EXPECT_EQ(level.ConvoyEntity(), convoy);
+    EXPECT_EQ(convoy->Health()->MaxHealth(), document["convoySettingsData"]["health"].get<int>());
+    ASSERT_NE(convoy->EntityDetector(), nullptr);
+    EXPECT_FLOAT_EQ(convoy->EntityDetector()->detectorCircleCollider2D->Radius(), document["convoySettingsData"]["attackRange"].get<float>());
+    EXPECT_EQ(convoy->EntityDetector()->GetSceneObject().Layer(), PhysicsLayers::Detectors);
+    ASSERT_EQ(convoy->wagons.size(), 2u);
+    EXPECT_EQ(convoy->wagons[0]->WagonType(), Convoy::WagonType::Dustwain);
+    EXPECT_NE(convoy->goodsWagonTemplate, nullptr);
+    EXPECT_NE(convoy->carbineWagonTemplate, nullptr);
+    Step();
+    EXPECT_FLOAT_EQ(convoy->wagons[1]->GetTransform().LocalPosition().y,
+                    -(convoy->wagons[0]->WagonSize() + convoy->wagons[1]->WagonSize()) * 0.5f - convoy->spaceBetweenWagons);
+    EXPECT_FALSE(convoy->wagons[0]->DustParticleSystem()->IsEmitting());
+    EXPECT_TRUE(convoy->wagons[1]->DustParticleSystem()->IsEmitting());
+}
+
+TEST_F(TemplateTest, EveryProjectileTheSettingsNameIsAProjectileOnItsLayerWithItsEffects) {
+    const auto& settings = RegisterSettings(ShippedSettings());
+    std::vector<const Settings::ProjectileSettingsData*> named = {
+        &settings.CowboySettingsData().ProjectileSettingsData(),
+        &settings.ConvoySettingsData().CarbineWagonSettingsData().ProjectileSettingsData()};
+    for (const auto& enemy : settings.EnemySettings().EnemySettingsDataCollection()) named.push_back(&enemy.ProjectileSettingsData());
+    for (const auto* projectileSettings : named) {
+        SCOPED_TRACE(projectileSettings->ProjectileTemplateName());
+        Engine::ObjectTemplate* projectileTemplate = projectileSettings->ProjectileTemplate();
+        ASSERT_NE(projectileTemplate, nullptr);
+        Engine::SceneObject& object = Engine::Instantiate(*projectileTemplate);
+        auto* projectile = object.GetComponent<Orbelle::Dustwain::Gameplay::Projectiles::Projectile>();
+        ASSERT_NE(projectile, nullptr);
+        EXPECT_EQ(object.Layer(), PhysicsLayers::Projectiles);
+        EXPECT_TRUE(object.GetComponent<Engine::CircleCollider2D>()->IsTrigger());
+        EXPECT_EQ(projectile->shotVfxTemplate, Engine::ObjectTemplates::Find(Names::ShotVfx));
+        EXPECT_EQ(projectile->convoyHitVfxTemplate, Engine::ObjectTemplates::Find(Names::ConvoyHitVfx));
+        EXPECT_NE(projectile->defaultHitVfxTemplate, projectile->convoyHitVfxTemplate);
+        EXPECT_NE(projectile->limitedLifetime.Get(), nullptr);
+    }
+}
+
+TEST_F(TemplateTest, EffectsAreFinitePooledSystemsThatComeBackByThemselves) {
+    for (const char* name : {Names::ShotVfx, Names::HitVfx, Names::ConvoyHitVfx}) {
+        SCOPED_TRACE(name);
+        const Engine::ObjectTemplate& effectTemplate = Template(name);
+        auto* effect = Kitwork::ObjectManager::ObjectPool::Get<Orbelle::Dustwain::Gameplay::Vfx::PoolableParticleSystem>(effectTemplate);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FALSE(effect->GetComponent<Engine::ParticleSystem>()->Settings().looping);
+        StepSeconds(1.5f);
+        EXPECT_EQ(Kitwork::ObjectManager::ObjectPool::InUseCount(effectTemplate.GetInstanceID()), 0u);
+        EXPECT_EQ(Kitwork::ObjectManager::ObjectPool::IdleCount(effectTemplate.GetInstanceID()), 1u);
+    }
+}
+
+TEST_F(TemplateTest, TheDamageNumberDrawsInTheWorldInterfaceLayer) {
+    Engine::SceneObject& object = Engine::Instantiate(Template(Names::DamageNumber));
+    auto* display = object.GetComponent<Orbelle::Dustwain::Gameplay::DamageNumbers::DamageNumberDisplay>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display->text.Get(), nullptr);
+    EXPECT_EQ(Engine::SortingLayer::IDToName(display->text->SortingLayerID()), "WorldUI");
+    EXPECT_NE(&display->visualsTransform->GetSceneObject(), &object);  // the child is animated, the root placed
+}
+
+}  // namespace
+}  // namespace ActorsTests

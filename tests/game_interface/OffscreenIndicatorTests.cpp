@@ -1,0 +1,162 @@
+// Off-screen indicators: one per registered target, shown while the target is out of view, pointing
+// at it from the camera rig along the border of the placement rectangle, with the convoy's or the
+// enemies' look; fades on scaled time.
+#include <cmath>
+
+#include "InterfaceTestSupport.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/InterfaceGroup.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
+
+namespace InterfaceTests {
+namespace {
+
+using Indicators::IndicatorPosition;
+using Indicators::OffscreenIndicatorDisplay;
+using Indicators::OffscreenTarget;
+
+TEST(IndicatorPosition, SitsOnTheBorderAlongTheDirection) {
+    struct Case {
+        const char* name;
+        glm::vec3 d;
+        glm::vec2 expected;
+    };
+    const glm::vec2 extents(490, 910);  // 1080 × 1920 grown by -100
+    const float diagonal = std::sqrt(0.5f);
+    for (const Case& c : {
+             Case{"straight above", {0, 1, 0}, {0, 910}},
+             Case{"straight left", {-1, 0, 0}, {-490, 0}},
+             Case{"below right, the side is crossed first", {diagonal, -diagonal, 0}, {490, -490}},
+             // A target 10 units away in the plane of a camera 10 units in front of it: d's planar
+             // part is 0.71 long, so the indicator sits at 0.71 of the way to the border.
+             Case{"camera in another plane", glm::normalize(glm::vec3(0, 10, 10)), {0, 910 * diagonal}},
+         }) {
+        const auto position = IndicatorPosition(c.d, extents);
+        ASSERT_TRUE(position) << c.name;
+        EXPECT_NEAR(position->x, c.expected.x, 0.05f) << c.name;
+        EXPECT_NEAR(position->y, c.expected.y, 0.05f) << c.name;
+    }
+    EXPECT_FALSE(IndicatorPosition({0, 0, 1}, extents)) << "straight ahead in depth: no crossing";
+    EXPECT_FALSE(IndicatorPosition({0, 1, 0}, {0, 0})) << "an empty rectangle has no border";
+}
+
+class IndicatorTest : public InterfaceTest {
+protected:
+    void SetUp() override {
+        InterfaceTest::SetUp();
+        StartInterface();
+        SceneObject_ = Engine::SceneObject::Create("Camera Rig");
+        SceneObject_->GetTransform().SetLocalPosition({0, 0, -10});
+        SceneObject_->AddComponent<Engine::Camera>()->SetOrthographicSize(5.0f);
+        ui.offscreenIndicatorController->SetCameraRig(&SceneObject_->GetTransform());
+    }
+    OffscreenTarget* MakeTarget(const std::string& name, glm::vec3 position, bool isConvoy) {
+        Engine::SceneObject* object = Engine::SceneObject::Create(name);
+        object->SetActive(false);  // the kind is set before the target registers
+        object->GetTransform().SetLocalPosition(position);
+        object->AddComponent<Engine::SpriteRenderer>()->SetSprite(Engine::Sprite::FromShape(Engine::ShapeKind::Ellipse, {1, 1}));
+        auto* target = object->AddComponent<OffscreenTarget>();
+        target->SetIsConvoy(isConvoy);
+        object->SetActive(true);
+        return target;
+    }
+    std::vector<OffscreenIndicatorDisplay*> Indicators() const {
+        std::vector<OffscreenIndicatorDisplay*> out;
+        ui.offscreenIndicatorController->GetSceneObject().GetComponentsInChildren<OffscreenIndicatorDisplay>(out, true);
+        return out;
+    }
+    static float Alpha(OffscreenIndicatorDisplay* display) { return display->GetComponent<Engine::InterfaceGroup>()->Alpha(); }
+    Engine::SceneObject* SceneObject_ = nullptr;
+};
+
+TEST_F(IndicatorTest, ThePlacementRectangleIsTheAreaGrownByTheDistance) {
+    ui.offscreenIndicatorController->SetDistance(-100);
+    ui.offscreenIndicatorController->Start();
+    EXPECT_EQ(ui.offscreenIndicatorController->Bounds().extents, glm::vec3(490, 910, 0));
+    EXPECT_EQ(ui.offscreenIndicatorController->Bounds().center, glm::vec3(0));
+}
+
+TEST_F(IndicatorTest, ATargetAboveTheViewGetsAnIndicatorAtTheTopPointingUp) {
+    OffscreenTarget* rider = MakeTarget("Rider", {0, 30, 0}, false);
+    Step(2);
+    ASSERT_EQ(Indicators().size(), 1u);
+    OffscreenIndicatorDisplay* indicator = Indicators()[0];
+    EXPECT_EQ(indicator->Target(), rider);
+    EXPECT_FALSE(indicator->HasConvoyLook());
+    EXPECT_TRUE(indicator->IsShown());
+    const glm::vec3 local = indicator->GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, 0.0f, 0.01f);
+    EXPECT_GT(local.y, 0.0f);
+    EXPECT_NEAR(local.y, ui.offscreenIndicatorController->Bounds().extents.y * glm::normalize(glm::vec2(30, 10)).x, 0.5f);
+    EXPECT_NEAR(indicator->GetTransform().LocalAngle(), 0.0f, 0.01f) << "pointing up";
+    StepSeconds(0.3f);
+    EXPECT_NEAR(Alpha(indicator), 1.0f, 1e-4f);
+}
+
+TEST_F(IndicatorTest, TheConvoyWearsItsOwnLook) {
+    MakeTarget("Convoy", {0, -30, 0}, true);
+    MakeTarget("Rider", {30, 0, 0}, false);
+    Step();
+    const auto indicators = Indicators();
+    ASSERT_EQ(indicators.size(), 2u);
+    EXPECT_TRUE(indicators[0]->HasConvoyLook());
+    EXPECT_FALSE(indicators[1]->HasConvoyLook());
+}
+
+TEST_F(IndicatorTest, ATargetInViewFadesItsIndicatorOutAndBackInWhenItLeaves) {
+    OffscreenTarget* rider = MakeTarget("Rider", {0, 30, 0}, false);
+    StepSeconds(0.5f);
+    OffscreenIndicatorDisplay* indicator = Indicators()[0];
+    rider->GetTransform().SetLocalPosition({0, 0, 0});  // into the view
+    Step(3);
+    EXPECT_FALSE(indicator->IsShown());
+    StepSeconds(0.3f);
+    EXPECT_NEAR(Alpha(indicator), 0.0f, 1e-4f);
+    rider->GetTransform().SetLocalPosition({-40, 0, 0});
+    StepSeconds(0.3f);
+    EXPECT_TRUE(indicator->IsShown());
+    EXPECT_NEAR(Alpha(indicator), 1.0f, 1e-4f);
+    EXPECT_LT(indicator->GetTransform().LocalPosition().x, 0.0f);
+}
+
+TEST_F(IndicatorTest, RegisteringTwiceMakesOneIndicatorAndReEnablingMakesAnother) {
+    OffscreenTarget* rider = MakeTarget("Rider", {0, 30, 0}, false);
+    ui.offscreenIndicatorController->Register(*rider);
+    Step();
+    EXPECT_EQ(Indicators().size(), 1u);
+
+    rider->SetEnabled(false);
+    StepSeconds(0.3f);
+    EXPECT_EQ(ui.offscreenIndicatorController->Targets().size(), 0u);
+    EXPECT_FALSE(Indicators()[0]->IsShown()) << "a disabled target's indicator hides";
+    rider->SetEnabled(true);
+    StepSeconds(0.3f);
+    ASSERT_EQ(Indicators().size(), 2u);
+    EXPECT_TRUE(Indicators()[0]->IsShown());
+    EXPECT_TRUE(Indicators()[1]->IsShown());
+}
+
+TEST_F(IndicatorTest, FadesStandStillWhileAPopupPausesTheGame) {
+    MakeTarget("Rider", {0, 30, 0}, false);
+    Step();
+    Request(PopupId::WinPopup);
+    StepSeconds(1.0f);
+    EXPECT_LT(Alpha(Indicators()[0]), 0.5f);
+    ui.winPopup->SetActive(false);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(Alpha(Indicators()[0]), 1.0f, 1e-4f);
+}
+
+TEST_F(IndicatorTest, TheControllerLeavesTheRegistryWhenDestroyed) {
+    EXPECT_EQ(ServiceLocator::Get<Indicators::OffscreenIndicatorController>(), ui.offscreenIndicatorController);
+    Engine::World::Instance().Destroy(&ui.offscreenIndicatorController->GetSceneObject());
+    Step();
+    EXPECT_EQ(ServiceLocator::Get<Indicators::OffscreenIndicatorController>(), nullptr);
+}
+
+}  // namespace
+}  // namespace InterfaceTests
