@@ -2,9 +2,7 @@
 // serializer. Only JsonError may come out of strict reading; a record that reads must write text that
 // reads back to the same text.
 //
-// Build from the project root with clang:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/fuzz_json_reader.cpp
-//           engine/json/Json.cpp -o fuzz_json_reader
+// Built and run with the other fuzz targets by tools/fuzz (fuzz/CMakeLists.txt).
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include "engine/core/Frame.h"
@@ -78,6 +79,14 @@ bool IsBusy(int rc) {
 bool IsUnreadable(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// SQLite also answers "out of memory" when a damaged file claims a record larger than it will ever
+// allocate. Memory that is really exhausted refuses a small block too; then the file is left alone.
+bool MemoryIsAvailable() {
+    void* block = sqlite3_malloc64(1 << 20);
+    sqlite3_free(block);
+    return block != nullptr;
 }
 
 enum class OpenResult { Ok, Unreadable, Failed };
@@ -298,13 +307,25 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
 }
 
 Attempt PreferenceStore::Impl::CheckReadable() {
-    // quick_check reads every page of every table and index: it finds garbage, truncation and damage.
+    // The SQL here is fixed and valid, so a plain SQL error comes from the file's own contents (a schema
+    // format this SQLite does not support, a schema it cannot parse): such a file cannot be read as a
+    // store either, nor one whose reading runs out of memory while memory is there. Busy, locked,
+    // permission and I/O errors keep their own codes and leave the file alone.
+    const auto contentFailure = [this](int rc) {
+        Attempt attempt = Failure(rc);
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_ERROR || (primary == SQLITE_NOMEM && MemoryIsAvailable())) attempt.result = OpenResult::Unreadable;
+        return attempt;
+    };
+    // integrity_check reads every page of every table and index: it finds garbage, truncation and damage,
+    // and (unlike quick_check) an index that disagrees with its table, which would make every later
+    // save fail. A preference file is small, so the full check costs little.
     {
         Statement check;
-        int rc = check.Prepare(db.handle, "PRAGMA quick_check");
-        if (rc != SQLITE_OK) return Failure(rc);
+        int rc = check.Prepare(db.handle, "PRAGMA integrity_check(1)");
+        if (rc != SQLITE_OK) return contentFailure(rc);
         rc = sqlite3_step(check.Get());
-        if (rc != SQLITE_ROW) return Failure(rc);
+        if (rc != SQLITE_ROW) return contentFailure(rc);
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
         if (!verdict || std::strcmp(verdict, "ok") != 0)
             return {OpenResult::Unreadable, std::string("damaged database: ") + (verdict ? verdict : "no verdict")};
@@ -312,7 +333,7 @@ Attempt PreferenceStore::Impl::CheckReadable() {
     // An existing `prefs` table must have our columns, with `key` as the primary key.
     Statement columns;
     int rc = columns.Prepare(db.handle, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
-    if (rc != SQLITE_OK) return Failure(rc);
+    if (rc != SQLITE_OK) return contentFailure(rc);
     std::vector<std::string> names;
     bool keyIsPrimary = false;
     while ((rc = sqlite3_step(columns.Get())) == SQLITE_ROW) {
@@ -320,7 +341,11 @@ Attempt PreferenceStore::Impl::CheckReadable() {
         names.emplace_back(name ? name : "");
         if (names.back() == "key" && sqlite3_column_int(columns.Get(), 1) == 1) keyIsPrimary = true;
     }
-    if (rc != SQLITE_DONE) return Failure(rc);
+    if (rc != SQLITE_DONE) return contentFailure(rc);
+    // A header that forbids writing (a write version above this SQLite's, or damage there) opens the file
+    // read-only although the system lets us write it: no save could ever land in it.
+    if (sqlite3_db_readonly(db.handle, "main") == 1 && access(file.c_str(), W_OK) == 0)
+        return {OpenResult::Unreadable, "its header allows this SQLite only to read it"};
     if (names.empty()) return {};
     if (names != std::vector<std::string>{"key", "kind", "value"} || !keyIsPrimary) {
         std::string found;

@@ -15,8 +15,9 @@
 //   at the end of each later frame (without waiting) until it gets through. Any other failure inside
 //   the save's transaction (a full disk, a constraint) rolls the whole save back; the changes stay
 //   pending for the next Save().
-// - A file that cannot be read as this store's database (not a database, corrupt, truncated, a `prefs`
-//   table of another shape) is reported through the engine log, renamed to
+// - A file that cannot be read as this store's database (not a database, corrupt, truncated, a schema
+//   format or schema this SQLite cannot read, a header that lets it only read, a `prefs` table of
+//   another shape) is reported through the engine log, renamed to
 //   prefs.sqlite3.corrupt-<UTC time>[-N] (never deleted, never overwritten; its -wal/-shm/-journal files
 //   go with it), and the store starts empty on a fresh file. A file that cannot be opened for other
 //   reasons (no permission, locked, no folder) is left alone; the store then lives in memory only

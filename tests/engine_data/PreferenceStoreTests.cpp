@@ -3,11 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/engine_data/TempFolder.h"
 
@@ -271,6 +274,123 @@ TEST_F(PreferenceStoreTest, KillDuringSavesLeavesWholeSavesOnly) {
                 << "batch " << batch << " key " << i << " with lastBatch " << last;
 }
 
+// Stored events in the shape the analytics queue keeps them: a rolling list of the latest records.
+struct StoredEvent {
+    std::string eventName;
+    std::vector<std::string> m_eventDataKeys;
+    std::vector<std::string> m_eventDataValues;
+    std::int32_t endPoint = 0;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("eventName", eventName);
+        v("m_eventDataKeys", m_eventDataKeys);
+        v("m_eventDataValues", m_eventDataValues);
+        v("endPoint", endPoint);
+    }
+};
+struct StoredQueue {
+    std::vector<StoredEvent> m_data;
+    template <class V>
+    void VisitMembers(V& v) {
+        v("m_data", m_data);
+    }
+};
+
+// What save number `n` writes: a text under its own key (some long enough to span pages), the same
+// number as an integer and a float, and the queue of the latest events. Every save also deletes the
+// text of an older save, so the file sees deletes as well as writes.
+constexpr int kQueueLength = 20;
+constexpr int kKeptTexts = 30;
+std::string TextKey(int n) { return "text-" + std::to_string(n); }
+std::string TextOf(int n) { return "save " + std::to_string(n) + " " + std::string(n % 7 == 0 ? 5000 : 40, static_cast<char>('a' + n % 26)); }
+StoredEvent EventOf(int n) {
+    return {"event-" + std::to_string(n), {"seq", "name"}, {std::to_string(n), "{\"json\": [\"" + std::to_string(n) + "\"]}"}, n % 4};
+}
+
+// A child that continues the numbered saves from what the store holds, reporting each number on
+// `acks` once its Save() has returned true; it runs until killed.
+[[noreturn]] void RunNumberedSaves(const fs::path& folder, int acks) {
+    PreferenceStore store = PreferenceStore::Open(folder);
+    if (!store.IsPersistent() || !store.LastProblem().empty()) _exit(3);
+    StoredQueue queue;
+    if (store.HasKey("queue") && !Engine::FromJsonText(store.GetString("queue"), queue)) _exit(4);
+    for (int n = store.GetInt("last") + 1;; ++n) {
+        store.SetString(TextKey(n), TextOf(n));
+        store.DeleteKey(TextKey(n - kKeptTexts));
+        queue.m_data.push_back(EventOf(n));
+        if (queue.m_data.size() > kQueueLength) queue.m_data.erase(queue.m_data.begin());
+        store.SetString("queue", Engine::ToJsonText(queue));
+        store.SetFloat("lastAsFloat", static_cast<float>(n));
+        store.SetInt("last", n);
+        if (!store.Save()) _exit(5);
+        if (write(acks, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(6);
+    }
+}
+
+// Kills the writing child at random moments (while it opens the store, between saves, inside a
+// save), many times over, reopening the store after each death: it opens without a problem, and
+// holds every save whose Save() had returned, whole and in order, and nothing of a later one.
+TEST_F(PreferenceStoreTest, RandomKillsLoseNoReturnedSave) {
+    constexpr int kKills = 40;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("kill timing seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
+    int acknowledged = 0;  // the highest save number the children reported as returned
+    for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        int acks[2];
+        ASSERT_EQ(pipe(acks), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(acks[0]);
+            RunNumberedSaves(folder.Path(), acks[1]);
+        }
+        close(acks[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped on its own: " << status;
+        int number = 0;
+        while (read(acks[0], &number, sizeof number) == static_cast<ssize_t>(sizeof number)) {
+            ASSERT_EQ(number, acknowledged + 1) << "saves were reported out of order";
+            acknowledged = number;
+        }
+        close(acks[0]);
+
+        PreferenceStore store = PreferenceStore::Open(folder.Path());
+        ASSERT_EQ(store.LastProblem(), "");
+        ASSERT_TRUE(store.IsPersistent());
+        ASSERT_TRUE(SetAsideFiles().empty()) << "the store was set aside as damaged";
+        // A save may have committed just before the kill, before it was reported.
+        const int last = store.GetInt("last");
+        ASSERT_TRUE(last == acknowledged || last == acknowledged + 1) << "last " << last << ", reported " << acknowledged;
+        acknowledged = last;
+        if (last == 0) continue;
+        EXPECT_EQ(store.GetFloat("lastAsFloat"), static_cast<float>(last));
+        for (int n = std::max(1, last - kKeptTexts - 2); n <= last + 1; ++n) {
+            const bool kept = n <= last && n > last - kKeptTexts;
+            EXPECT_EQ(store.HasKey(TextKey(n)), kept) << "save " << n << " of " << last;
+            if (kept) {
+                EXPECT_EQ(store.GetString(TextKey(n)), TextOf(n)) << "save " << n;
+            }
+        }
+        StoredQueue queue;
+        ASSERT_TRUE(Engine::FromJsonText(store.GetString("queue"), queue)) << store.GetString("queue").substr(0, 200);
+        ASSERT_EQ(queue.m_data.size(), static_cast<std::size_t>(std::min(last, kQueueLength)));
+        const int first = last - static_cast<int>(queue.m_data.size()) + 1;
+        for (std::size_t i = 0; i < queue.m_data.size(); ++i) {
+            const StoredEvent expected = EventOf(first + static_cast<int>(i));
+            EXPECT_EQ(queue.m_data[i].eventName, expected.eventName) << "queue position " << i;
+            EXPECT_EQ(queue.m_data[i].m_eventDataValues, expected.m_eventDataValues) << "queue position " << i;
+            EXPECT_EQ(queue.m_data[i].endPoint, expected.endPoint) << "queue position " << i;
+        }
+    }
+    EXPECT_GT(acknowledged, 0) << "no child ever got a save through";
+}
+
 TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
     // A real store with enough data to span many pages, to be damaged below.
     {
@@ -282,6 +402,19 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
     ASSERT_GT(good.size(), 40000u);
     std::string garbage(8192, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 2654435761u) >> 13);
+    // The header's schema format number (bytes 44 to 47, big-endian) set to one SQLite does not know:
+    // it answers with a plain SQL error, "unsupported file format".
+    std::string unknownSchemaFormat = good;
+    unknownSchemaFormat.replace(44, 4, std::string("\0\0\0\xff", 4));
+    // The header's write version (byte 18) above the 2 this SQLite writes: it may only read the file.
+    std::string readOnlyVersion = good;
+    readOnlyVersion[18] = 3;
+    // One key changed in its table row but not in the key's index: every page reads, yet every later
+    // save would fail on the mismatch.
+    std::string indexMismatch = good;
+    const std::size_t row = indexMismatch.find("key150" + std::string(200, static_cast<char>('a' + 150 % 26)));
+    ASSERT_NE(row, std::string::npos);
+    indexMismatch[row + 2] = 'z';
 
     struct Case {
         const char* name;
@@ -294,6 +427,12 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         {"truncated by one page", good.substr(0, good.size() - 4096)},
         {"truncated inside the header", good.substr(0, 60)},
         {"header kept, pages overwritten", good.substr(0, 4096) + garbage + good.substr(4096 + garbage.size())},
+        {"schema format this SQLite does not support", unknownSchemaFormat},
+        {"a table row that disagrees with its index", indexMismatch},
+        {"a write version this SQLite may only read", readOnlyVersion},
+        // Found by fuzzing: a schema whose record claims a size SQLite refuses to allocate; SQLite
+        // answers "out of memory".
+        {"a schema record too large to read", DataTests::ReadBytes(fs::path(DUSTWAIN_SOURCE_DIR) / "tests/engine_data/PreferenceFiles/schema-record-too-large.sqlite3")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
