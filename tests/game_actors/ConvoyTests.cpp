@@ -1,6 +1,7 @@
 // The convoy: idle then moving with its acceleration and skill multipliers, the column layout and
 // sway, the win (paid once) and the loss, progress, where enemies ride, wagons added by perks, dust
 // behind the tail only, the wagons' hit flash and the animation rate.
+#include "game/Gameplay/Popups/BestResult.h"
 #include "ConvoyTestSupport.h"
 
 #include <map>
@@ -128,6 +129,12 @@ TEST_F(ConvoyTest, FinishPaysTheRewardWithGoodsWagonsOnceAndTheConvoyCanNoLonger
     EXPECT_FALSE(convoy.IsDead());
     EXPECT_EQ(journal.Take(), std::vector<std::string>{"Number -1000"});
     EXPECT_FLOAT_EQ(convoy.GetProgress(), 1.0f);
+    // The run is the best so far: the whole road, and a fastest win of about the seconds it took.
+    const Orbelle::Dustwain::Gameplay::Popups::BestResult best = Orbelle::Dustwain::Gameplay::Popups::BestResults::Load();
+    EXPECT_FLOAT_EQ(best.furthestProgress, 1.0f);
+    EXPECT_EQ(best.wins, 1);
+    EXPECT_GT(best.fastestWinSeconds, 0.5f);
+    EXPECT_LT(best.fastestWinSeconds, 2.5f);
 }
 
 TEST_F(ConvoyTest, DeathAsksForTheLosePopupOnce) {
@@ -141,6 +148,9 @@ TEST_F(ConvoyTest, DeathAsksForTheLosePopupOnce) {
     convoy.Health()->Change(-20, nullptr);
     EXPECT_TRUE(convoy.IsDead());
     EXPECT_EQ(journal.Take(), std::vector<std::string>{"Popup LosePopup"});
+    const Orbelle::Dustwain::Gameplay::Popups::BestResult best = Orbelle::Dustwain::Gameplay::Popups::BestResults::Load();
+    EXPECT_EQ(best.runs, 1);
+    EXPECT_EQ(best.wins, 0);
 }
 
 TEST_F(ConvoyTest, ZeroHealthInTheSettingsLeavesTheConvoyUnkillable) {

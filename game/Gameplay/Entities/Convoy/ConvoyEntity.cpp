@@ -21,6 +21,8 @@
 #include "game/Gameplay/Skills/SkillActiveStateChangedEvent.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/PopupRequestEvent.h"
+#include "game/Gameplay/Popups/BestResult.h"
+#include "engine/core/Time.h"
 #include "game/Services/Perks/PerkAppliedEvent.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
@@ -68,7 +70,10 @@ void ConvoyEntity::Start() {
         if (auto* wagon = handle.Get()) wagon->Initialize(this);
     LayOutWagons();
     KeepDustBehindTailOnly();
+    _runStartSeconds = Engine::Time::TimeSinceStart();
 }
+
+float ConvoyEntity::RunSeconds() const { return static_cast<float>(Engine::Time::TimeSinceStart() - _runStartSeconds); }
 
 void ConvoyEntity::Update() {
     _stateMachine.Update();
@@ -77,6 +82,8 @@ void ConvoyEntity::Update() {
         SetEnabled(false);
         if (auto* currency = Common::ServiceLocator::Get<Services::Currency::CurrencyService>())
             currency->ChangeCurrencyAmount(Services::Currency::Currency::Coins, GetCoinsReward());
+        // The best result is kept before the popup that shows it is asked for.
+        Popups::BestResults::RecordRun(true, 1.0f, RunSeconds());
         Relaywork::EventManager::Instance().Raise(Services::Experience::PopupRequestEvent(Popups::PopupId::WinPopup));
     }
 }
@@ -198,6 +205,7 @@ void ConvoyEntity::KeepDustBehindTailOnly() {
 
 void ConvoyEntity::ProcessDeath() {
     Entity::ProcessDeath();
+    Popups::BestResults::RecordRun(false, GetProgress(), RunSeconds());
     Relaywork::EventManager::Instance().Raise(Services::Experience::PopupRequestEvent(Popups::PopupId::LosePopup));
 }
 

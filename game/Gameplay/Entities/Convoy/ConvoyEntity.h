@@ -80,6 +80,8 @@ public:
     float MaxSpeed() const;
     /// How far from the start to the finish, in [0, 1].
     float GetProgress() const;
+    /// Game seconds since the convoy started (scaled time: pauses do not count).
+    float RunSeconds() const;
     /// The point an enemy at `enemyPosition` rides towards: beside the lead wagon, on its side.
     glm::vec2 GetEnemyTargetPosition(glm::vec2 enemyPosition) const;
     /// True when any wagon is a carbine wagon.
@@ -116,6 +118,7 @@ private:
     bool _isAccelerateActive = false;
     float _startPosition = 0.0f;
     float _moveTime = 0.0f;
+    double _runStartSeconds = 0.0;  // scaled time at Start
 };
 
 }  // namespace Orbelle::Dustwain::Gameplay::Entities::Convoy
