@@ -201,10 +201,10 @@ Options:
   --headless            run without a window (fixed frame time of 1/60 s; 600 frames unless told)
   --frames N            stop after N frames
   --seconds S           stop after S seconds of frame time (1/60 s per frame when headless)
-  --autoplay            play through simulated input only (comes with the level; accepted, no effect yet)
+  --autoplay            play through simulated input only; headless, the run ends at its end popup
   --seed N              seed the random source; the same seed gives the same run
   --screenshot FILE.png write the last frame as PNG (a .png name, checked before the run)
-  --summary FILE.json   write the run's facts as JSON (comes with the level; accepted, no effect yet)
+  --summary FILE.json   write the run's facts as JSON at the end
   --data-dir DIR        keep stored data in DIR (default: $XDG_DATA_HOME/dustwain)
   --content-dir DIR     read settings and levels from DIR (default: the content/ folder beside the
                         program, then share/dustwain/content of the installation, then the source
