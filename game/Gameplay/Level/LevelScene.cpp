@@ -168,15 +168,41 @@ ActivateObjectsLevelAction* BuildTrigger(const std::string& name, float y) {
     return action;
 }
 
+/// Marks `actor` for an off-screen indicator, on the object of its first shown sprite (a target follows
+/// the visibility of the renderer beside it); returns the target.
+OffscreenIndicators::OffscreenTarget* AddOffscreenTarget(SceneObject& actor, bool isConvoy) {
+    // The actor itself may be asleep (inactive) until its trigger; parts hidden inside it (a grave, a
+    // second horse) are skipped.
+    std::vector<Engine::SpriteRenderer*> renderers;
+    actor.GetComponentsInChildren<Engine::SpriteRenderer>(renderers, true);
+    SceneObject* carrier = &actor;
+    for (Engine::SpriteRenderer* renderer : renderers) {
+        bool shown = renderer->IsEnabled();
+        for (Engine::Transform* at = &renderer->GetTransform(); shown && at && at != &actor.GetTransform(); at = at->Parent())
+            shown = at->GetSceneObject().ActiveSelf();
+        if (shown) {
+            carrier = &renderer->GetSceneObject();
+            break;
+        }
+    }
+    auto* target = carrier->GetComponent<OffscreenIndicators::OffscreenTarget>();
+    if (!target) target = carrier->AddComponent<OffscreenIndicators::OffscreenTarget>();
+    target->SetIsConvoy(isConvoy);
+    return target;
+}
+
 /// A small health bar floating over `actor`, on a world-space canvas that follows it.
 void AttachHealthBar(SceneObject& actor, HealthSystem::Health* health, float height) {
     if (!health) return;
     SceneObject* canvasObject = SceneObject::Create("Health Bar", &actor.GetTransform());
+    auto* rect = canvasObject->AddComponent<Engine::InterfaceRect>();
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    // Switching to world space resets the placement, so the bar is placed after it.
+    canvas->SetRenderMode(Engine::Canvas::RenderMode::WorldSpace);
     canvasObject->GetTransform().SetLocalPosition({0, height, 0});
     canvasObject->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
-    canvasObject->AddComponent<Engine::InterfaceRect>()->SetSizeDelta({120, 18});
-    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
-    canvas->SetRenderMode(Engine::Canvas::RenderMode::WorldSpace);
+    // A world-space canvas's rectangle is its own: 120 x 18 interface units, 1.2 x 0.18 world units.
+    rect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 18});
     auto* group = canvasObject->AddComponent<Engine::InterfaceGroup>();
     using namespace Kitwork::ProceduralPolygons;
     auto element = [&](const char* name, glm::vec2 inset, Color color) {
@@ -310,6 +336,8 @@ void BuildLevel(const LevelDescription& description) {
     auto* numbers = levelObject->AddComponent<DamageNumbers::DamageNumberController>();
     numbers->damageNumberDisplayTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::DamageNumber);
     auto* record = levelObject->AddComponent<LevelRunRecord>();
+    // The interface next: the off-screen targets of the actors below register with its controller.
+    UI::GameInterface interface = UI::BuildGameInterface();
 
     SceneObject* rig = SceneObject::Create("Camera Rig");
     rig->GetTransform().SetPosition({0, 0, -10});
@@ -337,8 +365,9 @@ void BuildLevel(const LevelDescription& description) {
                 record->Watch(*entity);
                 record->enemies.emplace_back(entity);
                 AttachHealthBar(enemy, entity->Health(), 1.1f);
+                // The enemy switches its indicator off when it dies.
+                entity->offscreenTarget = AddOffscreenTarget(enemy, false);
             }
-            if (!enemy.GetComponent<OffscreenIndicators::OffscreenTarget>()) enemy.AddComponent<OffscreenIndicators::OffscreenTarget>();
         }
     }
     for (const TrainDescription& train : description.trains) BuildTrain(train);
@@ -377,11 +406,9 @@ void BuildLevel(const LevelDescription& description) {
                 convoy->wagons.emplace_back(wagon.GetComponent<Entities::Convoy::Wagon>());
             }
         }
-        if (!convoyObject.GetComponent<OffscreenIndicators::OffscreenTarget>())
-            convoyObject.AddComponent<OffscreenIndicators::OffscreenTarget>()->SetIsConvoy(true);
+        if (!convoy->wagons.empty() && convoy->wagons.front().Get()) AddOffscreenTarget(convoy->wagons.front()->GetSceneObject(), true);
     }
 
-    UI::GameInterface interface = UI::BuildGameInterface();
     interface.offscreenIndicatorController->SetCameraRig(&rig->GetTransform());
     interface.levelStateDisplay->Bind(*level, level->EnemyCount(), level->IsHazardActive());
     interface.levelUpPopup->SetHasCarbineWagon([] {
