@@ -22,6 +22,8 @@
 #include "game/Gameplay/Level/LevelScene.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
+#include "game/Services/Perks/PerkId.h"
+#include "game/Services/Settings/PerkSettings.h"
 
 namespace Dustwain::App {
 namespace {
@@ -40,6 +42,8 @@ constexpr float HoldOffDistance = 3.0f;
 constexpr int CarryBeforeDelivery = 2;
 /// Seconds a popup is left open before a card is clicked (its show animation).
 constexpr float CardClickDelay = 0.8f;
+/// How often the player takes the card it values most rather than one at random.
+constexpr float BestCardChance = 0.6f;
 
 struct AutoplayState {
     int systemId = -1;
@@ -81,6 +85,22 @@ void Tap(Key key) {
     Input::Enqueue(InputEvent::KeyReleased(key));
 }
 
+/// How much the player wants a perk.
+int PerkValue(Orbelle::Dustwain::Services::Perks::PerkId perk) {
+    using Orbelle::Dustwain::Services::Perks::PerkId;
+    switch (perk) {
+        case PerkId::CowboyProjectiles: return 7;
+        case PerkId::CowboyDamage: return 6;
+        case PerkId::CarbineWagon: return 5;
+        case PerkId::UpgradeCarbineWagon: return 4;
+        case PerkId::CowboyAttackRange: return 3;
+        case PerkId::CowboySpeed: return 2;
+        case PerkId::GoodsWagon: return 1;
+        case PerkId::None: return 0;
+    }
+    return 0;
+}
+
 /// Clicks one of the visible perk cards; true when a click was queued.
 bool ClickPerkCard(Orbelle::Dustwain::Gameplay::Popups::LevelUpPopup& popup) {
     std::vector<Engine::InterfaceRect*> cards;
@@ -90,7 +110,18 @@ bool ClickPerkCard(Orbelle::Dustwain::Gameplay::Popups::LevelUpPopup& popup) {
         if (auto* rect = card->GetComponent<Engine::InterfaceRect>()) cards.push_back(rect);
     }
     if (cards.empty()) return false;
-    Engine::InterfaceRect* chosen = cards[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(cards.size())))];
+    // Mostly the card it values most (firepower first, coins last), sometimes one at random.
+    std::size_t pick = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(cards.size())));
+    if (Engine::Random::Value() < BestCardChance) {
+        int bestValue = -1;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const auto* display = cards[i]->GetComponent<Orbelle::Dustwain::Gameplay::Popups::PerkDisplay>();
+            const auto* perk = display ? display->PerkSettingsData() : nullptr;
+            const int value = perk ? PerkValue(perk->PerkId()) : 0;
+            if (value > bestValue) bestValue = value, pick = i;
+        }
+    }
+    Engine::InterfaceRect* chosen = cards[pick];
     glm::vec3 corners[4];
     chosen->GetWorldCorners(corners);
     // An overlay canvas's world space is screen pixels from the bottom left, as mouse positions are.

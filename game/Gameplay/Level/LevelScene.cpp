@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -168,15 +169,15 @@ ActivateObjectsLevelAction* BuildTrigger(const std::string& name, float y) {
     return action;
 }
 
-/// Marks `actor` for an off-screen indicator, on the object of its first shown sprite (a target follows
+/// Marks `actor` for an off-screen indicator, on the object of its first shown renderer (a target follows
 /// the visibility of the renderer beside it); returns the target.
 OffscreenIndicators::OffscreenTarget* AddOffscreenTarget(SceneObject& actor, bool isConvoy) {
     // The actor itself may be asleep (inactive) until its trigger; parts hidden inside it (a grave, a
     // second horse) are skipped.
-    std::vector<Engine::SpriteRenderer*> renderers;
-    actor.GetComponentsInChildren<Engine::SpriteRenderer>(renderers, true);
+    std::vector<Engine::Renderer*> renderers;
+    actor.GetComponentsInChildren<Engine::Renderer>(renderers, true);
     SceneObject* carrier = &actor;
-    for (Engine::SpriteRenderer* renderer : renderers) {
+    for (Engine::Renderer* renderer : renderers) {
         bool shown = renderer->IsEnabled();
         for (Engine::Transform* at = &renderer->GetTransform(); shown && at && at != &actor.GetTransform(); at = at->Parent())
             shown = at->GetSceneObject().ActiveSelf();
