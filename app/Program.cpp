@@ -30,7 +30,6 @@
 #include "engine/render/Graphics.h"
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/ServiceLocator.h"
-#include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Level/LevelScene.h"
 #include "game/GameContent.h"
 #include "game/Services/Analytics/AnalyticsService.h"
@@ -88,6 +87,8 @@ int RunProgram(const std::vector<std::string>& args) {
         if (options.frames && *options.frames == 0) return Fail("option --screenshot needs at least one frame, not --frames 0");
         if (!CheckScreenshotFile(options.screenshotPath, error)) return Fail(error);
     }
+
+    if (!options.summaryPath.empty() && !CheckSummaryFile(options.summaryPath, error)) return Fail(error);
 
     if (!options.logLevel.empty()) {
         Engine::LogLevel level;
@@ -162,7 +163,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
     // Escape belongs to the level's pause panel (its controller reads the key) while a level runs;
     // elsewhere it quits.
-    SetPauseRequestHandler([] { return Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelController>() != nullptr; });
+    SetPauseRequestHandler([] { return Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>() != nullptr; });
     if (options.autoplay) StartAutoplay();
 
     RunLimits limits;

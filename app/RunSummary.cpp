@@ -1,8 +1,11 @@
 #include "app/RunSummary.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/EnumNames.h"
@@ -60,6 +63,30 @@ std::string RunSummaryJson(std::int64_t frames) {
         for (const std::string& perk : record->PerksApplied()) perks.push_back(perk);
     out["perks_applied"] = std::move(perks);
     return out.dump(2) + "\n";
+}
+
+bool CheckSummaryFile(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    const std::string option = "option --summary: ";
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = option + "'" + path + "' is a folder";
+        return false;
+    }
+    if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+        error = option + "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        error = option + "folder '" + folder.string() + "' does not exist";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        error = option + "cannot write in folder '" + folder.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool WriteRunSummary(const std::string& path, std::int64_t frames, std::string& error) {

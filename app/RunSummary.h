@@ -10,6 +10,9 @@ namespace Dustwain::App {
 
 /// The summary of the run so far, as JSON text (members in the order above, two-space indent).
 std::string RunSummaryJson(std::int64_t frames);
+/// Checks before the run that `path` can take the summary (a file, or a new name, in a folder that
+/// exists); false with `error` saying why not.
+bool CheckSummaryFile(const std::string& path, std::string& error);
 /// Writes it to `path`; false with `error` naming the file and the reason when it cannot.
 bool WriteRunSummary(const std::string& path, std::int64_t frames, std::string& error);
 

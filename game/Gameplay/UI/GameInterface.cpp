@@ -179,7 +179,15 @@ void BuildHud(Transform& canvas, GameInterface& out) {
         fillPolygon->SetBodySettings(BodySettings::Colored(Color::FromHex(0xE8A33A)));
         fillPolygon->SetStrokeSettings(StrokeSettings::WithoutStroke());
         Round(*fillPolygon, 1.0f, true);
-        Label(track->GetTransform(), "Finish Flag", "FINISH", {0, 0}, {300, 44}, 30, kHudInk);
+        // The finish at the end of the track: a chequered flag.
+        SceneObject* flag = Element("Finish Flag", track->GetTransform(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-26, 0}, {36, 36});
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* square = Element("Square", flag->GetTransform(), {(i % 2) * 0.5f, (i / 2) * 0.5f}, {(i % 2) * 0.5f + 0.5f, (i / 2) * 0.5f + 0.5f},
+                                          {0.5f, 0.5f}, {0, 0}, {0, 0});
+            auto* squarePolygon = square->AddComponent<ProceduralPolygon>();
+            squarePolygon->SetBodySettings(BodySettings::Colored(Color::FromHex((i % 2) == (i / 2) ? 0xF2EBDD : 0x1E1A18)));
+            squarePolygon->SetStrokeSettings(StrokeSettings::WithoutStroke());
+        }
         auto* slider = track->AddComponent<Engine::Slider>();
         slider->SetFillRect(fill->GetComponent<Engine::InterfaceRect>());
         slider->SetInteractable(false);
