@@ -195,12 +195,14 @@ OffscreenIndicators::OffscreenTarget* AddOffscreenTarget(SceneObject& actor, boo
 /// A small health bar floating over `actor`, on a world-space canvas that follows it.
 void AttachHealthBar(SceneObject& actor, HealthSystem::Health* health, float height) {
     if (!health) return;
-    SceneObject* canvasObject = SceneObject::Create("Health Bar", &actor.GetTransform());
+    // The canvas lays its own rectangle out where its transform is, so a holder lifts it over the actor.
+    SceneObject* holder = SceneObject::Create("Health Bar Holder", &actor.GetTransform());
+    holder->GetTransform().SetLocalPosition({0, height, 0});
+    SceneObject* canvasObject = SceneObject::Create("Health Bar", &holder->GetTransform());
     auto* rect = canvasObject->AddComponent<Engine::InterfaceRect>();
     auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
-    // Switching to world space resets the placement, so the bar is placed after it.
+    // Switching to world space resets the scale, so the bar is scaled after it.
     canvas->SetRenderMode(Engine::Canvas::RenderMode::WorldSpace);
-    canvasObject->GetTransform().SetLocalPosition({0, height, 0});
     canvasObject->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
     // A world-space canvas's rectangle is its own: 120 x 18 interface units, 1.2 x 0.18 world units.
     rect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 18});
