@@ -257,3 +257,66 @@ TEST_F(Level1Scene, ARidersHealthBarShowsWhileItIsHurtAndHidesWhenItDies) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Clicks the centre of `rect` with the simulated mouse, one frame down and one frame up.
+void Click(const Engine::InterfaceRect& rect) {
+    glm::vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
+    Engine::Frame::Run(kFrame);
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonUp, centre));
+    Engine::Frame::Run(kFrame);
+}
+
+// The end popups restart Level1 as a fresh scene built from its description again: after a loss the
+// run starts from scratch, after a win the coins ride along.
+TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
+    const struct {
+        const char* name;
+        bool win;
+    } cases[] = {{"lose", false}, {"win", true}};
+    auto* currency = ServiceLocator::Get<Dw::Services::Currency::CurrencyService>();
+    ASSERT_NE(currency, nullptr);
+    for (const auto& c : cases) {
+        currency->ChangeCurrencyAmount(Dw::Services::Currency::Currency::Coins, 40);
+        const std::int64_t coinsBefore = currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins);
+        auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+        auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+        ASSERT_TRUE(run && column) << c.name;
+        if (c.win) {
+            column->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+        } else {
+            column->Health()->Change(-column->Health()->MaxHealth(), nullptr);
+        }
+        for (int i = 0; i < 180; ++i) Step();
+        ASSERT_EQ(run->Outcome(), c.win ? Level::RunOutcome::Win : Level::RunOutcome::Lose) << c.name;
+        const auto* popup = c.win ? static_cast<Engine::Component*>(run->gameInterface.winPopup)
+                                  : static_cast<Engine::Component*>(run->gameInterface.losePopup);
+        ASSERT_TRUE(popup->GetSceneObject().ActiveInHierarchy()) << c.name;
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << c.name << ": the popup holds the game";
+        const Engine::Transform* button = popup->GetTransform().Find("Safe Area/Content/Restart Button");
+        ASSERT_NE(button, nullptr);
+        Click(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+        Step(2);
+        auto* fresh = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(fresh, nullptr) << c.name;
+        EXPECT_NE(fresh, run) << c.name << ": the scene was built again";
+        EXPECT_EQ(fresh->Outcome(), Level::RunOutcome::Running) << c.name;
+        EXPECT_EQ(fresh->enemies.size(), Description().EnemyCount()) << c.name;
+        auto* newColumn = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+        ASSERT_NE(newColumn, nullptr);
+        EXPECT_EQ(newColumn->Health()->CurrentHealth(), newColumn->Health()->MaxHealth()) << c.name;
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f) << c.name << ": nothing holds the game any more";
+        const std::int64_t coinsAfter = currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins);
+        if (c.win)
+            EXPECT_GE(coinsAfter, coinsBefore) << "a win keeps the coins (and pays the reward)";
+        else
+            EXPECT_EQ(coinsAfter, 0) << "a loss starts from scratch";
+    }
+}
+
+}  // namespace
