@@ -288,7 +288,8 @@ Popups::PerkDisplay* PerkCard(Transform& parent, int index, glm::vec2 position) 
     auto* description = Label(inside, "Description", "", {115, -38}, {600, 150}, kBodyText, kInk, TextAnchor::UpperLeft);
     auto* display = card->AddComponent<Popups::PerkDisplay>();
     display->SetParts(icon, title, description, button);
-    display->SetDescriptionLineLength(28);
+    // The description wraps inside its box, whatever the font draws.
+    description->SetWrapping(true);
     return display;
 }
 
