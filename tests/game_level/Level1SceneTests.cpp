@@ -29,6 +29,8 @@
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Level/LevelScene.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Skills/Skill.h"
 #include "game/Gameplay/Skills/SkillController.h"
@@ -317,6 +319,32 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         else
             EXPECT_EQ(coinsAfter, 0) << "a loss starts from scratch";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The indicators point from the camera rig, which rides in the actors' plane: a rider far to the side
+// gets its indicator on the border of the placement rectangle, not part of the way there.
+TEST_F(Level1Scene, ARiderOffToTheSideGetsItsIndicatorOnTheBorder) {
+    auto* rider = record->enemies.front().Get();
+    ASSERT_NE(rider, nullptr);
+    const glm::vec3 cowboyAt = level->CowboyEntity()->GetTransform().Position();
+    rider->GetTransform().SetPosition({cowboyAt.x - 40.0f, cowboyAt.y, 0});
+    rider->GetSceneObject().SetActive(true);
+    Step(3);
+    auto* controller = record->gameInterface.offscreenIndicatorController;
+    std::vector<Dw::Gameplay::OffscreenIndicators::OffscreenIndicatorDisplay*> indicators;
+    controller->GetSceneObject().GetComponentsInChildren(indicators, true);
+    const Dw::Gameplay::OffscreenIndicators::OffscreenIndicatorDisplay* shown = nullptr;
+    for (const auto* indicator : indicators)
+        if (indicator->Target() && indicator->Target()->GetSceneObject().GetTransform().IsChildOf(rider->GetTransform())) shown = indicator;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->IsShown());
+    const glm::vec3 local = shown->GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, -controller->Bounds().extents.x, 1.0f);
+    EXPECT_NEAR(local.y, 0.0f, 30.0f);
 }
 
 }  // namespace

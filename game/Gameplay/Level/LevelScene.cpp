@@ -342,10 +342,13 @@ void BuildLevel(const LevelDescription& description) {
     // The interface next: the off-screen targets of the actors below register with its controller.
     UI::GameInterface interface = UI::BuildGameInterface();
 
+    // The rig follows the cowboy in the actors' plane (the off-screen indicators point from it, so it
+    // must not stand back in depth); the camera stands back below the shaking container.
     SceneObject* rig = SceneObject::Create("Camera Rig");
-    rig->GetTransform().SetPosition({0, 0, -10});
     SceneObject* shake = SceneObject::Create("Shake", &rig->GetTransform());
-    auto* camera = shake->AddComponent<Engine::Camera>();
+    SceneObject* cameraObject = SceneObject::Create("Camera", &shake->GetTransform());
+    cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->SetOrthographicSize(ViewHalfHeight);
     camera->SetBackgroundColor(Color::FromHex(0xD8B67A));
     rig->AddComponent<Camera::LevelCamera>()->shakeContainerTransform = &shake->GetTransform();
