@@ -1,5 +1,4 @@
 // The built-in player plays Level1 headless to its end popup; the summary it leaves.
-#include <map>
 #include <set>
 #include <string>
 
@@ -27,8 +26,9 @@ AutoplayRun PlaySeed(int seed) {
     return run;
 }
 
-TEST(Autoplay, PlaysLevel1ToItsEndAndTheSummaryTellsTheRun) {
-    const AutoplayRun run = PlaySeed(1);
+/// Checks a finished run's summary: its fields and how they agree with each other and with the outcome.
+void ExpectAFinishedRun(const AutoplayRun& run, int seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     ASSERT_FALSE(run.summary.empty());
     const json s = json::parse(run.summary);
@@ -68,18 +68,20 @@ TEST(Autoplay, PlaysLevel1ToItsEndAndTheSummaryTellsTheRun) {
     EXPECT_GE(s.at("coins").get<std::int64_t>(), 0);
 }
 
-TEST(Autoplay, TheSameSeedGivesTheSameSummaryByteForByteAndTheSeedsGiveBothOutcomes) {
+// Few runs, as each is a whole level: seed 1 twice, then only as many further seeds as it takes to
+// see the other outcome.
+TEST(Autoplay, PlaysLevel1ToItsEndTheSameSeedRepeatsByteForByteAndTheSeedsGiveBothOutcomes) {
     const AutoplayRun first = PlaySeed(1);
-    const AutoplayRun again = PlaySeed(1);
-    ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+    ExpectAFinishedRun(first, 1);
     ASSERT_FALSE(first.summary.empty());
-    EXPECT_EQ(first.summary, again.summary);
-    // Only as many further seeds as it takes to see the other outcome.
+    const AutoplayRun again = PlaySeed(1);
+    EXPECT_EQ(first.summary, again.summary) << "the same seed gives the same summary";
     std::set<std::string> outcomes = {json::parse(first.summary).at("outcome").get<std::string>()};
     std::string seen = "seed 1: " + *outcomes.begin();
     for (int seed = 2; seed <= 8 && outcomes.size() < 2; ++seed) {
         const AutoplayRun run = PlaySeed(seed);
-        ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+        ExpectAFinishedRun(run, seed);
+        if (run.summary.empty()) continue;
         const std::string outcome = json::parse(run.summary).at("outcome").get<std::string>();
         outcomes.insert(outcome);
         seen += ", seed " + std::to_string(seed) + ": " + outcome;
