@@ -51,6 +51,9 @@ struct AutoplayState {
     float popupSeconds = 0.0f;
     bool mouseDown = false;
     float skillTimer = 0.0f;
+    // The player's own dice, seeded from the run's seed: its choices never draw from the game's random
+    // source, so a recording of an autoplay run (its input) replays to the same run without it.
+    Engine::RandomGenerator dice;
 };
 
 AutoplayState& State() {
@@ -111,8 +114,8 @@ bool ClickPerkCard(Orbelle::Dustwain::Gameplay::Popups::LevelUpPopup& popup) {
     }
     if (cards.empty()) return false;
     // Mostly the card it values most (firepower first, coins last), sometimes one at random.
-    std::size_t pick = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(cards.size())));
-    if (Engine::Random::Value() < BestCardChance) {
+    std::size_t pick = static_cast<std::size_t>(State().dice.Range(0, static_cast<int>(cards.size())));
+    if (State().dice.Value01() < BestCardChance) {
         int bestValue = -1;
         for (std::size_t i = 0; i < cards.size(); ++i) {
             const auto* display = cards[i]->GetComponent<Orbelle::Dustwain::Gameplay::Popups::PerkDisplay>();
@@ -215,16 +218,17 @@ void Step() {
     state.skillTimer = 0.0f;
     const auto* health = convoy->Health();
     const float healthy = health && health->MaxHealth() > 0 ? static_cast<float>(health->CurrentHealth()) / health->MaxHealth() : 1.0f;
-    if (ridersNear >= 2 && Engine::Random::Value() < 0.6f) Tap(Key::Digit1);
-    if (ridersNear >= 1 && healthy < 0.6f && Engine::Random::Value() < 0.6f) Tap(Key::Digit2);
-    if (ridersNear == 0 && Engine::Random::Value() < 0.4f) Tap(Key::Digit3);
+    if (ridersNear >= 2 && State().dice.Value01() < 0.6f) Tap(Key::Digit1);
+    if (ridersNear >= 1 && healthy < 0.6f && State().dice.Value01() < 0.6f) Tap(Key::Digit2);
+    if (ridersNear == 0 && State().dice.Value01() < 0.4f) Tap(Key::Digit3);
 }
 
 }  // namespace
 
-void StartAutoplay() {
+void StartAutoplay(std::uint64_t seed) {
     AutoplayState& state = State();
     if (state.systemId >= 0) return;
+    state.dice.Seed(seed ^ 0xA5A5F00DC0FFEEull);
     // Before the input system (order 0) so that this frame's decisions are applied this frame.
     state.systemId = Engine::Frame::AddSystem(Engine::FramePhase::PlatformEvents, Step, -10);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The built-in player of --autoplay. It reads what is on the level (where the cowboy, the convoy, the
 // riders and the pickups are, which popup is open) and plays only through simulated input queued into
 // the engine's input queue, as a player at the keyboard and mouse would: W A S D to ride toward riders
@@ -8,7 +9,8 @@
 namespace Dustwain::App {
 
 /// Starts the built-in player (a frame system before the input system); call once after Input::Install.
-void StartAutoplay();
+/// Its choices use a generator of its own seeded from `seed`, never the game's random source.
+void StartAutoplay(std::uint64_t seed);
 /// Stops it and releases every key it holds.
 void StopAutoplay();
 

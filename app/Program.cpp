@@ -223,7 +223,7 @@ int RunProgram(const std::vector<std::string>& args) {
     // Escape belongs to the level's pause panel (its controller reads the key) while a level runs;
     // elsewhere it quits.
     SetPauseRequestHandler([] { return Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>() != nullptr; });
-    if (options.autoplay) StartAutoplay();
+    if (options.autoplay) StartAutoplay(seed);
 
     RunLimits limits;
     limits.frames = options.frames;

@@ -61,6 +61,20 @@ TEST(ReplayProgram, AReplayRepeatsItsRunExactlyAndItsInputMatters) {
     EXPECT_EQ(h, 480);
 }
 
+// The bug-report path: a short autoplay run of the level, recorded with its summary, replays (without the
+// built-in player) to the same summary, byte for byte.
+TEST(ReplayProgram, AReplayedAutoplayRunGivesTheSameSummary) {
+    ScratchFolder scratch;
+    const RunResult recorded = RunProgram(scratch, {"--headless", "--autoplay", "--seed", "3", "--frames", "900", "--record", "run.json",
+                                                    "--summary", "recorded.json"});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const RunResult played = RunProgram(scratch, {"--headless", "--replay", "run.json", "--summary", "played.json"});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const std::string first = ReadAll(scratch.Path() / "recorded.json");
+    ASSERT_NE(first.find("\"frames\": 900"), std::string::npos) << first;
+    EXPECT_EQ(first, ReadAll(scratch.Path() / "played.json"));
+}
+
 TEST(ReplayProgram, ARecordedRunPlaysBackToTheSameFrame) {
     ScratchFolder scratch;
     const RunResult recorded = RunProgram(scratch, {"--headless", "--frames", "75", "--size", "270x480", "--record", "run.json",
@@ -70,7 +84,7 @@ TEST(ReplayProgram, ARecordedRunPlaysBackToTheSameFrame) {
     std::string error;
     ASSERT_TRUE(Engine::ReadReplayFile(scratch.Path() / "run.json", replay, error)) << error;
     EXPECT_EQ(replay.build, Dustwain::App::BuildIdentity());
-    EXPECT_EQ(replay.scene, "ActorsSandbox");
+    EXPECT_EQ(replay.scene, "Level1");
     EXPECT_EQ(replay.frameSeconds.size(), 75u);
     EXPECT_EQ(replay.width, 270);
 

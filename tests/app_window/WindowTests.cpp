@@ -206,7 +206,7 @@ TEST(Window, TheStoredWindowComesBack) {
 TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
     ExpectTools();
     ScratchFolder scratch;
-    const RunResult r = RunInWindow(scratch, {"--seconds", "60"}, "1366x768x24",
+    const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--level", "ActorsSandbox"}, "1366x768x24",
                                     std::string("timeout 10 xdotool windowfocus --sync $win key m\nsleep 0.3\n"
                                                 "timeout 10 xdotool windowfocus --sync $win key F11\nsleep 0.5\n") +
                                         PressEscapeAndWait);
