@@ -1,5 +1,6 @@
 // The start-up of the game and the Level1 scene built from its description: what stands where, what
 // the displays are bound to, the skill keys, and the health bars over the riders.
+#include "engine/input/Gamepad.h"
 #include <string>
 #include <vector>
 
@@ -226,6 +227,25 @@ TEST_F(Level1Scene, KeysOneTwoThreePressTheSkillButtons) {
         Engine::Input::Enqueue(Engine::InputEvent::KeyPressed(c.key));
         Step();
         Engine::Input::Enqueue(Engine::InputEvent::KeyReleased(c.key));
+        Step();
+        EXPECT_EQ(skill->CurrentSkillState().Value(), SkillState::Active) << Engine::ToString(c.skill);
+    }
+}
+
+TEST_F(Level1Scene, AGamepadsXYAndBPressTheSkillButtons) {
+    const struct {
+        Engine::GamepadButton button;
+        SkillId skill;
+    } cases[] = {{Engine::GamepadButton::X, SkillId::Frenzy}, {Engine::GamepadButton::Y, SkillId::Slowdown}};  // B's skill starts cooling down
+    Engine::Input::Enqueue(Engine::InputEvent::Gamepad(Engine::InputEventType::GamepadAdded, 4));
+    for (const auto& c : cases) {
+        Dw::Gameplay::Skills::Skill* skill = nullptr;
+        ASSERT_TRUE(level->SkillController()->TryGetSkill(c.skill, skill));
+        ASSERT_EQ(skill->CurrentSkillState().Value(), SkillState::Idle) << Engine::ToString(c.skill);
+        const auto control = static_cast<std::int32_t>(c.button);
+        Engine::Input::Enqueue(Engine::InputEvent::Gamepad(Engine::InputEventType::GamepadButtonDown, 4, control));
+        Step();
+        Engine::Input::Enqueue(Engine::InputEvent::Gamepad(Engine::InputEventType::GamepadButtonUp, 4, control));
         Step();
         EXPECT_EQ(skill->CurrentSkillState().Value(), SkillState::Active) << Engine::ToString(c.skill);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Random.h"
+#include "engine/input/Gamepad.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -265,6 +266,7 @@ void BuildSkillButtons(Engine::InterfaceRect& slot) {
         skillButton->cooldownCoverImage = cover;
         skillButton->activeColor = Color::FromHex(0xFFE07A);
         skillButton->key = skills[i].key;
+        skillButton->gamepadButton = Engine::GamepadSkillButton(i);
     }
 }
 

@@ -33,7 +33,8 @@ void SkillButton::OnDisable() {
 }
 
 void SkillButton::Update() {
-    if (key != Engine::Key::None && Engine::Input::GetKeyDown(key)) OnClick();
+    const bool padPressed = gamepadButton != Engine::GamepadButton::Count && Engine::Input::GetGamepadButtonDown(gamepadButton);
+    if ((key != Engine::Key::None && Engine::Input::GetKeyDown(key)) || padPressed) OnClick();
     if (!_skill || _skill->CurrentSkillState().Value() != SkillState::OnCooldown) return;
     if (auto* cover = cooldownCoverImage.Get()) cover->SetFillAmount(_skill->GetRemainingNormalizedCooldown());
 }

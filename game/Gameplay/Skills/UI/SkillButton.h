@@ -3,9 +3,10 @@
 // cover over it shrinks from full to empty while the skill cools down.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Gamepad.h"
+#include "engine/input/Key.h"
 #include "engine/render/Color.h"
 #include "game/Gameplay/Skills/SkillId.h"
-#include "engine/input/Key.h"
 
 namespace Engine {
 class Button;
@@ -32,6 +33,8 @@ public:
     Engine::Color activeColor = Engine::Color::FromHex(0xFFD24A);
     /// The keyboard key that presses the button too (None: no key).
     Engine::Key key = Engine::Key::None;
+    /// The gamepad button that presses it too (Count: none).
+    Engine::GamepadButton gamepadButton = Engine::GamepadButton::Count;
 
     /// The skill shown, or null.
     Skills::Skill* Skill() const { return _skill; }
