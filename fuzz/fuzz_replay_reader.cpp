@@ -1,7 +1,7 @@
 // Fuzz target for the replay reader: arbitrary bytes as a replay file. Reading never throws or crashes;
 // a replay that reads writes text that reads back to the same text (nothing is lost or invented).
 //
-// Build from the project root with clang:
+// Built with the other fuzz targets (tools/fuzz); by hand, from the project root with clang:
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/fuzz_replay_reader.cpp
 //           engine/input/InputReplay.cpp engine/input/Input.cpp ... (the engine_input library) -o fuzz_replay_reader
 #include <cstddef>
