@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/input/InputActionAsset.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/TextRenderer.h"
@@ -91,8 +92,25 @@ protected:
         Engine::Graphics::TakeCapture(pixels);
     }
 
+    /// An enabled action map with a keyboard composite, as the player's controls have: the frame
+    /// evaluates it in its platform-events phase.
+    void EnableActionMap() {
+        actions = Engine::InputActionAsset::FromJson(R"({"name": "Controls", "maps": [{"name": "Player", "id": "m1", "actions": [
+            {"name": "Move", "type": "Value", "id": "a1", "expectedControlType": "Vector2", "processors": "", "interactions": "",
+             "initialStateCheck": true}], "bindings": [
+            {"name": "2D Vector", "id": "b1", "path": "2DVector", "interactions": "", "processors": "", "groups": "",
+             "action": "Move", "isComposite": true, "isPartOfComposite": false},
+            {"name": "up", "id": "b2", "path": "<Keyboard>/w", "interactions": "", "processors": "", "groups": "",
+             "action": "Move", "isComposite": false, "isPartOfComposite": true},
+            {"name": "down", "id": "b3", "path": "<Keyboard>/s", "interactions": "", "processors": "", "groups": "",
+             "action": "Move", "isComposite": false, "isPartOfComposite": true}]}], "controlSchemes": []})",
+                                                     "controls.json");
+        actions->Enable();
+    }
+
     Engine::FramePixels pixels;
     float sink = 0.0f;
+    std::unique_ptr<Engine::InputActionAsset> actions;
 };
 
 TEST_F(SteadyFrame, TheCounterSeesAllocations) {
@@ -114,6 +132,7 @@ TEST_F(SteadyFrame, DrawnFramesOfAWarmSceneAllocateNothing) {
 
 TEST_F(SteadyFrame, UndrawnFramesOfAWarmSceneAllocateNothing) {
     BuildScene();
+    EnableActionMap();
     for (int i = 0; i < 120; ++i) Step();
     const long before = TestSupport::AllocationCount();
     Step(300);
