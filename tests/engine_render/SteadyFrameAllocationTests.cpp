@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRunner.h"
@@ -137,6 +138,40 @@ TEST_F(SteadyFrame, UndrawnFramesOfAWarmSceneAllocateNothing) {
     const long before = TestSupport::AllocationCount();
     Step(300);
     EXPECT_EQ(TestSupport::AllocationCount() - before, 0);
+}
+
+/// Flies right each frame, as a shot does.
+class Flying : public Engine::Behaviour {
+public:
+    void Update() override {
+        const glm::vec3 p = GetTransform().Position();
+        GetTransform().SetPosition({p.x + 0.2f, p.y, p.z});
+    }
+};
+
+// A shot made between frames (outside the counted frames): the frames after it, where its update joins
+// the frame's list and its trail grows to full length, allocate nothing once such shots have come and
+// gone before.
+TEST_F(SteadyFrame, FramesAfterANewShotAllocateNothing) {
+    BuildScene();
+    Engine::SceneObject* shot = nullptr;
+    auto fire = [&] {
+        if (shot) Engine::Destroy(shot);
+        shot = Engine::SceneObject::Create("Shot");
+        shot->GetTransform().SetPosition({-4.0f, 1.0f, 0.0f});
+        shot->AddComponent<Flying>();
+        shot->AddComponent<Engine::TrailRenderer>()->SetPointLifetime(0.4f);
+    };
+    for (int i = 0; i < 5; ++i) {  // warm-up: the lists reach the size a shot needs
+        fire();
+        for (int f = 0; f < 40; ++f) DrawnFrame();
+    }
+    for (int i = 0; i < 5; ++i) {
+        fire();
+        const long before = TestSupport::AllocationCount();
+        for (int f = 0; f < 40; ++f) DrawnFrame();
+        EXPECT_EQ(TestSupport::AllocationCount() - before, 0) << "shot " << i;
+    }
 }
 
 }  // namespace
