@@ -194,23 +194,25 @@ window, drawing on an offscreen surface only the frames it writes, for tests and
 
 Keys in the window:
   W A S D, arrows       ride
+  1 2 3                 the skills: frenzy, slowdown, accelerate
   F11                   fullscreen and back
-  Escape                quit (once the level exists: the pause panel with resume, restart, quit)
+  Escape                in the level: the pause panel (resume, restart, quit); elsewhere quit
 
 Options:
-  --headless            run without a window (fixed frame time of 1/60 s; 600 frames unless told)
+  --headless            run without a window (fixed frame time of 1/60 s; 600 frames unless told,
+                        or with --autoplay until the run's end popup)
   --frames N            stop after N frames
   --seconds S           stop after S seconds of frame time (1/60 s per frame when headless)
-  --autoplay            play through simulated input only (comes with the level; accepted, no effect yet)
+  --autoplay            play through simulated input only; headless, the run ends at its end popup
   --seed N              seed the random source; the same seed gives the same run
   --screenshot FILE.png write the last frame as PNG (a .png name, checked before the run)
-  --summary FILE.json   write the run's facts as JSON (comes with the level; accepted, no effect yet)
+  --summary FILE.json   write the run's facts as JSON at the end
   --data-dir DIR        keep stored data in DIR (default: $XDG_DATA_HOME/dustwain)
   --content-dir DIR     read settings and levels from DIR (default: the content/ folder beside the
                         program, then share/dustwain/content of the installation, then the source
                         tree's, and only then ./content)
-  --level NAME          start the scene NAME, in any case (default: the sandbox "ActorsSandbox"
-                        until the level exists); an unknown name lists the scenes there are
+  --level NAME          start the scene NAME, in any case (default: the level "Level1"); an
+                        unknown name lists the scenes there are
   --size WxH            window or headless surface size in pixels (default 540x960; a window is
                         made smaller, keeping its shape, when the screen has less room)
   --safe-area L,R,B,T   simulate screen cut-outs of that many pixels (they must leave room)

@@ -22,8 +22,9 @@ std::int64_t RunHeadless(const RunLimits& limits) {
         if (limits.captureLastFrame && ran + 1 == frames) Engine::Graphics::RequestCapture();
         Engine::Frame::Run(HeadlessFrameSeconds);
         ++ran;
+        if (limits.stopWhen && limits.stopWhen()) break;
     }
-    // Stopped early by a quit request: the frame after it is the one written.
+    // Stopped early by a quit request or the stop condition: the frame after it is the one written.
     if (limits.captureLastFrame && ran < frames && !Engine::Graphics::HasCapture()) {
         Engine::Graphics::RequestCapture();
         Engine::Frame::Run(HeadlessFrameSeconds);

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <random>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
 #include "app/DataFolder.h"
 #include "app/DesktopDisplay.h"
 #include "app/FullscreenToggle.h"
+#include "app/PauseRequest.h"
 #include "app/RunLoops.h"
+#include "app/RunSummary.h"
 #include "app/SceneChoice.h"
 #include "app/ScreenshotFile.h"
 #include "engine/core/Log.h"
@@ -26,6 +29,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "game/Common/Init/Bootstrapper.h"
+#include "game/Common/ServiceLocator.h"
+#include "game/Gameplay/Level/LevelScene.h"
 #include "game/GameContent.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
@@ -39,6 +44,11 @@
 
 namespace Dustwain::App {
 namespace {
+
+/// Frames a headless autoplay runs at most (15 minutes of game time).
+constexpr std::int64_t AutoplayFrameCap = 60 * 60 * 15;
+/// Seconds the end popup stays on screen before a headless autoplay stops.
+constexpr float EndPopupSeconds = 1.5f;
 
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
@@ -79,6 +89,8 @@ int RunProgram(const std::vector<std::string>& args) {
         if (!CheckScreenshotFile(options.screenshotPath, error)) return Fail(error);
     }
 
+    if (!options.summaryPath.empty() && !CheckSummaryFile(options.summaryPath, error)) return Fail(error);
+
     if (!options.logLevel.empty()) {
         Engine::LogLevel level;
         Engine::Log::TryParseLevel(options.logLevel, level);
@@ -109,8 +121,8 @@ int RunProgram(const std::vector<std::string>& args) {
         return Fail(std::string("broken content: ") + broken.what());
     }
 
-    // Until the level exists the actors' sandbox is the default scene.
-    std::string sceneName = Orbelle::Dustwain::Samples::ActorsSandboxSceneName;
+    // The level is what the program plays; the samples are reached with --level.
+    std::string sceneName = Orbelle::Dustwain::Level1Name;
     if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
 
     // The analytics module's settings are shipped content too: checked like the rest, once every tracker
@@ -151,14 +163,34 @@ int RunProgram(const std::vector<std::string>& args) {
     Orbelle::Common::Init::Bootstrapper::Initialize();
     Engine::SceneLoader::LoadSceneNow(sceneName);
 
+    // Escape belongs to the level's pause panel (its controller reads the key) while a level runs;
+    // elsewhere it quits.
+    SetPauseRequestHandler([] { return Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>() != nullptr; });
+    if (options.autoplay) StartAutoplay();
+
     RunLimits limits;
     limits.frames = options.frames;
     limits.seconds = options.seconds;
     limits.captureLastFrame = !options.screenshotPath.empty();
+    if (options.headless && options.autoplay && !options.frames && !options.seconds) {
+        // A headless autoplay plays the run to its end: it stops once the end popup has been shown
+        // for a moment, or after a long cap should a run never end.
+        limits.frames = AutoplayFrameCap;
+        limits.stopWhen = [shownFor = 0.0f]() mutable {
+            const auto* record = Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>();
+            if (!record || record->Outcome() == Orbelle::Dustwain::Gameplay::Level::RunOutcome::Running) return false;
+            const auto& ui = record->gameInterface;
+            const bool shown = (ui.winPopup && ui.winPopup->GetSceneObject().ActiveInHierarchy()) ||
+                               (ui.losePopup && ui.losePopup->GetSceneObject().ActiveInHierarchy());
+            if (shown) shownFor += Engine::Time::UnscaledDeltaTime();
+            return shownFor >= EndPopupSeconds;
+        };
+    }
     const std::int64_t frames = options.headless ? RunHeadless(limits) : RunWindowLoop(limits);
     Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + sceneName + "'");
 
     int code = 0;
+    if (!options.summaryPath.empty() && !WriteRunSummary(options.summaryPath, frames, error)) code = Fail(error, 1);
     if (limits.captureLastFrame) {
         Engine::FramePixels pixels;
         if (!Engine::Graphics::TakeCapture(pixels))
@@ -166,6 +198,8 @@ int RunProgram(const std::vector<std::string>& args) {
         else if (!WriteScreenshotFile(options.screenshotPath, pixels, error))
             code = Fail(error, 1);
     }
+    StopAutoplay();
+    SetPauseRequestHandler({});
     ShutDown();
     return code;
 }

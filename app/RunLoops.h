@@ -3,6 +3,7 @@
 // frame time. Both stop at the limit asked for or when the application is asked to quit, and keep the
 // last frame's pixels when a screenshot is wanted (see Engine::Graphics::TakeCapture).
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace Dustwain::App {
@@ -12,6 +13,7 @@ struct RunLimits {
     std::optional<std::int64_t> frames;  ///< stop after this many frames
     std::optional<double> seconds;       ///< stop after this much frame time
     bool captureLastFrame = false;       ///< keep the pixels of the last frame
+    std::function<bool()> stopWhen;      ///< checked after each frame: true ends the run (empty: never)
 };
 
 /// Frames of a headless run without --frames or --seconds (ten seconds).

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/Common/Init/GlobalObjects.h"
 #include "game/Gameplay/Level/LevelDescriptionLoader.h"
+#include "game/Gameplay/Level/LevelScene.h"
 #include "game/Gameplay/Constants/PhysicsLayers.h"
 #include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Services/Initializer.h"
@@ -59,6 +60,7 @@ void RegisterGameContent() {
     Gameplay::Templates::RegisterActorTemplates(&loaded.componentSettings.ShotCameraShakeSettings(),
                                                 &loaded.componentSettings.TrainCameraShakeSettings(),
                                                 &loaded.componentSettings.CowboyEquipmentSetDataCollection());
+    Gameplay::Level::RegisterLevelScene(Level1Name, loaded.level1);
 }
 
 const Services::Settings::GameSettings* LoadedGameSettings() {

@@ -96,16 +96,21 @@ TEST(CommandLine, HelpAndVersionWinOverRunning) {
     EXPECT_EQ(ParseCommandLine({}, o, error), CommandLineAction::Run);
 }
 
-TEST(CommandLine, HelpSaysWhichOptionsWaitForTheLevel) {
+TEST(CommandLine, HelpListsEveryOptionAndTheLevelOptionsSayWhatTheyDo) {
     const std::string help = Dustwain::App::HelpText();
     for (const char* option : {"--headless", "--frames", "--seconds", "--autoplay", "--seed", "--screenshot", "--summary", "--data-dir",
                                "--content-dir", "--level", "--size", "--safe-area", "--log-level", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
-    for (const char* waiting : {"--autoplay", "--summary"}) {
-        const std::size_t at = help.find(std::string("  ") + waiting);
+    const struct {
+        const char* option;
+        const char* says;
+    } levelOptions[] = {{"--autoplay", "simulated input"}, {"--summary", "JSON"}};
+    for (const auto& c : levelOptions) {
+        const std::size_t at = help.find(std::string("  ") + c.option);
         ASSERT_NE(at, std::string::npos);
         const std::string line = help.substr(at, help.find('\n', at) - at);
-        EXPECT_NE(line.find("no effect yet"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        EXPECT_EQ(line.find("no effect yet"), std::string::npos) << line;
     }
 }
 
@@ -117,12 +122,12 @@ TEST(HeadlessRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
         std::int64_t frames;
     };
     const Case cases[] = {
-        {{std::nullopt, 6.0, false}, 360},
-        {{std::nullopt, 0.01, false}, 1},
-        {{std::nullopt, 0.0, false}, 0},
-        {{std::nullopt, 1.0 / 60.0 * 7, false}, 7},
-        {{25, std::nullopt, false}, 25},
-        {{std::nullopt, std::nullopt, false}, Dustwain::App::DefaultHeadlessFrames},
+        {{std::nullopt, 6.0, false, {}}, 360},
+        {{std::nullopt, 0.01, false, {}}, 1},
+        {{std::nullopt, 0.0, false, {}}, 0},
+        {{std::nullopt, 1.0 / 60.0 * 7, false, {}}, 7},
+        {{25, std::nullopt, false, {}}, 25},
+        {{std::nullopt, std::nullopt, false, {}}, Dustwain::App::DefaultHeadlessFrames},
     };
     for (const Case& c : cases) EXPECT_EQ(HeadlessFrameCount(c.limits), c.frames);
 }

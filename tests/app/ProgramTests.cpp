@@ -107,7 +107,7 @@ TEST(Program, LevelNamesMatchRegardlessOfCaseAndUnknownOnesListTheScenes) {
     const RunResult unknown = RunProgram(scratch, {"--headless", "--frames", "2", "--level", "Saloon"});
     EXPECT_EQ(unknown.exitCode, 2) << unknown.err;
     EXPECT_NE(unknown.err.find("dustwain: option --level: no scene named 'Saloon'; the scenes are: "), std::string::npos) << unknown.err;
-    for (const char* scene : {"ActorsSandbox", "PolygonGallery"}) EXPECT_NE(unknown.err.find(scene), std::string::npos) << unknown.err;
+    for (const char* scene : {"ActorsSandbox", "Level1", "PolygonGallery"}) EXPECT_NE(unknown.err.find(scene), std::string::npos) << unknown.err;
 }
 
 TEST(Program, SafeAreaThatLeavesNoRoomIsRefused) {
@@ -144,11 +144,11 @@ TEST(Program, ContentBesideTheProgramWinsOverTheCurrentFolder) {
     EXPECT_EQ(asked.exitCode, 0) << asked.err;
 }
 
-TEST(Program, TheActorsSandboxIsTheDefaultSceneAndTheOldDemoIsGone) {
+TEST(Program, Level1IsTheDefaultSceneTheSandboxesStayReachableAndTheOldDemoIsGone) {
     ScratchFolder scratch;
     const RunResult byDefault = RunProgram(scratch, {"--headless", "--frames", "3", "--seed", "1"});
     EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err;
-    EXPECT_NE(byDefault.err.find("of scene 'ActorsSandbox'"), std::string::npos) << byDefault.err;
+    EXPECT_NE(byDefault.err.find("of scene 'Level1'"), std::string::npos) << byDefault.err;
     const RunResult named = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "ActorsSandbox"});
     EXPECT_EQ(named.exitCode, 0) << named.err;
     const RunResult demo = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "Demo"});

@@ -86,10 +86,10 @@ TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
     EXPECT_EQ(h, 960);
 }
 
-TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuits) {
+TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuitsOutsideALevel) {
     ExpectTools();
     ScratchFolder scratch;
-    const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png"}, "1366x768x24",
+    const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png", "--level", "ActorsSandbox"}, "1366x768x24",
                                     std::string("xwininfo -id $win > window.txt\n") + PressEscapeAndWait);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "Escape did not quit";
@@ -102,6 +102,18 @@ TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuits) {
     ASSERT_TRUE(PngSize(scratch.Path() / "window.png", w, h));
     EXPECT_EQ(w, g.width) << "the game draws at the window's size";
     EXPECT_EQ(h, g.height);
+}
+
+// In the level Escape opens the pause panel instead of quitting: the run waits there.
+TEST(Window, EscapeInTheLevelPausesInsteadOfQuitting) {
+    ExpectTools();
+    ScratchFolder scratch;
+    const std::string steps =
+        "timeout 10 xdotool windowfocus --sync $win key Escape\n"
+        "sleep 2\n"
+        "if kill -0 $pid 2>/dev/null; then echo paused > still-running.txt; kill $pid; fi\n";
+    RunInWindow(scratch, {"--seconds", "60"}, "1080x1920x24", steps);
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "Escape quit the level";
 }
 
 // Insets that fit the size asked for but not the smaller window that fits the screen are refused too.
@@ -133,7 +145,8 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
         for (int i = 0; i < c.presses; ++i) steps += "timeout 10 xdotool windowfocus --sync $win key F11\nsleep 0.5\n";
         steps += "xwininfo -id $win > after.txt\n";
         steps += PressEscapeAndWait;
-        const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png"}, "1366x768x24", steps);
+        const RunResult r =
+            RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png", "--level", "ActorsSandbox"}, "1366x768x24", steps);
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << c.name;
         const Geometry before = ReadGeometry(scratch.Path() / "before.txt"), after = ReadGeometry(scratch.Path() / "after.txt");

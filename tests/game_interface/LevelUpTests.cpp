@@ -95,6 +95,27 @@ TEST_F(LevelUpTest, TheCarbineUpgradeIsOfferedOnlyWithACarbineWagon) {
     EXPECT_TRUE(OfferedOverManyShows(50).contains(kUpgrade));
 }
 
+TEST_F(LevelUpTest, ALongDescriptionWrapsInsideItsCard) {
+    Engine::Json longPerk = Perk(kDamage, 1, "d");
+    longPerk["description"] = "Every bullet of the cowboy hits harder, so riders fall in fewer shots than before";
+    StartWithCatalogue({longPerk, Perk(kSpeed, 1, "s"), Perk(kRange, 1, "r")});
+    Step();
+    for (const auto& card : ui.levelUpPopup->PerkDisplayCollection()) {
+        if (!card->PerkSettingsData() || card->PerkSettingsData()->PerkId() != Orbelle::Dustwain::Services::Perks::PerkId::CowboyDamage)
+            continue;
+        const Engine::Text* description = card->GetSceneObject().GetTransform().Find("Description")->GetSceneObject().GetComponent<Engine::Text>();
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->GetText(), longPerk["description"].get<std::string>()) << "shown as written";
+        EXPECT_TRUE(description->Wrapping());
+        EXPECT_GE(description->LineCount(), 2) << "broken into lines by the text itself";
+        const float lineHeight = description->FontSize() * 1.1f;
+        EXPECT_LE(description->LineCount() * lineHeight, description->GetComponent<Engine::InterfaceRect>()->Rect().height + lineHeight)
+            << "the lines stay in the card's description box";
+        return;
+    }
+    FAIL() << "the long perk was not offered";
+}
+
 TEST_F(LevelUpTest, APerkOfWeightZeroIsNeverOffered) {
     StartWithCatalogue({Perk(kGoods, 0, "never"), Perk(kDamage, 1, "d"), Perk(kSpeed, 1, "s"), Perk(kRange, 1, "r"),
                         Perk(kProjectiles, 1, "p")});

@@ -12,26 +12,15 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/EnumNames.h"
+#include "game/Gameplay/Entities/Convoy/WagonType.h"
+#include "game/Gameplay/Pickups/PickupType.h"
 
 namespace Orbelle::Dustwain::Gameplay::Level {
 
-// The wagon and pickup kinds, with the numbers the data format stores. They stand here until the
-// convoy's and the pickups' own enumerations exist; those carry the same members and numbers, so the
-// level files stay valid when these become aliases of them.
-
-/// Kind of a wagon in the starting column.
-enum class WagonType : std::int32_t {
-    Dustwain = 160391,  ///< the ordinary wagon
-    Carbine = 295093,   ///< armed with a carbine
-    Goods = 360819,     ///< raises the coin reward
-};
-
-/// Kind of a pickup placed on the road.
-enum class PickupType : std::int32_t {
-    None = 0,                ///< nothing (refused in a level file)
-    Coins = 574940,          ///< coins, paid when delivered to the convoy
-    ConvoyHealth = 699643,   ///< convoy health, healed when delivered
-};
+/// Kind of a wagon in the starting column: the convoy's own enumeration.
+using WagonType = Entities::Convoy::WagonType;
+/// Kind of a pickup placed on the road: the pickups' own enumeration.
+using PickupType = Pickups::PickupType;
 
 /// The side of the road a train comes from.
 enum class TrainSide : std::int32_t {
@@ -144,22 +133,6 @@ struct LevelDescription {
 }  // namespace Orbelle::Dustwain::Gameplay::Level
 
 namespace Engine {
-/// Names of the wagon kinds, as written in logs.
-template <>
-inline constexpr auto EnumTable<Orbelle::Dustwain::Gameplay::Level::WagonType> =
-    std::to_array<EnumEntry<Orbelle::Dustwain::Gameplay::Level::WagonType>>({
-        {Orbelle::Dustwain::Gameplay::Level::WagonType::Dustwain, "Dustwain"},
-        {Orbelle::Dustwain::Gameplay::Level::WagonType::Carbine, "Carbine"},
-        {Orbelle::Dustwain::Gameplay::Level::WagonType::Goods, "Goods"},
-    });
-/// Names of the pickup kinds.
-template <>
-inline constexpr auto EnumTable<Orbelle::Dustwain::Gameplay::Level::PickupType> =
-    std::to_array<EnumEntry<Orbelle::Dustwain::Gameplay::Level::PickupType>>({
-        {Orbelle::Dustwain::Gameplay::Level::PickupType::None, "None"},
-        {Orbelle::Dustwain::Gameplay::Level::PickupType::Coins, "Coins"},
-        {Orbelle::Dustwain::Gameplay::Level::PickupType::ConvoyHealth, "ConvoyHealth"},
-    });
 /// Names of the train sides.
 template <>
 inline constexpr auto EnumTable<Orbelle::Dustwain::Gameplay::Level::TrainSide> =

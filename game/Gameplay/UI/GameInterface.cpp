@@ -130,6 +130,21 @@ void BuildHud(Transform& canvas, GameInterface& out) {
 
     out.convoyHealthSlot = Element("Convoy Health Slot", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 110})
                                ->GetComponent<Engine::InterfaceRect>();
+    {
+        // The convoy's health: a wagon-wheel heart and the percentage, shaken on damage, punched on a heal.
+        SceneObject* pill = Filling("Convoy Health", out.convoyHealthSlot->GetTransform());
+        HudPill(*pill);
+        Engine::Text* text = Label(pill->GetTransform(), "Convoy Health Text", "100%", {20, 2}, {220, 100}, 60, 0xFFFFFF);
+        Label(pill->GetTransform(), "Convoy Health Icon", "+", {-105, 4}, {70, 100}, 80, 0xE0463A);
+        auto* display = pill->AddComponent<ConvoyHealthDisplay>();
+        display->healthText = text;
+        display->shakeTransform = &pill->GetTransform();
+        display->shakeSettings.strength = {14, 6, 0};
+        display->shakeSettings.duration = 0.35f;
+        display->healShakeSettings.strength = {0.18f, 0.18f, 0};
+        display->healShakeSettings.duration = 0.35f;
+        out.convoyHealthDisplay = display;
+    }
 
     SceneObject* coins = Element("Coins", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {290, 110});
     HudPill(*coins);
@@ -151,6 +166,36 @@ void BuildHud(Transform& canvas, GameInterface& out) {
 
     out.convoyProgressSlot =
         Element("Convoy Progress Slot", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-96, 44})->GetComponent<Engine::InterfaceRect>();
+    {
+        // The way to the finish: a dark track whose warm fill grows as the convoy rolls on.
+        SceneObject* track = Filling("Convoy Progress", out.convoyProgressSlot->GetTransform());
+        auto* trackPolygon = track->AddComponent<ProceduralPolygon>();
+        trackPolygon->SetBodySettings(BodySettings::Colored(Color(0.12f, 0.08f, 0.05f, 0.7f)));
+        trackPolygon->SetStrokeSettings(StrokeSettings::Colored(Color(1, 1, 1, 0.5f), 4, OutlinePosition::Inside));
+        Round(*trackPolygon, 1.0f, true);
+        SceneObject* fillArea = Element("Fill Area", track->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12});
+        SceneObject* fill = Filling("Fill", fillArea->GetTransform());
+        auto* fillPolygon = fill->AddComponent<ProceduralPolygon>();
+        fillPolygon->SetBodySettings(BodySettings::Colored(Color::FromHex(0xE8A33A)));
+        fillPolygon->SetStrokeSettings(StrokeSettings::WithoutStroke());
+        Round(*fillPolygon, 1.0f, true);
+        // The finish at the end of the track: a chequered flag.
+        SceneObject* flag = Element("Finish Flag", track->GetTransform(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-26, 0}, {36, 36});
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* square = Element("Square", flag->GetTransform(), {(i % 2) * 0.5f, (i / 2) * 0.5f}, {(i % 2) * 0.5f + 0.5f, (i / 2) * 0.5f + 0.5f},
+                                          {0.5f, 0.5f}, {0, 0}, {0, 0});
+            auto* squarePolygon = square->AddComponent<ProceduralPolygon>();
+            squarePolygon->SetBodySettings(BodySettings::Colored(Color::FromHex((i % 2) == (i / 2) ? 0xF2EBDD : 0x1E1A18)));
+            squarePolygon->SetStrokeSettings(StrokeSettings::WithoutStroke());
+        }
+        auto* slider = track->AddComponent<Engine::Slider>();
+        slider->SetFillRect(fill->GetComponent<Engine::InterfaceRect>());
+        slider->SetInteractable(false);
+        slider->SetNormalizedValue(0.0f);
+        auto* display = track->AddComponent<ConvoyProgressDisplay>();
+        display->slider = slider;
+        out.convoyProgressDisplay = display;
+    }
 
     // The level-state banner: three panels that fold in turn.
     SceneObject* banner = Element("Level State Banner", area, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -226}, {560, 96});
@@ -243,7 +288,8 @@ Popups::PerkDisplay* PerkCard(Transform& parent, int index, glm::vec2 position) 
     auto* description = Label(inside, "Description", "", {115, -38}, {600, 150}, kBodyText, kInk, TextAnchor::UpperLeft);
     auto* display = card->AddComponent<Popups::PerkDisplay>();
     display->SetParts(icon, title, description, button);
-    display->SetDescriptionLineLength(28);
+    // The description wraps inside its box, whatever the font draws.
+    description->SetWrapping(true);
     return display;
 }
 

@@ -18,6 +18,8 @@
 #include "game/Gameplay/Popups/PausePopup.h"
 #include "game/Gameplay/Popups/PopupManager.h"
 #include "game/Gameplay/Popups/WinPopup.h"
+#include "game/Gameplay/UI/ConvoyHealthDisplay.h"
+#include "game/Gameplay/UI/ConvoyProgressDisplay.h"
 #include "game/Gameplay/UI/CurrencyDisplay.h"
 #include "game/Gameplay/UI/ExperienceDisplay.h"
 #include "game/Gameplay/UI/LevelState/LevelStateDisplay.h"
@@ -34,6 +36,8 @@ struct GameInterface {
     ExperienceDisplay* experienceDisplay = nullptr;                     ///< the level badge
     LevelStateDisplay* levelStateDisplay = nullptr;                     ///< the banner (bind it to the level)
     Engine::InterfaceRect* convoyHealthSlot = nullptr;                  ///< where the convoy health display goes
+    ConvoyHealthDisplay* convoyHealthDisplay = nullptr;                 ///< the convoy's health, in the slot
+    ConvoyProgressDisplay* convoyProgressDisplay = nullptr;             ///< the convoy's progress, in the slot
     Engine::InterfaceRect* convoyProgressSlot = nullptr;                ///< where the progress slider goes
     Engine::InterfaceRect* skillBarSlot = nullptr;                      ///< where the skill buttons go
     OffscreenIndicators::OffscreenIndicatorController* offscreenIndicatorController = nullptr;  ///< set its camera rig

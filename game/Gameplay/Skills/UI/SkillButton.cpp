@@ -1,6 +1,7 @@
 #include "game/Gameplay/Skills/UI/SkillButton.h"
 
 #include "engine/core/Delegate.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "game/Common/ServiceLocator.h"
@@ -32,6 +33,7 @@ void SkillButton::OnDisable() {
 }
 
 void SkillButton::Update() {
+    if (key != Engine::Key::None && Engine::Input::GetKeyDown(key)) OnClick();
     if (!_skill || _skill->CurrentSkillState().Value() != SkillState::OnCooldown) return;
     if (auto* cover = cooldownCoverImage.Get()) cover->SetFillAmount(_skill->GetRemainingNormalizedCooldown());
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "game/Gameplay/Skills/SkillId.h"
+#include "engine/input/Key.h"
 
 namespace Engine {
 class Button;
@@ -29,6 +30,8 @@ public:
     Engine::Ref<Engine::Image> cooldownCoverImage;
     /// Icon tint while the skill is active.
     Engine::Color activeColor = Engine::Color::FromHex(0xFFD24A);
+    /// The keyboard key that presses the button too (None: no key).
+    Engine::Key key = Engine::Key::None;
 
     /// The skill shown, or null.
     Skills::Skill* Skill() const { return _skill; }
@@ -37,7 +40,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    /// Shrinks the cover while the skill cools down.
+    /// Presses on the key; shrinks the cover while the skill cools down.
     void Update() override;
 
 private:

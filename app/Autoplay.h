@@ -1,0 +1,15 @@
+#pragma once
+// The built-in player of --autoplay. It reads what is on the level (where the cowboy, the convoy, the
+// riders and the pickups are, which popup is open) and plays only through simulated input queued into
+// the engine's input queue, as a player at the keyboard and mouse would: W A S D to ride toward riders
+// near the convoy, to pickups and back to the wagons to deliver; keys 1 2 3 for the skills; a mouse
+// click on a perk card of the level-up popup. Its choices draw from the engine's seeded random source,
+// so a seeded run repeats exactly. It never calls game objects.
+namespace Dustwain::App {
+
+/// Starts the built-in player (a frame system before the input system); call once after Input::Install.
+void StartAutoplay();
+/// Stops it and releases every key it holds.
+void StopAutoplay();
+
+}  // namespace Dustwain::App

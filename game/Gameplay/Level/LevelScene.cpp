@@ -1,0 +1,442 @@
+#include "game/Gameplay/Level/LevelScene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceGroup.h"
+#include "engine/ui/InterfaceRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/Common/ServiceLocator.h"
+#include "game/Gameplay/Camera/LevelCamera.h"
+#include "game/Gameplay/Constants/PhysicsLayers.h"
+#include "game/Gameplay/Constants/SortingLayers.h"
+#include "game/Gameplay/DamageNumbers/DamageNumberController.h"
+#include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Convoy/Wagon.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
+#include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Hazards/Train.h"
+#include "game/Gameplay/HealthSystem/Health.h"
+#include "game/Gameplay/Level/ActivateObjectsLevelAction.h"
+#include "game/Gameplay/Level/LevelActionTrigger.h"
+#include "game/Gameplay/Level/LevelController.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
+#include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Popups/PopupId.h"
+#include "game/Gameplay/Skills/SkillController.h"
+#include "game/Gameplay/Skills/UI/SkillButton.h"
+#include "game/Gameplay/Templates/ActorTemplates.h"
+#include "game/Gameplay/UI/HealthBar.h"
+#include "game/Plugins/Joystick/JoystickUI.h"
+#include "game/Services/Experience/PopupRequestEvent.h"
+#include "game/Services/Perks/PerkAppliedEvent.h"
+#include "game/Services/Settings/GameSettingsService.h"
+#include "packages/event-bus/Runtime/EventManager.h"
+#include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
+
+namespace Orbelle::Dustwain::Gameplay::Level {
+
+// --- The run's record ----------------------------------------------------------------------------------
+
+void LevelRunRecord::Watch(Entities::Entity& enemy) { enemy.Died.Add(Engine::MakeDelegate(this, &LevelRunRecord::OnEnemyDied)); }
+
+void LevelRunRecord::Awake() { Common::ServiceLocator::Add<LevelRunRecord>(this); }
+
+void LevelRunRecord::OnDestroy() {
+    if (Common::ServiceLocator::Get<LevelRunRecord>() == this) Common::ServiceLocator::Remove<LevelRunRecord>();
+}
+
+void LevelRunRecord::OnEnable() {
+    auto& bus = Relaywork::EventManager::Instance();
+    bus.AddListener<Services::Experience::PopupRequestEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPopupRequest));
+    bus.AddListener<Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPerkApplied));
+}
+
+void LevelRunRecord::OnDisable() {
+    auto& bus = Relaywork::EventManager::Instance();
+    bus.RemoveListener<Services::Experience::PopupRequestEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPopupRequest));
+    bus.RemoveListener<Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPerkApplied));
+}
+
+void LevelRunRecord::OnEnemyDied(Entities::Entity&) { ++_enemiesKilled; }
+
+void LevelRunRecord::OnPopupRequest(const Services::Experience::PopupRequestEvent& request) {
+    // The first end decides: a convoy that dies on the finish line has already won.
+    if (_outcome != RunOutcome::Running) return;
+    if (request.PopupId() == Popups::PopupId::WinPopup) _outcome = RunOutcome::Win;
+    if (request.PopupId() == Popups::PopupId::LosePopup) _outcome = RunOutcome::Lose;
+}
+
+void LevelRunRecord::OnPerkApplied(const Services::Perks::PerkAppliedEvent& applied) {
+    _perksApplied.emplace_back(Engine::ToString(applied.PerkSettingsData().PerkId()));
+}
+
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::ShapeKind;
+using Engine::Sprite;
+using Constants::PhysicsLayers;
+namespace Names = Templates;
+using Names::ActorTemplateNames;
+
+constexpr float RoadHalfWidth = 3.2f;
+constexpr float ViewHalfHeight = 8.0f;
+constexpr float TrainStartDistance = 14.0f;
+
+SceneObject* MakeSprite(const std::string& name, const std::shared_ptr<Sprite>& sprite, glm::vec3 at, const char* layer, int order) {
+    SceneObject* object = SceneObject::Create(name);
+    object->GetTransform().SetLocalPosition(at);
+    auto* renderer = object->AddComponent<Engine::SpriteRenderer>(sprite);
+    renderer->SetSortingLayerName(layer);
+    renderer->SetSortingOrder(order);
+    return object;
+}
+
+/// The dirt road from below the start to past the finish, with wheel ruts and scrub on the verges.
+void BuildRoad(float finishLine) {
+    const float from = -30.0f, to = finishLine + 30.0f;
+    const float middle = (from + to) * 0.5f, length = to - from;
+    MakeSprite("Road", Sprite::FromShape(ShapeKind::Rectangle, {RoadHalfWidth * 2, length}, Color::FromHex(0xA07A4C)), {0, middle, 0},
+               "Background", 0);
+    for (float side : {-1.0f, 1.0f})
+        MakeSprite("Verge", Sprite::FromShape(ShapeKind::Rectangle, {0.25f, length}, Color::FromHex(0x8A6A40)),
+                   {side * RoadHalfWidth, middle, 0}, "Background", 1);
+    Engine::Mesh ruts;
+    for (float y = from; y < to; y += 2.2f)
+        for (float x : {-0.9f, 0.9f}) ruts.AddShape(ShapeKind::RoundedRectangle, {x, y}, {0.14f, 1.2f}, Color::FromHex(0x8E6A3E), 8, 0.5f);
+    MakeSprite("Ruts", Sprite::FromMesh(std::move(ruts), "level ruts"), {0, 0, 0}, "Background", 1);
+    Engine::Mesh scrub;
+    for (float y = from; y < to; y += 1.7f) {
+        const float side = Engine::Random::Value() < 0.5f ? -1.0f : 1.0f;
+        const float x = side * Engine::Random::Range(RoadHalfWidth + 0.5f, RoadHalfWidth + 4.0f);
+        if (Engine::Random::Value() < 0.5f)
+            scrub.AddShape(ShapeKind::Polygon, {x, y}, {0.4f, 0.32f}, Color::FromHex(0x8E7B63), 6);
+        else
+            scrub.AddShape(ShapeKind::Star, {x, y}, {0.6f, 0.6f}, Color::FromHex(0x7E8A4A), 7, 0.5f);
+    }
+    MakeSprite("Scrub", Sprite::FromMesh(std::move(scrub), "level scrub"), {0, 0, 0}, "Background", 1);
+}
+
+/// The chequered finish banner across the road at `y`.
+SceneObject* BuildFinish(float y) {
+    SceneObject* finish = SceneObject::Create("Finish");
+    finish->GetTransform().SetPosition({0, y, 0});
+    Engine::Mesh banner;
+    for (int i = 0; i < 16; ++i)
+        for (int row = 0; row < 2; ++row)
+            banner.AddQuad({-RoadHalfWidth + 0.2f + i * 0.4f, row * 0.4f - 0.2f}, {0.4f, 0.4f},
+                           (i + row) % 2 ? Color::FromHex(0x1E1A18) : Color::FromHex(0xF2EBDD));
+    auto* renderer = finish->AddComponent<Engine::SpriteRenderer>(Sprite::FromMesh(std::move(banner), "level finish"));
+    renderer->SetSortingLayerName("Background");
+    renderer->SetSortingOrder(2);
+    SceneObject* label = SceneObject::Create("Label", &finish->GetTransform());
+    label->GetTransform().SetLocalPosition({0, 1.0f, 0});
+    auto* text = label->AddComponent<Engine::TextRenderer>("FINISH");
+    text->SetCharacterSize(0.8f);
+    text->SetColor(Color::FromHex(0x3B2410));
+    text->SetSortingLayerID(Constants::SortingLayers::WorldUIId());
+    return finish;
+}
+
+/// A trigger line across the road at `y` that activates what is added to the returned action.
+ActivateObjectsLevelAction* BuildTrigger(const std::string& name, float y) {
+    SceneObject* trigger = SceneObject::Create(name);
+    trigger->SetLayer(PhysicsLayers::LevelTriggers);
+    trigger->GetTransform().SetPosition({0, y, 0});
+    auto* box = trigger->AddComponent<Engine::BoxCollider2D>();
+    box->SetSize({RoadHalfWidth * 2, 0.5f});
+    box->SetIsTrigger(true);
+    auto* action = trigger->AddComponent<ActivateObjectsLevelAction>();
+    trigger->AddComponent<LevelActionTrigger>()->triggerCollider2D = box;
+    return action;
+}
+
+/// Marks `actor` for an off-screen indicator, on the object of its first shown renderer (a target follows
+/// the visibility of the renderer beside it); returns the target.
+OffscreenIndicators::OffscreenTarget* AddOffscreenTarget(SceneObject& actor, bool isConvoy) {
+    // The actor itself may be asleep (inactive) until its trigger; parts hidden inside it (a grave, a
+    // second horse) are skipped.
+    std::vector<Engine::Renderer*> renderers;
+    actor.GetComponentsInChildren<Engine::Renderer>(renderers, true);
+    SceneObject* carrier = &actor;
+    for (Engine::Renderer* renderer : renderers) {
+        bool shown = renderer->IsEnabled();
+        for (Engine::Transform* at = &renderer->GetTransform(); shown && at && at != &actor.GetTransform(); at = at->Parent())
+            shown = at->GetSceneObject().ActiveSelf();
+        if (shown) {
+            carrier = &renderer->GetSceneObject();
+            break;
+        }
+    }
+    auto* target = carrier->GetComponent<OffscreenIndicators::OffscreenTarget>();
+    if (!target) target = carrier->AddComponent<OffscreenIndicators::OffscreenTarget>();
+    target->SetIsConvoy(isConvoy);
+    return target;
+}
+
+/// A small health bar floating over `actor`, on a world-space canvas that follows it.
+void AttachHealthBar(SceneObject& actor, HealthSystem::Health* health, float height) {
+    if (!health) return;
+    // The canvas lays its own rectangle out where its transform is, so a holder lifts it over the actor.
+    SceneObject* holder = SceneObject::Create("Health Bar Holder", &actor.GetTransform());
+    holder->GetTransform().SetLocalPosition({0, height, 0});
+    SceneObject* canvasObject = SceneObject::Create("Health Bar", &holder->GetTransform());
+    auto* rect = canvasObject->AddComponent<Engine::InterfaceRect>();
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    // Switching to world space resets the scale, so the bar is scaled after it.
+    canvas->SetRenderMode(Engine::Canvas::RenderMode::WorldSpace);
+    canvasObject->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
+    // A world-space canvas's rectangle is its own: 120 x 18 interface units, 1.2 x 0.18 world units.
+    rect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 18});
+    auto* group = canvasObject->AddComponent<Engine::InterfaceGroup>();
+    using namespace Kitwork::ProceduralPolygons;
+    auto element = [&](const char* name, glm::vec2 inset, Color color) {
+        SceneObject* object = SceneObject::Create(name, &canvasObject->GetTransform());
+        object->AddComponent<Engine::InterfaceRect>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, inset);
+        auto* polygon = object->AddComponent<ProceduralPolygon>();
+        polygon->SetBodySettings(BodySettings::Colored(color));
+        polygon->SetStrokeSettings(StrokeSettings::WithoutStroke());
+        polygon->SetRaycastTarget(false);
+        return polygon;
+    };
+    element("Back", {0, 0}, Color(0.1f, 0.06f, 0.04f, 0.85f));
+    ProceduralPolygon* fill = element("Fill", {-6, -6}, Color::FromHex(0xD8432E));
+    auto* bar = canvasObject->AddComponent<UI::HealthBar>();
+    bar->health = health;
+    bar->canvasGroup = group;
+    bar->fillImage = fill;
+}
+
+/// The three skill buttons in the skill bar, on the right of the joystick: frenzy (key 1), slowdown
+/// (key 2), accelerate (key 3).
+void BuildSkillButtons(Engine::InterfaceRect& slot) {
+    using Engine::Key;
+    const struct {
+        Skills::SkillId id;
+        const char* label;
+        Key key;
+        std::uint32_t color;
+    } skills[] = {{Skills::SkillId::Frenzy, "1", Key::Digit1, 0xC8741E},
+                  {Skills::SkillId::Slowdown, "2", Key::Digit2, 0x3A6AA8},
+                  {Skills::SkillId::Accelerate, "3", Key::Digit3, 0x4E7A3A}};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* object = SceneObject::Create(std::string("Skill Button ") + skills[i].label, &slot.GetTransform());
+        object->AddComponent<Engine::InterfaceRect>()->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100.0f - (2 - i) * 190.0f, 0}, {170, 170});
+        auto* icon = object->AddComponent<Engine::Image>();
+        icon->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::FromHex(skills[i].color), 32));
+        auto* button = object->AddComponent<Engine::Button>();
+        SceneObject* labelObject = SceneObject::Create("Label", &object->GetTransform());
+        labelObject->AddComponent<Engine::InterfaceRect>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* label = labelObject->AddComponent<Engine::Text>();
+        label->SetText(skills[i].label);
+        label->SetFontSize(76);
+        label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+        label->SetRaycastTarget(false);
+        SceneObject* coverObject = SceneObject::Create("Cooldown", &object->GetTransform());
+        coverObject->AddComponent<Engine::InterfaceRect>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* cover = coverObject->AddComponent<Engine::Image>();
+        cover->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 32));
+        cover->SetColor(Color(0, 0, 0, 0.55f));
+        cover->SetType(Engine::Image::Type::Filled);
+        cover->SetFillAmount(0.0f);
+        cover->SetRaycastTarget(false);
+        auto* skillButton = object->AddComponent<Skills::UI::SkillButton>();
+        skillButton->skillId = skills[i].id;
+        skillButton->button = button;
+        skillButton->skillIconImage = icon;
+        skillButton->cooldownCoverImage = cover;
+        skillButton->activeColor = Color::FromHex(0xFFE07A);
+        skillButton->key = skills[i].key;
+    }
+}
+
+/// The on-screen joystick: press anywhere in the lower half of the screen (mouse or touch) and drag.
+Emberly::Joystick::JoystickUI* BuildJoystick(Engine::Transform& root) {
+    auto rect = [](const char* name, Engine::Transform& parent, glm::vec2 anchor, glm::vec2 anchorMax, glm::vec2 at, glm::vec2 size) {
+        SceneObject* object = SceneObject::Create(name, &parent);
+        auto* r = object->AddComponent<Engine::InterfaceRect>();
+        r->Set(anchor, anchorMax, {0.5f, 0.5f}, at, size);
+        return r;
+    };
+    Engine::InterfaceRect* area = rect("Joystick Area", root, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
+    area->GetTransform().SetSiblingIndex(0);  // under the HUD: the skill buttons take their own presses
+    Engine::InterfaceRect* control = rect("Joystick Base", root, {0.5f, 0}, {0.5f, 0}, {-200, 420}, {300, 300});
+    auto* base = control->GetSceneObject().AddComponent<Engine::Image>();
+    base->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 48));
+    base->SetColor(Color(1, 1, 1, 0.5f));
+    base->SetRaycastTarget(false);
+    auto* group = control->GetSceneObject().AddComponent<Engine::InterfaceGroup>();
+    Engine::InterfaceRect* handle = rect("Joystick Knob", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    auto* knob = handle->GetSceneObject().AddComponent<Engine::Image>();
+    knob->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::FromHex(0x3B2410), 32));
+    knob->SetRaycastTarget(false);
+    Engine::InterfaceRect* limit = rect("Joystick Rim", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {1, 1});
+    SceneObject* joystickObject = SceneObject::Create("Joystick", &root);
+    auto* joystick = joystickObject->AddComponent<Emberly::Joystick::JoystickUI>();
+    joystick->_area = area;
+    joystick->_control = control;
+    joystick->_controlGroup = group;
+    joystick->_handle = handle;
+    joystick->_handleLimit = limit;
+    joystick->_activeAlpha = 0.5f;
+    return joystick;
+}
+
+/// A railway across the road and its train, waiting off the road on its side until the trigger.
+void BuildTrain(const TrainDescription& description) {
+    Engine::Mesh rails;
+    const float y = description.y;
+    rails.AddQuad({0, y}, {40.0f, 1.6f}, Color::FromHex(0x6E5A44));
+    for (float x = -20.0f; x < 20.0f; x += 0.7f) rails.AddQuad({x, y}, {0.25f, 1.8f}, Color::FromHex(0x4A3A2A));
+    for (float dy : {-0.45f, 0.45f}) rails.AddQuad({0, y + dy}, {40.0f, 0.12f}, Color::FromHex(0xB8B8B8));
+    MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway " + std::to_string(y)), {0, 0, 0}, "Background", 3);
+    ActivateObjectsLevelAction* action = BuildTrigger("Train Trigger", description.triggerY);
+    const Engine::ObjectTemplate* trainTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::Train);
+    if (!trainTemplate) return;
+    SceneObject& train = Engine::Instantiate(*trainTemplate);
+    const bool fromRight = description.side == TrainSide::Right;
+    train.GetTransform().SetPosition({fromRight ? TrainStartDistance : -TrainStartDistance, y, 0});
+    if (fromRight) {
+        // Runs along its own x axis: turned half round, mirrored so its art stays the right way up.
+        train.GetTransform().SetAngle(180.0f);
+        train.GetTransform().SetLocalScale({-1, 1, 1});
+        if (auto* hazard = train.GetComponent<Hazards::Train>()) {
+            hazard->distanceToHideWarning = -hazard->distanceToHideWarning;
+            hazard->distanceToDeactivate = -hazard->distanceToDeactivate;
+        }
+    }
+    action->objectsToActivate.emplace_back(&train);
+}
+
+void BuildLevel(const LevelDescription& description) {
+    auto* service = Common::ServiceLocator::Get<Services::Settings::GameSettingsService>();
+    if (!service) {
+        Engine::Log::Error("Level: the game services are not registered; nothing to play");
+        return;
+    }
+    // The registry and the skills first (execution order -1), then everything that finds them.
+    SceneObject* levelObject = SceneObject::Create("Level");
+    auto* level = levelObject->AddComponent<LevelController>();
+    level->skillController = levelObject->AddComponent<Skills::SkillController>();
+    auto* numbers = levelObject->AddComponent<DamageNumbers::DamageNumberController>();
+    numbers->damageNumberDisplayTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::DamageNumber);
+    auto* record = levelObject->AddComponent<LevelRunRecord>();
+    // The interface next: the off-screen targets of the actors below register with its controller.
+    UI::GameInterface interface = UI::BuildGameInterface();
+
+    // The rig follows the cowboy in the actors' plane (the off-screen indicators point from it, so it
+    // must not stand back in depth); the camera stands back below the shaking container.
+    SceneObject* rig = SceneObject::Create("Camera Rig");
+    SceneObject* shake = SceneObject::Create("Shake", &rig->GetTransform());
+    SceneObject* cameraObject = SceneObject::Create("Camera", &shake->GetTransform());
+    cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->SetOrthographicSize(ViewHalfHeight);
+    camera->SetBackgroundColor(Color::FromHex(0xD8B67A));
+    rig->AddComponent<Camera::LevelCamera>()->shakeContainerTransform = &shake->GetTransform();
+
+    BuildRoad(description.finishLine);
+    SceneObject* finish = BuildFinish(description.finishLine);
+
+    for (const EnemyGroupDescription& group : description.enemyGroups) {
+        ActivateObjectsLevelAction* action = BuildTrigger("Wave Trigger " + group.enemyId, group.triggerY);
+        const Engine::ObjectTemplate* enemyTemplate = Engine::ObjectTemplates::Find(group.enemyId);
+        if (!enemyTemplate) {
+            Engine::Log::Error("Level: no enemy template named '" + group.enemyId + "'");
+            continue;
+        }
+        for (const glm::vec2& at : group.positions) {
+            SceneObject& enemy = Engine::Instantiate(*enemyTemplate);
+            enemy.GetTransform().SetPosition({at.x, at.y, 0});
+            action->objectsToActivate.emplace_back(&enemy);
+            if (auto* entity = enemy.GetComponent<Entities::Enemies::EnemyEntity>()) {
+                record->Watch(*entity);
+                record->enemies.emplace_back(entity);
+                AttachHealthBar(enemy, entity->Health(), 1.1f);
+                // The enemy switches its indicator off when it dies.
+                entity->offscreenTarget = AddOffscreenTarget(enemy, false);
+            }
+        }
+    }
+    for (const TrainDescription& train : description.trains) BuildTrain(train);
+
+    for (const PickupDescription& pickup : description.pickups) {
+        const char* name = pickup.pickupType == PickupType::ConvoyHealth ? ActorTemplateNames::RepairPickup : ActorTemplateNames::CoinsPickup;
+        const Engine::ObjectTemplate* pickupTemplate = Engine::ObjectTemplates::Find(name);
+        if (!pickupTemplate) continue;
+        SceneObject& object = Engine::Instantiate(*pickupTemplate);
+        object.GetTransform().SetPosition({pickup.position.x, pickup.position.y, 0});
+        if (auto* component = object.GetComponent<Pickups::Pickup>()) {
+            component->pickupType = pickup.pickupType;
+            component->pickupValue = pickup.pickupValue;
+            record->pickups.emplace_back(component);
+        }
+    }
+
+    Entities::Convoy::ConvoyEntity* convoy = nullptr;
+    if (const Engine::ObjectTemplate* convoyTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::Convoy)) {
+        SceneObject& convoyObject = Engine::Instantiate(*convoyTemplate);
+        convoy = convoyObject.GetComponent<Entities::Convoy::ConvoyEntity>();
+        convoy->convoyWinPositionTransform = &finish->GetTransform();
+        // The level's column replaces the template's own.
+        for (auto& wagon : convoy->wagons)
+            if (Entities::Convoy::Wagon* old = wagon.Get()) {
+                old->GetSceneObject().SetActive(false);
+                Engine::Destroy(&old->GetSceneObject());
+            }
+        convoy->wagons.clear();
+        for (WagonType type : description.wagons) {
+            const char* name = type == WagonType::Carbine ? ActorTemplateNames::CarbineWagon
+                               : type == WagonType::Goods ? ActorTemplateNames::GoodsWagon
+                                                          : ActorTemplateNames::DustwainWagon;
+            if (const Engine::ObjectTemplate* wagonTemplate = Engine::ObjectTemplates::Find(name)) {
+                SceneObject& wagon = Engine::Instantiate(*wagonTemplate, convoy->wagonContainer.Get());
+                convoy->wagons.emplace_back(wagon.GetComponent<Entities::Convoy::Wagon>());
+            }
+        }
+        if (!convoy->wagons.empty() && convoy->wagons.front().Get()) AddOffscreenTarget(convoy->wagons.front()->GetSceneObject(), true);
+    }
+
+    interface.offscreenIndicatorController->SetCameraRig(&rig->GetTransform());
+    interface.levelStateDisplay->Bind(*level, level->EnemyCount(), level->IsHazardActive());
+    interface.levelUpPopup->SetHasCarbineWagon([] {
+        auto* current = Common::ServiceLocator::Get<LevelController>();
+        auto* column = current ? current->ConvoyEntity() : nullptr;
+        return column && column->HasCarbineWagon();
+    });
+    if (interface.skillBarSlot) BuildSkillButtons(*interface.skillBarSlot);
+    record->gameInterface = interface;
+
+    if (const Engine::ObjectTemplate* cowboyTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::Cowboy)) {
+        SceneObject& cowboy = Engine::Instantiate(*cowboyTemplate);
+        cowboy.GetTransform().SetPosition({2.4f, -1.0f, 0});
+        if (auto* input = cowboy.GetComponent<Entities::Cowboy::CowboyInput>()) input->joystickUI = BuildJoystick(interface.canvas->GetTransform());
+    }
+}
+
+}  // namespace
+
+void RegisterLevelScene(const std::string& name, const LevelDescription& description) {
+    const LevelDescription* kept = &description;
+    Engine::SceneLoader::Register(name, [kept](Engine::Scene&) { BuildLevel(*kept); });
+}
+
+}  // namespace Orbelle::Dustwain::Gameplay::Level

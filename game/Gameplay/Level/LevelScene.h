@@ -1,0 +1,74 @@
+#pragma once
+// The level scene built from a level description: the level controller and skill controller first,
+// then the road, the finish, the convoy with its starting wagons, the cowboy with the joystick, the
+// camera rig, the enemy groups asleep behind their trigger lines, the trains and their crossings, the
+// pickups, and the game interface wired to them (HUD displays, skill buttons on keys 1 2 3, popups,
+// off-screen indicators, health bars over the riders). LevelRunRecord keeps the facts of the run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/Gameplay/Level/LevelDescription.h"
+#include "game/Gameplay/UI/GameInterface.h"
+
+namespace Orbelle::Dustwain::Gameplay::Entities {
+class Entity;
+}
+namespace Orbelle::Dustwain::Gameplay::Entities::Enemies {
+class EnemyEntity;
+}
+namespace Orbelle::Dustwain::Gameplay::Pickups {
+class Pickup;
+}
+namespace Orbelle::Dustwain::Services::Experience {
+class PopupRequestEvent;
+}
+namespace Orbelle::Dustwain::Services::Perks {
+class PerkAppliedEvent;
+}
+
+namespace Orbelle::Dustwain::Gameplay::Level {
+
+/// How a run stands.
+enum class RunOutcome : int { Running, Win, Lose };
+
+/// The facts of the running level, for the summary and for a built-in player to read. Registered in
+/// the service registry while it lives (one per level scene).
+class LevelRunRecord : public Engine::Behaviour {
+public:
+    /// What the level's interface is made of (set by the scene).
+    UI::GameInterface gameInterface;
+    /// Every rider of the level, awake or asleep (null once destroyed).
+    std::vector<Engine::Ref<Entities::Enemies::EnemyEntity>> enemies;
+    /// Every pickup placed on the road (null once delivered).
+    std::vector<Engine::Ref<Pickups::Pickup>> pickups;
+
+    /// Win or lose once the end popup was asked for; Running before.
+    RunOutcome Outcome() const { return _outcome; }
+    /// Riders killed so far.
+    std::int32_t EnemiesKilled() const { return _enemiesKilled; }
+    /// The perks applied, in order (their names).
+    const std::vector<std::string>& PerksApplied() const { return _perksApplied; }
+    /// Counts `enemy`'s death when it comes.
+    void Watch(Entities::Entity& enemy);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void OnEnemyDied(Entities::Entity& enemy);
+    void OnPopupRequest(const Services::Experience::PopupRequestEvent& request);
+    void OnPerkApplied(const Services::Perks::PerkAppliedEvent& applied);
+    RunOutcome _outcome = RunOutcome::Running;
+    std::int32_t _enemiesKilled = 0;
+    std::vector<std::string> _perksApplied;
+};
+
+/// Registers the scene `name` built from `description` (which must outlive the registration).
+void RegisterLevelScene(const std::string& name, const LevelDescription& description);
+
+}  // namespace Orbelle::Dustwain::Gameplay::Level

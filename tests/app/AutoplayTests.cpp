@@ -1,0 +1,130 @@
+// The built-in player plays Level1 headless to its end popup; the summary it leaves.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/ProgramRunner.h"
+
+namespace AppTests {
+namespace {
+
+using nlohmann::json;
+
+/// One autoplay run of `seed` to its end; the summary's text, or empty when the run failed.
+struct AutoplayRun {
+    RunResult result;
+    std::string summary;
+};
+
+AutoplayRun PlaySeed(int seed) {
+    ScratchFolder scratch;
+    AutoplayRun run;
+    run.result = RunProgram(scratch, {"--headless", "--autoplay", "--seed", std::to_string(seed), "--summary", "s.json"});
+    if (std::filesystem::exists(scratch.Path() / "s.json")) run.summary = ReadAll(scratch.Path() / "s.json");
+    return run;
+}
+
+/// Checks a finished run's summary: its fields and how they agree with each other and with the outcome.
+void ExpectAFinishedRun(const AutoplayRun& run, int seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    ASSERT_FALSE(run.summary.empty());
+    const json s = json::parse(run.summary);
+    const std::string outcome = s.at("outcome").get<std::string>();
+    ASSERT_TRUE(outcome == "win" || outcome == "lose") << "the run stops at its end popup, not at a frame limit: " << outcome;
+    // A real run: well past the convoy's start, fights and level-ups on the way.
+    const double seconds = s.at("sim_seconds").get<double>();
+    EXPECT_GT(seconds, 30.0);
+    EXPECT_LT(seconds, 600.0);
+    const auto frames = s.at("frames").get<std::int64_t>();
+    EXPECT_NE(run.result.err.find("ran " + std::to_string(frames) + " frames of scene 'Level1'"), std::string::npos) << run.result.err;
+    EXPECT_GT(s.at("enemies_killed").get<int>(), 0);
+    const int level = s.at("player_level").get<int>();
+    EXPECT_GE(level, 2);
+    // Each level-up offers one choice, and the player took every one.
+    EXPECT_EQ(s.at("perks_applied").size(), static_cast<std::size_t>(level - 1)) << run.summary;
+    const std::set<std::string> perks = {"CowboyDamage", "CowboySpeed", "CowboyProjectiles", "CowboyAttackRange",
+                                         "CarbineWagon", "UpgradeCarbineWagon", "GoodsWagon"};
+    for (const json& perk : s.at("perks_applied")) EXPECT_TRUE(perks.count(perk.get<std::string>())) << perk;
+    const int health = s.at("convoy_health").get<int>();
+    const int maxHealth = s.at("convoy_max_health").get<int>();
+    EXPECT_GT(maxHealth, 0);
+    const double progress = s.at("progress").get<double>();
+    if (outcome == "win") {
+        EXPECT_GT(health, 0);
+        EXPECT_DOUBLE_EQ(progress, 1.0);
+    } else {
+        EXPECT_EQ(health, 0);
+        EXPECT_LT(progress, 1.0);
+    }
+    // The level's starting column leads the wagons; perks may have added more behind it.
+    const json wagons = s.at("wagons");
+    ASSERT_GE(wagons.size(), 3u);
+    EXPECT_EQ(wagons[0], "Dustwain");
+    EXPECT_EQ(wagons[1], "Carbine");
+    EXPECT_EQ(wagons[2], "Goods");
+    EXPECT_GE(s.at("coins").get<std::int64_t>(), 0);
+}
+
+// Few runs, as each is a whole level: seed 1 twice, then only as many further seeds as it takes to
+// see the other outcome.
+TEST(Autoplay, PlaysLevel1ToItsEndTheSameSeedRepeatsByteForByteAndTheSeedsGiveBothOutcomes) {
+    const AutoplayRun first = PlaySeed(1);
+    ExpectAFinishedRun(first, 1);
+    ASSERT_FALSE(first.summary.empty());
+    const AutoplayRun again = PlaySeed(1);
+    EXPECT_EQ(first.summary, again.summary) << "the same seed gives the same summary";
+    std::set<std::string> outcomes = {json::parse(first.summary).at("outcome").get<std::string>()};
+    std::string seen = "seed 1: " + *outcomes.begin();
+    for (int seed = 2; seed <= 8 && outcomes.size() < 2; ++seed) {
+        const AutoplayRun run = PlaySeed(seed);
+        ExpectAFinishedRun(run, seed);
+        if (run.summary.empty()) continue;
+        const std::string outcome = json::parse(run.summary).at("outcome").get<std::string>();
+        outcomes.insert(outcome);
+        seen += ", seed " + std::to_string(seed) + ": " + outcome;
+    }
+    EXPECT_EQ(outcomes, (std::set<std::string>{"lose", "win"})) << "the level is a game, not a walk-over: " << seen;
+}
+
+TEST(Autoplay, ALimitStopsTheRunEarlyAndTheSummarySaysItIsStillRunning) {
+    ScratchFolder scratch;
+    const RunResult r = RunProgram(scratch, {"--headless", "--autoplay", "--seed", "3", "--seconds", "5", "--summary", "s.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json s = json::parse(ReadAll(scratch.Path() / "s.json"));
+    EXPECT_EQ(s.at("outcome"), "running");
+    EXPECT_EQ(s.at("frames"), 300);
+    EXPECT_EQ(s.at("convoy_health"), s.at("convoy_max_health"));
+}
+
+TEST(Autoplay, ASampleSceneSummarisesWithoutALevel) {
+    ScratchFolder scratch;
+    const RunResult r = RunProgram(scratch, {"--headless", "--frames", "3", "--level", "PolygonGallery", "--summary", "s.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json s = json::parse(ReadAll(scratch.Path() / "s.json"));
+    EXPECT_EQ(s.at("outcome"), "running");
+    EXPECT_EQ(s.at("frames"), 3);
+    EXPECT_EQ(s.at("enemies_killed"), 0);
+    EXPECT_TRUE(s.at("wagons").empty());
+}
+
+TEST(Autoplay, ASummaryThatCannotBeWrittenStopsBeforeTheRun) {
+    ScratchFolder scratch;
+    std::filesystem::create_directory(scratch.Path() / "folder");
+    const struct {
+        const char* path;
+        const char* says;
+    } cases[] = {{"folder", "is a folder"}, {"missing/s.json", "does not exist"}};
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(scratch, {"--headless", "--frames", "3", "--summary", c.path});
+        EXPECT_EQ(r.exitCode, 2) << c.path;
+        EXPECT_NE(r.err.find("option --summary"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("ran "), std::string::npos) << "stopped before the run: " << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace AppTests

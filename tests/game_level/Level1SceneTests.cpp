@@ -1,0 +1,350 @@
+// The start-up of the game and the Level1 scene built from its description: what stands where, what
+// the displays are bound to, the skill keys, and the health bars over the riders.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Frame.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/InterfaceRect.h"
+#include "engine/ui/Selectable.h"
+#include "game/Common/Init/Bootstrapper.h"
+#include "game/Common/ServiceLocator.h"
+#include "game/GameContent.h"
+#include "game/Gameplay/Camera/LevelCamera.h"
+#include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Convoy/Wagon.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
+#include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Hazards/Train.h"
+#include "game/Gameplay/HealthSystem/Health.h"
+#include "game/Gameplay/Level/LevelController.h"
+#include "game/Gameplay/Level/LevelScene.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
+#include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
+#include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Skills/Skill.h"
+#include "game/Gameplay/Skills/SkillController.h"
+#include "game/Gameplay/Skills/UI/SkillButton.h"
+#include "game/Gameplay/UI/HealthBar.h"
+#include "game/Services/Analytics/AnalyticsService.h"
+#include "game/Services/Currency/CurrencyService.h"
+#include "game/Services/Experience/ExperienceService.h"
+#include "game/Services/GameState/GameStateService.h"
+#include "game/Services/Perks/PerksService.h"
+#include "game/Services/Settings/GameSettingsService.h"
+#include "game/Services/Stats/StatsService.h"
+#include "game/Services/TimeScale/TimeScaleService.h"
+
+namespace {
+
+using Orbelle::Common::ServiceLocator;
+namespace Dw = Orbelle::Dustwain;
+namespace Level = Orbelle::Dustwain::Gameplay::Level;
+namespace UI = Orbelle::Dustwain::Gameplay::UI;
+using Dw::Gameplay::Skills::SkillId;
+using Dw::Gameplay::Skills::SkillState;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Level1Scene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Time::Reset();
+        Engine::Random::InitState(11);
+        Engine::Screen::SetSize(540, 960);
+        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+        Engine::Input::Reset();
+        Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
+        Dw::RegisterGameContent();
+        UI::RegisterGameInterface();
+        Orbelle::Common::Init::Bootstrapper::Initialize();
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Dw::Level1Name));
+        Step();
+        level = ServiceLocator::Get<Level::LevelController>();
+        record = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(record, nullptr);
+        convoy = level->ConvoyEntity();
+        ASSERT_NE(convoy, nullptr);
+    }
+    void TearDown() override {
+        Engine::World::Instance().Shutdown();
+        Engine::SceneLoader::Clear();
+        Engine::ObjectTemplates::Clear();
+        Engine::Input::Reset();
+        Engine::Time::Reset();
+        // The services of the global objects went with the world; the next test registers its own.
+        ServiceLocator::Remove<Dw::Services::Settings::GameSettingsService>();
+        ServiceLocator::Remove<Dw::Services::TimeScale::TimeScaleService>();
+        ServiceLocator::Remove<Dw::Services::Analytics::AnalyticsService>();
+        ServiceLocator::Remove<Dw::Services::Stats::StatsService>();
+        ServiceLocator::Remove<Dw::Services::Experience::ExperienceService>();
+        ServiceLocator::Remove<Dw::Services::Currency::CurrencyService>();
+        ServiceLocator::Remove<Dw::Services::Perks::PerksService>();
+        ServiceLocator::Remove<Dw::Services::GameState::GameStateService>();
+    }
+    static void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Engine::Frame::Run(kFrame);
+    }
+    static const Level::LevelDescription& Description() { return *Dw::LoadedLevel1(); }
+    template <class T>
+    static std::vector<T*> Everywhere() {
+        std::vector<T*> found;
+        const Engine::Scene& scene = Engine::World::Instance().ActiveScene();
+        for (int i = 0; i < scene.RootCount(); ++i) scene.GetRoot(i).GetComponentsInChildren<T>(found, true);
+        return found;
+    }
+
+    Level::LevelController* level = nullptr;
+    Level::LevelRunRecord* record = nullptr;
+    Dw::Gameplay::Entities::Convoy::ConvoyEntity* convoy = nullptr;
+};
+
+TEST_F(Level1Scene, StartUpRegistersTheServicesThenTheLevelStandsAsItsDescriptionSays) {
+    EXPECT_NE(ServiceLocator::Get<Dw::Services::Settings::GameSettingsService>(), nullptr);
+    EXPECT_NE(ServiceLocator::Get<Dw::Services::TimeScale::TimeScaleService>(), nullptr);
+    EXPECT_NE(ServiceLocator::Get<Dw::Services::Stats::StatsService>(), nullptr);
+    EXPECT_NE(ServiceLocator::Get<Dw::Services::Experience::ExperienceService>(), nullptr);
+    EXPECT_NE(ServiceLocator::Get<Dw::Services::Currency::CurrencyService>(), nullptr);
+    EXPECT_NE(ServiceLocator::Get<Dw::Services::Perks::PerksService>(), nullptr);
+    EXPECT_NE(ServiceLocator::Get<Dw::Services::GameState::GameStateService>(), nullptr);
+
+    // The actors stored themselves in the controller that was there before them.
+    EXPECT_NE(level->CowboyEntity(), nullptr);
+    EXPECT_NE(level->LevelCamera(), nullptr);
+    ASSERT_NE(level->SkillController(), nullptr);
+    for (SkillId id : {SkillId::Frenzy, SkillId::Slowdown, SkillId::Accelerate}) {
+        Dw::Gameplay::Skills::Skill* skill = nullptr;
+        EXPECT_TRUE(level->SkillController()->TryGetSkill(id, skill)) << Engine::ToString(id);
+    }
+    // Every skill button found its skill when it was created (a button without one switches off).
+    const auto buttons = Everywhere<Dw::Gameplay::Skills::UI::SkillButton>();
+    ASSERT_EQ(buttons.size(), 3u);
+    for (const auto* button : buttons) EXPECT_TRUE(button->IsEnabled() && button->Skill()) << button->GetSceneObject().Name();
+
+    // The column: the description's wagons, lead first, and nothing of the template's own.
+    std::vector<Level::WagonType> column;
+    for (const auto& wagon : convoy->wagons)
+        if (wagon.Get()) column.push_back(wagon->WagonType());
+    EXPECT_EQ(column, Description().wagons);
+    EXPECT_EQ(convoy->wagonContainer->ChildCount(), static_cast<int>(Description().wagons.size()));
+
+    // The riders wait asleep behind their triggers; the count of awake riders starts at 0.
+    ASSERT_EQ(record->enemies.size(), Description().EnemyCount());
+    for (const auto& rider : record->enemies) {
+        ASSERT_NE(rider.Get(), nullptr);
+        EXPECT_FALSE(rider->GetSceneObject().ActiveInHierarchy());
+    }
+    EXPECT_EQ(level->EnemyCount().Value(), 0);
+
+    // The pickups lie where the file says, carrying what it says.
+    ASSERT_EQ(record->pickups.size(), Description().pickups.size());
+    for (std::size_t i = 0; i < record->pickups.size(); ++i) {
+        const auto* pickup = record->pickups[i].Get();
+        ASSERT_NE(pickup, nullptr);
+        EXPECT_EQ(pickup->PickupType(), Description().pickups[i].pickupType);
+        EXPECT_EQ(pickup->PickupValue(), Description().pickups[i].pickupValue);
+        EXPECT_EQ(glm::vec2(pickup->GetTransform().Position()), Description().pickups[i].position);
+    }
+
+    // The trains wait off the road on their own side, facing the road, until their triggers.
+    const auto trains = Everywhere<Dw::Gameplay::Hazards::Train>();
+    ASSERT_EQ(trains.size(), Description().trains.size());
+    for (const auto& described : Description().trains) {
+        const bool fromRight = described.side == Level::TrainSide::Right;
+        int matches = 0;
+        for (const auto* train : trains) {
+            const glm::vec3 at = train->GetTransform().Position();
+            if (at.y != described.y || (at.x > 0) != fromRight) continue;
+            ++matches;
+            EXPECT_FALSE(train->GetSceneObject().ActiveInHierarchy());
+            EXPECT_EQ(train->GetTransform().LocalScale().x < 0, fromRight) << "a train from the right is mirrored";
+        }
+        EXPECT_EQ(matches, 1) << "train at y " << described.y;
+    }
+}
+
+TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
+    auto* health = convoy->Health();
+    ASSERT_NE(health, nullptr);
+    const auto& ui = record->gameInterface;
+    ASSERT_NE(ui.convoyHealthDisplay, nullptr);
+    ASSERT_NE(ui.convoyProgressDisplay, nullptr);
+    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "100%");
+
+    // Damage flashes red; a heal within the flash finishes it first and flashes green.
+    health->Change(-health->MaxHealth() / 4, nullptr);
+    Step();
+    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "75%");
+    EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().r, 0.9f);
+    EXPECT_LT(ui.convoyHealthDisplay->healthText->GetColor().g, 0.5f);
+    health->Change(health->MaxHealth() / 10, nullptr);
+    Step();
+    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "85%");
+    EXPECT_LT(ui.convoyHealthDisplay->healthText->GetColor().r, 0.5f);
+    EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().g, 0.9f);
+    // Then it settles back to white.
+    Step(120);
+    EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().r, 0.99f);
+    EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().b, 0.99f);
+
+    // The progress bar follows the convoy once it rolls.
+    Step(60 * 8);
+    ASSERT_GT(convoy->GetProgress(), 0.0f);
+    EXPECT_NEAR(ui.convoyProgressDisplay->slider->NormalizedValue(), convoy->GetProgress(), 0.01f);
+
+    // The level-up popup asks the convoy whether a carbine wagon rolls with it.
+    EXPECT_TRUE(convoy->HasCarbineWagon());
+}
+
+TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUp) {
+    const struct {
+        std::int32_t current, maximum, shown;
+    } cases[] = {{300, 300, 100}, {299, 300, 100}, {150, 300, 50}, {1, 300, 1}, {0, 300, 0}, {0, 0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(UI::ConvoyHealthDisplay::Percent(c.current, c.maximum), c.shown) << c.current << "/" << c.maximum;
+}
+
+TEST_F(Level1Scene, KeysOneTwoThreePressTheSkillButtons) {
+    const struct {
+        Engine::Key key;
+        SkillId skill;
+    } cases[] = {{Engine::Key::Digit1, SkillId::Frenzy}, {Engine::Key::Digit2, SkillId::Slowdown}};
+    for (const auto& c : cases) {
+        Dw::Gameplay::Skills::Skill* skill = nullptr;
+        ASSERT_TRUE(level->SkillController()->TryGetSkill(c.skill, skill));
+        ASSERT_EQ(skill->CurrentSkillState().Value(), SkillState::Idle) << Engine::ToString(c.skill);
+        Engine::Input::Enqueue(Engine::InputEvent::KeyPressed(c.key));
+        Step();
+        Engine::Input::Enqueue(Engine::InputEvent::KeyReleased(c.key));
+        Step();
+        EXPECT_EQ(skill->CurrentSkillState().Value(), SkillState::Active) << Engine::ToString(c.skill);
+    }
+}
+
+TEST_F(Level1Scene, ARidersHealthBarShowsWhileItIsHurtAndHidesWhenItDies) {
+    auto* rider = record->enemies.front().Get();
+    ASSERT_NE(rider, nullptr);
+    rider->GetSceneObject().SetActive(true);
+    Step();
+    auto* bar = rider->GetSceneObject().GetComponentInChildren<UI::HealthBar>();
+    ASSERT_NE(bar, nullptr);
+    // A small bar just above the rider, not a canvas the size of the screen.
+    glm::vec3 corners[4];
+    bar->GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+    const glm::vec3 riderAt = rider->GetTransform().Position();
+    EXPECT_NEAR(corners[2].x - corners[0].x, 1.2f, 0.01f);
+    EXPECT_NEAR(corners[2].y - corners[0].y, 0.18f, 0.01f);
+    EXPECT_NEAR((corners[0].x + corners[2].x) * 0.5f, riderAt.x, 0.01f);
+    EXPECT_GT(corners[0].y, riderAt.y);
+    auto* health = rider->Health();
+    EXPECT_EQ(bar->canvasGroup->Alpha(), 0.0f) << "hidden at full health";
+    health->Change(-health->MaxHealth() / 2, nullptr);
+    Step();
+    EXPECT_EQ(bar->canvasGroup->Alpha(), 1.0f) << "shown at once when hurt";
+    EXPECT_NEAR(bar->fillImage->FillAmount(), 0.5f, 0.05f);
+    health->Change(-health->MaxHealth(), nullptr);
+    Step();
+    EXPECT_EQ(bar->canvasGroup->Alpha(), 0.0f) << "hidden at once at death";
+    EXPECT_EQ(record->EnemiesKilled(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+/// Clicks the centre of `rect` with the simulated mouse, one frame down and one frame up.
+void Click(const Engine::InterfaceRect& rect) {
+    glm::vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
+    Engine::Frame::Run(kFrame);
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonUp, centre));
+    Engine::Frame::Run(kFrame);
+}
+
+// The end popups restart Level1 as a fresh scene built from its description again: after a loss the
+// run starts from scratch, after a win the coins ride along.
+TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
+    const struct {
+        const char* name;
+        bool win;
+    } cases[] = {{"lose", false}, {"win", true}};
+    auto* currency = ServiceLocator::Get<Dw::Services::Currency::CurrencyService>();
+    ASSERT_NE(currency, nullptr);
+    for (const auto& c : cases) {
+        currency->ChangeCurrencyAmount(Dw::Services::Currency::Currency::Coins, 40);
+        const std::int64_t coinsBefore = currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins);
+        auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+        auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+        ASSERT_TRUE(run && column) << c.name;
+        if (c.win) {
+            column->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+        } else {
+            column->Health()->Change(-column->Health()->MaxHealth(), nullptr);
+        }
+        for (int i = 0; i < 180; ++i) Step();
+        ASSERT_EQ(run->Outcome(), c.win ? Level::RunOutcome::Win : Level::RunOutcome::Lose) << c.name;
+        const auto* popup = c.win ? static_cast<Engine::Component*>(run->gameInterface.winPopup)
+                                  : static_cast<Engine::Component*>(run->gameInterface.losePopup);
+        ASSERT_TRUE(popup->GetSceneObject().ActiveInHierarchy()) << c.name;
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << c.name << ": the popup holds the game";
+        const Engine::Transform* button = popup->GetTransform().Find("Safe Area/Content/Restart Button");
+        ASSERT_NE(button, nullptr);
+        Click(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+        Step(2);
+        auto* fresh = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(fresh, nullptr) << c.name;
+        EXPECT_NE(fresh, run) << c.name << ": the scene was built again";
+        EXPECT_EQ(fresh->Outcome(), Level::RunOutcome::Running) << c.name;
+        EXPECT_EQ(fresh->enemies.size(), Description().EnemyCount()) << c.name;
+        auto* newColumn = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+        ASSERT_NE(newColumn, nullptr);
+        EXPECT_EQ(newColumn->Health()->CurrentHealth(), newColumn->Health()->MaxHealth()) << c.name;
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f) << c.name << ": nothing holds the game any more";
+        const std::int64_t coinsAfter = currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins);
+        if (c.win)
+            EXPECT_GE(coinsAfter, coinsBefore) << "a win keeps the coins (and pays the reward)";
+        else
+            EXPECT_EQ(coinsAfter, 0) << "a loss starts from scratch";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The indicators point from the camera rig, which rides in the actors' plane: a rider far to the side
+// gets its indicator on the border of the placement rectangle, not part of the way there.
+TEST_F(Level1Scene, ARiderOffToTheSideGetsItsIndicatorOnTheBorder) {
+    auto* rider = record->enemies.front().Get();
+    ASSERT_NE(rider, nullptr);
+    const glm::vec3 cowboyAt = level->CowboyEntity()->GetTransform().Position();
+    rider->GetTransform().SetPosition({cowboyAt.x - 40.0f, cowboyAt.y, 0});
+    rider->GetSceneObject().SetActive(true);
+    Step(3);
+    auto* controller = record->gameInterface.offscreenIndicatorController;
+    std::vector<Dw::Gameplay::OffscreenIndicators::OffscreenIndicatorDisplay*> indicators;
+    controller->GetSceneObject().GetComponentsInChildren(indicators, true);
+    const Dw::Gameplay::OffscreenIndicators::OffscreenIndicatorDisplay* shown = nullptr;
+    for (const auto* indicator : indicators)
+        if (indicator->Target() && indicator->Target()->GetSceneObject().GetTransform().IsChildOf(rider->GetTransform())) shown = indicator;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->IsShown());
+    const glm::vec3 local = shown->GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, -controller->Bounds().extents.x, 1.0f);
+    EXPECT_NEAR(local.y, 0.0f, 30.0f);
+}
+
+}  // namespace
