@@ -48,6 +48,7 @@
 #include "game/Gameplay/UI/GameInterface.h"
 #include "game/Samples/InterfaceSandbox.h"
 #include "game/Samples/ActorsSandbox.h"
+#include "game/Samples/StressScene.h"
 #include "game/Samples/PolygonGallery.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 
@@ -155,6 +156,7 @@ int RunProgram(const std::vector<std::string>& args) {
         Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
         Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
         Orbelle::Dustwain::Samples::RegisterActorsSandbox();
+        Orbelle::Dustwain::Samples::RegisterStressScene();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }

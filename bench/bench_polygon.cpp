@@ -1,7 +1,9 @@
 // Procedural polygon costs: building the mesh of a rounded rectangle with stroke and shadow, a cache
-// hit for an unchanged appearance, and a canvas rebuild that fills 500 polygon graphics in one frame.
+// hit for an unchanged appearance, a cache miss for a changing one, and a canvas rebuild that fills 500 polygon graphics in one frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -57,6 +59,31 @@ void BM_PolygonCacheHit(benchmark::State& state) {
     MeshGenerator::ClearCache();
 }
 
+// A graphic whose appearance changes every time it asks (a size animating through 64 values, more than
+// the cache keeps): each request builds a mesh, moves the owner from its previous key and evicts the
+// oldest entry. The counter `misses` checks that none of the requests found its key cached.
+void BM_PolygonCacheMiss(benchmark::State& state) {
+    MeshGenerator::ClearCache();
+    std::vector<MeshGenerator::Key> keys;
+    for (int i = 0; i < 64; ++i) keys.push_back(ButtonKey({400.0f + static_cast<float>(i), 140.0f}));
+    const auto* owner = reinterpret_cast<const ProceduralPolygon*>(&keys);  // an identity only
+    std::optional<MeshGenerator::Key> previous;
+    std::size_t next = 0;
+    std::int64_t misses = 0, requests = 0;
+    for (auto _ : state) {
+        const MeshGenerator::Key& key = keys[next];
+        state.PauseTiming();
+        misses += MeshGenerator::FindCached(key) == nullptr ? 1 : 0;
+        ++requests;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(&MeshGenerator::AddMesh(owner, previous, key));
+        previous = key;
+        next = (next + 1) % keys.size();
+    }
+    state.counters["misses"] = static_cast<double>(misses) / static_cast<double>(std::max<std::int64_t>(requests, 1));
+    MeshGenerator::ClearCache();
+}
+
 // 500 graphics (ten appearances, as an interface of repeated buttons and cards has) all marked dirty
 // and rebuilt by the canvas in one interface pass: key, cache lookup and copy into each stream.
 void BM_PolygonFill500GraphicsInAFrame(benchmark::State& state) {
@@ -95,4 +122,5 @@ void BM_PolygonFill500GraphicsInAFrame(benchmark::State& state) {
 
 BENCHMARK(BM_PolygonBuildRoundedRectWithStrokeAndShadow);
 BENCHMARK(BM_PolygonCacheHit);
+BENCHMARK(BM_PolygonCacheMiss);
 BENCHMARK(BM_PolygonFill500GraphicsInAFrame)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,8 @@ std::vector<ObjectTable::Entry>& ObjectTable::Entries() {
 
 std::size_t ObjectTable::LiveCount() { return g_liveCount; }
 
+std::int64_t ObjectTable::CreatedCount() { return g_nextInstanceId - 1; }
+
 std::size_t ObjectTable::RetiredCount() { return g_retiredCount; }
 
 void ObjectTable::SetGenerationForTests(std::uint32_t slot, std::uint32_t generation) {

@@ -52,6 +52,9 @@ public:
     }
     /// Number of live objects (tests and diagnostics).
     static std::size_t LiveCount();
+    /// Number of objects ever made (tests and diagnostics: with LiveCount, whether a stretch of frames
+    /// made or deleted any object).
+    static std::int64_t CreatedCount();
     /// Number of slots retired because their generation ran out (tests and diagnostics).
     static std::size_t RetiredCount();
     /// Sets the generation a free or live slot goes on from (tests: reaching the end of the range).

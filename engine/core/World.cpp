@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -290,9 +291,13 @@ void World::MergeInto(EntryList& list, EntryList& added) {
     if (added.empty()) return;
     std::erase_if(added, [](const StepEntry& e) { return !e.component; });
     std::sort(added.begin(), added.end(), ByKey);
-    const std::size_t middle = list.size();
-    list.insert(list.end(), added.begin(), added.end());
-    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), ByKey);
+    // Merged into kept storage and swapped in (std::inplace_merge takes a buffer on every call): once
+    // the lists have grown to the scene's size, components joining the frame allocate nothing. Ties
+    // keep the listed entries first, as before.
+    m_mergeScratch.clear();
+    m_mergeScratch.reserve(list.size() + added.size());
+    std::merge(list.begin(), list.end(), added.begin(), added.end(), std::back_inserter(m_mergeScratch), ByKey);
+    list.swap(m_mergeScratch);
     added.clear();
 }
 

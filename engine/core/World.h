@@ -131,7 +131,7 @@ private:
     static StepEntry EntryOf(Component& component);
     static bool ByKey(const StepEntry& a, const StepEntry& b);
     static void Collect(SceneObject& object, EntryList& out);
-    static void MergeInto(EntryList& list, EntryList& added);
+    void MergeInto(EntryList& list, EntryList& added);
 
     std::unique_ptr<Scene> m_activeScene;
     std::unique_ptr<Scene> m_persistentScene;
@@ -144,6 +144,7 @@ private:
     bool m_stepListsHaveHoles = false;  // deleted entries read null and are swept at the next merge
     EntryList m_startQueue;
     EntryList m_startScratch;
+    EntryList m_mergeScratch;  // MergeInto's output, swapped with the list it merged into
     std::deque<EntryList> m_scratch;  // one reused buffer per nesting level (deque: stable references)
     std::size_t m_scratchDepth = 0;
     std::vector<Ref<SceneObject>> m_destroyObjects, m_destroyingObjects, m_unloading;

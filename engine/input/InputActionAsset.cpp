@@ -21,6 +21,7 @@ namespace {
 // Enabled maps, evaluated once per frame after the input state was updated.
 struct ActionRegistry {
     std::vector<InputActionMap*> enabled;
+    std::vector<InputActionMap*> evaluating;  // the frame's copy of `enabled`, kept to reuse its storage
     bool installed = false;
 };
 ActionRegistry& Registry() {
@@ -28,10 +29,12 @@ ActionRegistry& Registry() {
     return r;
 }
 void EvaluateEnabledMaps() {
-    // A listener may enable or disable maps; walk a copy.
-    const std::vector<InputActionMap*> maps = Registry().enabled;
-    for (InputActionMap* map : maps)
-        if (std::find(Registry().enabled.begin(), Registry().enabled.end(), map) != Registry().enabled.end()) map->Evaluate();
+    // A listener may enable or disable maps; walk a copy, in storage kept from frame to frame so a
+    // steady frame allocates nothing. Frame systems do not nest, so one copy serves.
+    ActionRegistry& r = Registry();
+    r.evaluating.assign(r.enabled.begin(), r.enabled.end());
+    for (InputActionMap* map : r.evaluating)
+        if (std::find(r.enabled.begin(), r.enabled.end(), map) != r.enabled.end()) map->Evaluate();
 }
 void Install() {
     ActionRegistry& r = Registry();

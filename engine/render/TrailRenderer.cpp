@@ -28,6 +28,13 @@ void TrailRenderer::SetColors(const Color& start, const Color& end) {
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
     m_points.clear();
+    // Room for a whole trail up front: a point is dropped at most once per frame and lives for the
+    // point lifetime, so at 60 frames per second the lists never grow (and allocate) in play. Capped,
+    // so a very long lifetime does not reserve more than a trail is likely to use.
+    const std::size_t points = static_cast<std::size_t>(std::min(m_lifetime * 60.0f, 510.0f)) + 2;
+    m_points.reserve(points);
+    m_mesh.vertices.reserve(2 * (points + 1));
+    m_mesh.indices.reserve(6 * points);
     RenderPipeline::Instance().Trails().Add(this);
 }
 

@@ -348,7 +348,9 @@ void BuildCrossing(float y, float lead) {
     }
 }
 
-void BuildSandbox(Engine::Scene&) {
+}  // namespace
+
+void BuildActorsSandbox(Engine::Scene&) {
     auto* service = Common::ServiceLocator::Get<Services::Settings::GameSettingsService>();
     if (!service) {
         Engine::Log::Error("ActorsSandbox: the game services are not registered; nothing to show");
@@ -405,8 +407,6 @@ void BuildSandbox(Engine::Scene&) {
     }
 }
 
-}  // namespace
-
-void RegisterActorsSandbox() { Engine::SceneLoader::Register(ActorsSandboxSceneName, BuildSandbox); }
+void RegisterActorsSandbox() { Engine::SceneLoader::Register(ActorsSandboxSceneName, BuildActorsSandbox); }
 
 }  // namespace Orbelle::Dustwain::Samples

@@ -8,10 +8,17 @@
 // numbers; the fallen leave graves; coin bags and repair kits lie along the road for the cowboy to
 // carry to a wagon; a train crosses the road ahead of the convoy; three buttons on the right fire the
 // frenzy, slowdown and accelerate skills and show their cooldowns.
+namespace Engine {
+class Scene;
+}
+
 namespace Orbelle::Dustwain::Samples {
 
 /// The scene's name, as given to `--level`.
 inline constexpr const char* ActorsSandboxSceneName = "ActorsSandbox";
+
+/// Builds the sandbox in the active scene (the scene loader's builder; other scenes start from it).
+void BuildActorsSandbox(Engine::Scene& scene);
 
 /// Registers the "ActorsSandbox" scene with the scene loader (after RegisterGameContent).
 void RegisterActorsSandbox();

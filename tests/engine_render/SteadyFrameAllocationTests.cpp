@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/input/InputActionAsset.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRunner.h"
@@ -91,8 +93,25 @@ protected:
         Engine::Graphics::TakeCapture(pixels);
     }
 
+    /// An enabled action map with a keyboard composite, as the player's controls have: the frame
+    /// evaluates it in its platform-events phase.
+    void EnableActionMap() {
+        actions = Engine::InputActionAsset::FromJson(R"({"name": "Controls", "maps": [{"name": "Player", "id": "m1", "actions": [
+            {"name": "Move", "type": "Value", "id": "a1", "expectedControlType": "Vector2", "processors": "", "interactions": "",
+             "initialStateCheck": true}], "bindings": [
+            {"name": "2D Vector", "id": "b1", "path": "2DVector", "interactions": "", "processors": "", "groups": "",
+             "action": "Move", "isComposite": true, "isPartOfComposite": false},
+            {"name": "up", "id": "b2", "path": "<Keyboard>/w", "interactions": "", "processors": "", "groups": "",
+             "action": "Move", "isComposite": false, "isPartOfComposite": true},
+            {"name": "down", "id": "b3", "path": "<Keyboard>/s", "interactions": "", "processors": "", "groups": "",
+             "action": "Move", "isComposite": false, "isPartOfComposite": true}]}], "controlSchemes": []})",
+                                                     "controls.json");
+        actions->Enable();
+    }
+
     Engine::FramePixels pixels;
     float sink = 0.0f;
+    std::unique_ptr<Engine::InputActionAsset> actions;
 };
 
 TEST_F(SteadyFrame, TheCounterSeesAllocations) {
@@ -114,10 +133,45 @@ TEST_F(SteadyFrame, DrawnFramesOfAWarmSceneAllocateNothing) {
 
 TEST_F(SteadyFrame, UndrawnFramesOfAWarmSceneAllocateNothing) {
     BuildScene();
+    EnableActionMap();
     for (int i = 0; i < 120; ++i) Step();
     const long before = TestSupport::AllocationCount();
     Step(300);
     EXPECT_EQ(TestSupport::AllocationCount() - before, 0);
+}
+
+/// Flies right each frame, as a shot does.
+class Flying : public Engine::Behaviour {
+public:
+    void Update() override {
+        const glm::vec3 p = GetTransform().Position();
+        GetTransform().SetPosition({p.x + 0.2f, p.y, p.z});
+    }
+};
+
+// A shot made between frames (outside the counted frames): the frames after it, where its update joins
+// the frame's list and its trail grows to full length, allocate nothing once such shots have come and
+// gone before.
+TEST_F(SteadyFrame, FramesAfterANewShotAllocateNothing) {
+    BuildScene();
+    Engine::SceneObject* shot = nullptr;
+    auto fire = [&] {
+        if (shot) Engine::Destroy(shot);
+        shot = Engine::SceneObject::Create("Shot");
+        shot->GetTransform().SetPosition({-4.0f, 1.0f, 0.0f});
+        shot->AddComponent<Flying>();
+        shot->AddComponent<Engine::TrailRenderer>()->SetPointLifetime(0.4f);
+    };
+    for (int i = 0; i < 5; ++i) {  // warm-up: the lists reach the size a shot needs
+        fire();
+        for (int f = 0; f < 40; ++f) DrawnFrame();
+    }
+    for (int i = 0; i < 5; ++i) {
+        fire();
+        const long before = TestSupport::AllocationCount();
+        for (int f = 0; f < 40; ++f) DrawnFrame();
+        EXPECT_EQ(TestSupport::AllocationCount() - before, 0) << "shot " << i;
+    }
 }
 
 }  // namespace
