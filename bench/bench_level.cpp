@@ -33,7 +33,7 @@ std::int64_t PlayLevel1(std::uint64_t seed) {
 
 void BM_Level1AutoplaySimulation(benchmark::State& state) {
     TestSupport::StartHeadlessGame();
-    Dustwain::App::StartAutoplay();
+    Dustwain::App::StartAutoplay(1);
     std::uint64_t seed = 1;
     std::int64_t frames = 0, runs = 0;
     for (auto _ : state) {
