@@ -13,7 +13,7 @@ namespace ActorsTests {
 
 namespace Convoy = Orbelle::Dustwain::Gameplay::Entities::Convoy;
 
-struct WagonSpec {
+struct WagonShape {
     Convoy::WagonType type = Convoy::WagonType::Dustwain;
     float size = 3.0f;
 };
@@ -37,17 +37,17 @@ protected:
         return RegisterSettings(document);
     }
     /// Builds one wagon under `parent`.
-    static Convoy::Wagon& MakeWagon(Engine::Transform& parent, const WagonSpec& spec, int index) {
-        return BuildWagon(*Engine::SceneObject::Create("Wagon" + std::to_string(index), &parent), spec);
+    static Convoy::Wagon& MakeWagon(Engine::Transform& parent, const WagonShape& shape, int index) {
+        return BuildWagon(*Engine::SceneObject::Create("Wagon" + std::to_string(index), &parent), shape);
     }
     /// Makes `object` a wagon.
-    static Convoy::Wagon& BuildWagon(Engine::SceneObject& root, const WagonSpec& spec) {
+    static Convoy::Wagon& BuildWagon(Engine::SceneObject& root, const WagonShape& shape) {
         Engine::SceneObject* object = &root;
         object->SetLayer(PhysicsLayers::Entities);
         auto* box = object->AddComponent<Engine::BoxCollider2D>();
-        box->SetSize({1.4f, spec.size});
+        box->SetSize({1.4f, shape.size});
         auto mesh = std::make_shared<Engine::Mesh>();
-        mesh->AddQuad({0, 0}, {1.4f, spec.size}, Engine::Color::White());
+        mesh->AddQuad({0, 0}, {1.4f, shape.size}, Engine::Color::White());
         auto* renderer = object->AddComponent<Engine::MeshRenderer>(mesh);
         auto* flasher = object->AddComponent<Orbelle::Common::ColorFlasher::MeshColorFlasher>();
         flasher->meshRenderers.emplace_back(renderer);
@@ -55,15 +55,15 @@ protected:
         dust.looping = true;
         auto* particles = Engine::SceneObject::Create("Dust", &object->GetTransform())->AddComponent<Engine::ParticleSystem>(dust);
         auto* wagon = object->AddComponent<Convoy::Wagon>();
-        wagon->wagonType = spec.type;
-        wagon->wagonSize = spec.size;
+        wagon->wagonType = shape.type;
+        wagon->wagonSize = shape.size;
         wagon->wagonBoxCollider2D = box;
         wagon->meshRendererColorFlasher = flasher;
         wagon->dustParticleSystem = particles;
         return *wagon;
     }
     /// A convoy at `start` with `column`, a gap of `gap`, and the finish `finishY` units up.
-    Convoy::ConvoyEntity& MakeConvoy(const std::vector<WagonSpec>& column, float gap = 1.0f, float finishY = 100.0f,
+    Convoy::ConvoyEntity& MakeConvoy(const std::vector<WagonShape>& column, float gap = 1.0f, float finishY = 100.0f,
                                      glm::vec2 start = {0, 0}) {
         Engine::World::Batch batch;
         finish = Engine::SceneObject::Create("Finish");

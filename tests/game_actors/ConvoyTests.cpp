@@ -74,7 +74,7 @@ TEST_F(ConvoyTest, SpeedSkillMultipliersCombineAndTheSpeedFollowsThemAtTheAccele
 TEST_F(ConvoyTest, ColumnSitsHalfLengthsAndAGapBehindEachWagon) {
     UseConvoySettings(3, 5, 3);
     const struct {
-        std::vector<WagonSpec> column;
+        std::vector<WagonShape> column;
         float gap;
         std::vector<float> positions;
     } cases[] = {
