@@ -48,6 +48,7 @@
 #include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 #include "game/Plugins/Joystick/JoystickUI.h"
 #include "game/Gameplay/Level/LevelController.h"
+#include "game/Gameplay/Level/RoadScenery.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Templates/ActorArt.h"
@@ -70,7 +71,8 @@ using Gameplay::Templates::ActorArt;
 using Gameplay::Templates::ActorPalette;
 namespace Names = Gameplay::Templates;
 
-constexpr float RoadHalfWidth = 3.2f;
+using Gameplay::Level::RoadScenery;
+constexpr float RoadHalfWidth = RoadScenery::RoadHalfWidth;
 constexpr float FinishY = 150.0f;
 constexpr float ViewHalfHeight = 8.0f;
 
@@ -272,59 +274,6 @@ void BuildWaves(EnemyRoster& roster) {
     }
 }
 
-SceneObject* MakeSprite(const std::string& name, const std::shared_ptr<Sprite>& sprite, glm::vec3 at, const char* layer, int order) {
-    SceneObject* object = SceneObject::Create(name);
-    object->GetTransform().SetLocalPosition(at);
-    auto* renderer = object->AddComponent<Engine::SpriteRenderer>(sprite);
-    renderer->SetSortingLayerName(layer);
-    renderer->SetSortingOrder(order);
-    return object;
-}
-
-void BuildRoad() {
-    const float length = FinishY + 60.0f;
-    const float middle = FinishY * 0.5f;
-    MakeSprite("Road", Sprite::FromShape(ShapeKind::Rectangle, {RoadHalfWidth * 2, length}, Color::FromHex(0xA07A4C)), {0, middle, 0},
-               "Background", 0);
-    for (float side : {-1.0f, 1.0f})
-        MakeSprite("Verge", Sprite::FromShape(ShapeKind::Rectangle, {0.25f, length}, Color::FromHex(0x8A6A40)),
-                   {side * RoadHalfWidth, middle, 0}, "Background", 1);
-    Engine::Mesh ruts;
-    for (float y = -25.0f; y < FinishY + 25.0f; y += 2.2f)
-        for (float x : {-0.9f, 0.9f}) ruts.AddShape(ShapeKind::RoundedRectangle, {x, y}, {0.14f, 1.2f}, Color::FromHex(0x8E6A3E), 8, 0.5f);
-    MakeSprite("Ruts", Sprite::FromMesh(std::move(ruts), "ruts"), {0, 0, 0}, "Background", 1);
-    Engine::Mesh scrub;
-    for (float y = -25.0f; y < FinishY + 25.0f; y += 1.7f) {
-        const float side = Engine::Random::Value() < 0.5f ? -1.0f : 1.0f;
-        const float x = side * Engine::Random::Range(RoadHalfWidth + 0.5f, RoadHalfWidth + 2.0f);
-        if (Engine::Random::Value() < 0.5f)
-            scrub.AddShape(ShapeKind::Polygon, {x, y}, {0.4f, 0.32f}, Color::FromHex(0x8E7B63), 6);
-        else
-            scrub.AddShape(ShapeKind::Star, {x, y}, {0.6f, 0.6f}, Color::FromHex(0x7E8A4A), 7, 0.5f);
-    }
-    MakeSprite("Scrub", Sprite::FromMesh(std::move(scrub), "scrub"), {0, 0, 0}, "Background", 1);
-}
-
-SceneObject* BuildFinish() {
-    SceneObject* finish = SceneObject::Create("Finish");
-    finish->GetTransform().SetPosition({0, FinishY, 0});
-    Engine::Mesh banner;
-    for (int i = 0; i < 16; ++i)
-        for (int row = 0; row < 2; ++row)
-            banner.AddQuad({-RoadHalfWidth + 0.2f + i * 0.4f, row * 0.4f - 0.2f}, {0.4f, 0.4f},
-                           (i + row) % 2 ? Color::FromHex(0x1E1A18) : Color::FromHex(0xF2EBDD));
-    auto* renderer = finish->AddComponent<Engine::SpriteRenderer>(Sprite::FromMesh(std::move(banner), "finish"));
-    renderer->SetSortingLayerName("Background");
-    renderer->SetSortingOrder(2);
-    SceneObject* label = SceneObject::Create("Label", &finish->GetTransform());
-    label->GetTransform().SetLocalPosition({0, 1.0f, 0});
-    auto* text = label->AddComponent<Engine::TextRenderer>("FINISH");
-    text->SetCharacterSize(0.8f);
-    text->SetColor(Color::FromHex(0x3B2410));
-    text->SetSortingLayerID(Gameplay::Constants::SortingLayers::WorldUIId());
-    return finish;
-}
-
 /// A railway across the road at `y` and a train waiting off to the left, set off when the convoy
 /// touches the trigger `lead` units before the crossing.
 void BuildCrossing(float y, float lead) {
@@ -332,7 +281,7 @@ void BuildCrossing(float y, float lead) {
     rails.AddQuad({0, y}, {40.0f, 1.6f}, Color::FromHex(0x6E5A44));
     for (float x = -20.0f; x < 20.0f; x += 0.7f) rails.AddQuad({x, y}, {0.25f, 1.8f}, Color::FromHex(0x4A3A2A));
     for (float dy : {-0.45f, 0.45f}) rails.AddQuad({0, y + dy}, {40.0f, 0.12f}, Color::FromHex(0xB8B8B8));
-    MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway"), {0, 0, 0}, "Background", 3);
+    RoadScenery::MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway"), {0, 0, 0}, "Background", 3);
     SceneObject* trigger = SceneObject::Create("TrainTrigger");
     trigger->SetLayer(PhysicsLayers::LevelTriggers);
     trigger->GetTransform().SetPosition({0, y - lead, 0});
@@ -374,8 +323,8 @@ void BuildActorsSandbox(Engine::Scene&) {
     camera->SetBackgroundColor(Color::FromHex(0xD8B67A));
     rig->AddComponent<Gameplay::Camera::LevelCamera>()->shakeContainerTransform = &shake->GetTransform();
 
-    BuildRoad();
-    SceneObject* finish = BuildFinish();
+    RoadScenery::BuildRoad(FinishY, 25.0f, 2.0f);
+    SceneObject* finish = RoadScenery::BuildFinish(FinishY);
     BuildWaves(roster);
     BuildCrossing(64.0f, 7.0f);
     // Coin bags and repair kits along the road, for the cowboy to carry to the covered or goods wagon.

@@ -37,6 +37,7 @@
 #include "game/Gameplay/Level/ActivateObjectsLevelAction.h"
 #include "game/Gameplay/Level/LevelActionTrigger.h"
 #include "game/Gameplay/Level/LevelController.h"
+#include "game/Gameplay/Level/RoadScenery.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Popups/PopupId.h"
@@ -98,64 +99,9 @@ using Constants::PhysicsLayers;
 namespace Names = Templates;
 using Names::ActorTemplateNames;
 
-constexpr float RoadHalfWidth = 3.2f;
+constexpr float RoadHalfWidth = RoadScenery::RoadHalfWidth;
 constexpr float ViewHalfHeight = 8.0f;
 constexpr float TrainStartDistance = 14.0f;
-
-SceneObject* MakeSprite(const std::string& name, const std::shared_ptr<Sprite>& sprite, glm::vec3 at, const char* layer, int order) {
-    SceneObject* object = SceneObject::Create(name);
-    object->GetTransform().SetLocalPosition(at);
-    auto* renderer = object->AddComponent<Engine::SpriteRenderer>(sprite);
-    renderer->SetSortingLayerName(layer);
-    renderer->SetSortingOrder(order);
-    return object;
-}
-
-/// The dirt road from below the start to past the finish, with wheel ruts and scrub on the verges.
-void BuildRoad(float finishLine) {
-    const float from = -30.0f, to = finishLine + 30.0f;
-    const float middle = (from + to) * 0.5f, length = to - from;
-    MakeSprite("Road", Sprite::FromShape(ShapeKind::Rectangle, {RoadHalfWidth * 2, length}, Color::FromHex(0xA07A4C)), {0, middle, 0},
-               "Background", 0);
-    for (float side : {-1.0f, 1.0f})
-        MakeSprite("Verge", Sprite::FromShape(ShapeKind::Rectangle, {0.25f, length}, Color::FromHex(0x8A6A40)),
-                   {side * RoadHalfWidth, middle, 0}, "Background", 1);
-    Engine::Mesh ruts;
-    for (float y = from; y < to; y += 2.2f)
-        for (float x : {-0.9f, 0.9f}) ruts.AddShape(ShapeKind::RoundedRectangle, {x, y}, {0.14f, 1.2f}, Color::FromHex(0x8E6A3E), 8, 0.5f);
-    MakeSprite("Ruts", Sprite::FromMesh(std::move(ruts), "level ruts"), {0, 0, 0}, "Background", 1);
-    Engine::Mesh scrub;
-    for (float y = from; y < to; y += 1.7f) {
-        const float side = Engine::Random::Value() < 0.5f ? -1.0f : 1.0f;
-        const float x = side * Engine::Random::Range(RoadHalfWidth + 0.5f, RoadHalfWidth + 4.0f);
-        if (Engine::Random::Value() < 0.5f)
-            scrub.AddShape(ShapeKind::Polygon, {x, y}, {0.4f, 0.32f}, Color::FromHex(0x8E7B63), 6);
-        else
-            scrub.AddShape(ShapeKind::Star, {x, y}, {0.6f, 0.6f}, Color::FromHex(0x7E8A4A), 7, 0.5f);
-    }
-    MakeSprite("Scrub", Sprite::FromMesh(std::move(scrub), "level scrub"), {0, 0, 0}, "Background", 1);
-}
-
-/// The chequered finish banner across the road at `y`.
-SceneObject* BuildFinish(float y) {
-    SceneObject* finish = SceneObject::Create("Finish");
-    finish->GetTransform().SetPosition({0, y, 0});
-    Engine::Mesh banner;
-    for (int i = 0; i < 16; ++i)
-        for (int row = 0; row < 2; ++row)
-            banner.AddQuad({-RoadHalfWidth + 0.2f + i * 0.4f, row * 0.4f - 0.2f}, {0.4f, 0.4f},
-                           (i + row) % 2 ? Color::FromHex(0x1E1A18) : Color::FromHex(0xF2EBDD));
-    auto* renderer = finish->AddComponent<Engine::SpriteRenderer>(Sprite::FromMesh(std::move(banner), "level finish"));
-    renderer->SetSortingLayerName("Background");
-    renderer->SetSortingOrder(2);
-    SceneObject* label = SceneObject::Create("Label", &finish->GetTransform());
-    label->GetTransform().SetLocalPosition({0, 1.0f, 0});
-    auto* text = label->AddComponent<Engine::TextRenderer>("FINISH");
-    text->SetCharacterSize(0.8f);
-    text->SetColor(Color::FromHex(0x3B2410));
-    text->SetSortingLayerID(Constants::SortingLayers::WorldUIId());
-    return finish;
-}
 
 /// A trigger line across the road at `y` that activates what is added to the returned action.
 ActivateObjectsLevelAction* BuildTrigger(const std::string& name, float y) {
@@ -309,7 +255,7 @@ void BuildTrain(const TrainDescription& description) {
     rails.AddQuad({0, y}, {40.0f, 1.6f}, Color::FromHex(0x6E5A44));
     for (float x = -20.0f; x < 20.0f; x += 0.7f) rails.AddQuad({x, y}, {0.25f, 1.8f}, Color::FromHex(0x4A3A2A));
     for (float dy : {-0.45f, 0.45f}) rails.AddQuad({0, y + dy}, {40.0f, 0.12f}, Color::FromHex(0xB8B8B8));
-    MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway " + std::to_string(y)), {0, 0, 0}, "Background", 3);
+    RoadScenery::MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway " + std::to_string(y)), {0, 0, 0}, "Background", 3);
     ActivateObjectsLevelAction* action = BuildTrigger("Train Trigger", description.triggerY);
     const Engine::ObjectTemplate* trainTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::Train);
     if (!trainTemplate) return;
@@ -355,8 +301,8 @@ void BuildLevel(const LevelDescription& description) {
     camera->SetBackgroundColor(Color::FromHex(0xD8B67A));
     rig->AddComponent<Camera::LevelCamera>()->shakeContainerTransform = &shake->GetTransform();
 
-    BuildRoad(description.finishLine);
-    SceneObject* finish = BuildFinish(description.finishLine);
+    RoadScenery::BuildRoad(description.finishLine, 30.0f, 4.0f);
+    SceneObject* finish = RoadScenery::BuildFinish(description.finishLine);
 
     for (const EnemyGroupDescription& group : description.enemyGroups) {
         ActivateObjectsLevelAction* action = BuildTrigger("Wave Trigger " + group.enemyId, group.triggerY);
