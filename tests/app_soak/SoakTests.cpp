@@ -63,7 +63,6 @@
 namespace {
 
 namespace Level = Orbelle::Dustwain::Gameplay::Level;
-namespace Popups = Orbelle::Dustwain::Gameplay::Popups;
 using Kitwork::ObjectManager::ObjectPool;
 
 constexpr int kRuns = 20;
@@ -274,8 +273,10 @@ TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
                 100.0 * static_cast<double>(last.liveBlocks - second.liveBlocks) / static_cast<double>(second.liveBlocks),
                 100.0 * static_cast<double>(last.liveBytes - second.liveBytes) / static_cast<double>(second.liveBytes),
                 second.pooledEffects, last.pooledEffects, last.engineObjects);
-    EXPECT_LE(static_cast<double>(last.liveBlocks), static_cast<double>(second.liveBlocks) * (1.0 + kBlockSlack));
-    EXPECT_LE(static_cast<double>(last.liveBytes), static_cast<double>(second.liveBytes) * (1.0 + kByteSlack));
+    EXPECT_LE(static_cast<double>(last.liveBlocks), static_cast<double>(second.liveBlocks) * (1.0 + kBlockSlack))
+        << "live blocks grew by more than " << 100.0 * kBlockSlack << " % from run 2 to run " << kRuns;
+    EXPECT_LE(static_cast<double>(last.liveBytes), static_cast<double>(second.liveBytes) * (1.0 + kByteSlack))
+        << "live bytes grew by more than " << 100.0 * kByteSlack << " % from run 2 to run " << kRuns;
 
     Dustwain::App::ShutDownProgram();
 }
