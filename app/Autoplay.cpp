@@ -238,7 +238,7 @@ void StopAutoplay() {
     if (state.systemId < 0) return;
     ReleaseAll();
     Engine::Frame::RemoveSystem(state.systemId);
-    state = AutoplayState{};
+    state = AutoplayState();
 }
 
 }  // namespace Dustwain::App

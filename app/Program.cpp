@@ -10,8 +10,10 @@
 #include "app/ContentLocation.h"
 #include "app/DataFolder.h"
 #include "app/DesktopDisplay.h"
+#include "app/EndOfRun.h"
 #include "app/FullscreenToggle.h"
 #include "app/PauseRequest.h"
+#include "app/ProgramStart.h"
 #include "app/RunLoops.h"
 #include "app/RunSummary.h"
 #include "app/SceneChoice.h"
@@ -24,41 +26,21 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/input/InputReplay.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
-#include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/ServiceLocator.h"
-#include "game/Gameplay/Level/LevelScene.h"
 #include "game/GameContent.h"
-#include "game/Services/Analytics/AnalyticsService.h"
-#include "packages/analytics/Runtime/Core/AnalyticsModule.h"
-#include "game/Debug/DebugMenus.h"
-#include "game/Plugins/Tinkerdeck/DebugMenuController.h"
-#include "game/Plugins/Tinkerdeck/DefaultContainerRegistry.h"
-#include "game/Plugins/Tinkerdeck/DefaultTemplates.h"
-#include "game/Samples/ConsentSample.h"
-#include "game/Gameplay/UI/GameInterface.h"
-#include "game/Samples/InterfaceSandbox.h"
-#include "game/Samples/ActorsSandbox.h"
-#include "game/Samples/StressScene.h"
-#include "game/Samples/PolygonGallery.h"
-#include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
+#include "game/Gameplay/Level/LevelScene.h"
 
 namespace Dustwain::App {
 namespace {
 
 /// Frames a headless autoplay runs at most (15 minutes of game time).
 constexpr std::int64_t AutoplayFrameCap = 60 * 60 * 15;
-/// Seconds the end popup stays on screen before a headless autoplay stops.
-constexpr float EndPopupSeconds = 1.5f;
 
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
@@ -74,25 +56,6 @@ bool CheckReplayFile(const std::string& path, std::string& error) {
     }
     std::fclose(file);
     return true;
-}
-
-/// Ends the run: quitting notice, the world and its tasks, saved preferences, the device.
-void ShutDown() {
-    Engine::Audio::CloseDevice();
-    try {
-        Engine::Application::NotifyQuitting();
-    } catch (...) {
-        // A quit handler failed: what was stored is still saved before the error ends the program.
-        Engine::PreferenceStore::Main().Save();
-        throw;
-    }
-    Engine::World::Instance().Shutdown();
-    Engine::TaskScheduler::Main().Reset();
-    Engine::PreferenceStore::Main().Save();
-    Engine::Font::CloseAll();
-    Engine::Graphics::Close();
-    FullscreenToggle::Reset();
-    DesktopDisplay::Close();
 }
 
 }  // namespace
@@ -144,19 +107,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!OpenDataFolder(options.dataDir, error)) return Fail(error);
 
     try {
-        Orbelle::Dustwain::RegisterGameContent();
-        Orbelle::Dustwain::Samples::RegisterPolygonGallery();
-        Orbelle::Dustwain::Samples::RegisterConsentSample();
-        // The consent module's settings are shipped content: a broken file stops the program here.
-        Kitwork::UserConsent::UserConsentModule::Initialize();
-        // The debug menu's look is shipped content too.
-        Orbelle::Dustwain::Debug::RegisterDebugMenus();
-        Tinkerdeck::DefaultTemplates::Register();
-        Tinkerdeck::DefaultContainerRegistry::Shared();
-        Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
-        Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
-        Orbelle::Dustwain::Samples::RegisterActorsSandbox();
-        Orbelle::Dustwain::Samples::RegisterStressScene();
+        RegisterProgramContent();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
@@ -169,8 +120,7 @@ int RunProgram(const std::vector<std::string>& args) {
     // type they may name is registered (the consent module joins analytics here, registering its
     // tracker), before a window opens and before the module starts (which would only log the fault).
     try {
-        Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
-        Kitwork::Analytics::AnalyticsModuleSettings::Load();
+        ConnectModules();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
@@ -205,22 +155,16 @@ int RunProgram(const std::vector<std::string>& args) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *options.safeArea;
         if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) {
-            ShutDown();
+            ShutDownProgram();
             return Fail(error);
         }
         Engine::Screen::SetSafeAreaInsets(a[0], a[1], a[2], a[3]);
     }
 
-    // The game's analytics service starts the studio's analytics module; the program joins the two.
-    Orbelle::Dustwain::Services::Analytics::AnalyticsService::SetModuleInitializer(
-        [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });
-    Orbelle::Common::Init::Bootstrapper::Initialize();
-    // The debug menu builds its menus once, with the services registered; it lives across scene loads.
-    if (options.debugMenu != DebugMenuMode::Off) {
-        if (Tinkerdeck::DebugMenuController* menu = Tinkerdeck::DebugMenuLoading::LoadDefaultDebugMenu())
-            menu->SetDebugMenuShown(options.debugMenu == DebugMenuMode::Open);
-    }
+    StartGameServices(options.debugMenu);
     Engine::SceneLoader::LoadSceneNow(sceneName);
+    // The scene is built and its first frame comes next: what a driver of the window waits for.
+    Engine::Log::Debug("playing scene '" + sceneName + "'");
 
     // Escape belongs to the level's pause panel (its controller reads the key) while a level runs;
     // elsewhere it quits.
@@ -250,12 +194,7 @@ int RunProgram(const std::vector<std::string>& args) {
         // for a moment, or after a long cap should a run never end.
         limits.frames = AutoplayFrameCap;
         limits.stopWhen = [shownFor = 0.0f]() mutable {
-            const auto* record = Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>();
-            if (!record || record->Outcome() == Orbelle::Dustwain::Gameplay::Level::RunOutcome::Running) return false;
-            const auto& ui = record->gameInterface;
-            const bool shown = (ui.winPopup && ui.winPopup->GetSceneObject().ActiveInHierarchy()) ||
-                               (ui.losePopup && ui.losePopup->GetSceneObject().ActiveInHierarchy());
-            if (shown) shownFor += Engine::Time::UnscaledDeltaTime();
+            if (EndPopupShown()) shownFor += Engine::Time::UnscaledDeltaTime();
             return shownFor >= EndPopupSeconds;
         };
     }
@@ -278,7 +217,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     StopAutoplay();
     SetPauseRequestHandler({});
-    ShutDown();
+    ShutDownProgram();
     return code;
 }
 

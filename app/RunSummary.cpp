@@ -14,9 +14,11 @@
 #include "game/Common/ServiceLocator.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Level/LevelScene.h"
+#include "game/Gameplay/Skills/SkillController.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
 
@@ -62,6 +64,24 @@ std::string RunSummaryJson(std::int64_t frames) {
     if (record)
         for (const std::string& perk : record->PerksApplied()) perks.push_back(perk);
     out["perks_applied"] = std::move(perks);
+    // Where the player rode and which skills he set off: what input did to the run.
+    Engine::Json position = Engine::Json::array();
+    if (const auto* cowboy = level ? level->CowboyEntity() : nullptr) {
+        const glm::vec3 at = cowboy->GetTransform().Position();
+        position.push_back(Rounded(at.x, 3));
+        position.push_back(Rounded(at.y, 3));
+    }
+    out["cowboy_position"] = std::move(position);
+    Engine::Json skills = Engine::Json::object();
+    namespace Skills = Orbelle::Dustwain::Gameplay::Skills;
+    if (const auto* controller = level ? level->SkillController() : nullptr) {
+        for (const Skills::SkillId id : {Skills::SkillId::Frenzy, Skills::SkillId::Slowdown, Skills::SkillId::Accelerate}) {
+            Skills::Skill* skill = nullptr;
+            if (controller->TryGetSkill(id, skill) && skill)
+                skills[std::string(Engine::ToString(id))] = std::string(Engine::ToString(skill->CurrentSkillState().Value()));
+        }
+    }
+    out["skills"] = std::move(skills);
     return out.dump(2) + "\n";
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The facts of a run written by --summary as JSON: outcome ("win", "lose" or "running"), sim_seconds
 // (game time), frames, player_level (as the badge shows it), coins, enemies_killed, convoy_health,
-// convoy_max_health, progress (0 to 1), wagons (their kinds, lead first) and perks_applied (in order).
-// Without a level (a sample scene) the level's fields are zero or empty and the outcome "running".
+// convoy_max_health, progress (0 to 1), wagons (their kinds, lead first), perks_applied (in order),
+// cowboy_position ([x, y] in world units) and skills (each skill's state by name: "Idle" when ready,
+// "Active", "OnCooldown"). Without a level (a sample scene) the level's fields are zero or empty and the
+// outcome "running".
 #include <cstdint>
 #include <string>
 

@@ -97,6 +97,24 @@ TEST(Autoplay, ALimitStopsTheRunEarlyAndTheSummarySaysItIsStillRunning) {
     EXPECT_EQ(s.at("outcome"), "running");
     EXPECT_EQ(s.at("frames"), 300);
     EXPECT_EQ(s.at("convoy_health"), s.at("convoy_max_health"));
+    // Where the cowboy is and how each skill stands, by name.
+    ASSERT_EQ(s.at("cowboy_position").size(), 2u) << s.dump();
+    EXPECT_TRUE(s.at("cowboy_position")[0].is_number() && s.at("cowboy_position")[1].is_number()) << s.dump();
+    const json skills = s.at("skills");
+    ASSERT_EQ(skills.size(), 3u) << s.dump();
+    for (const char* skill : {"Frenzy", "Slowdown", "Accelerate"}) {
+        const std::string state = skills.at(skill).get<std::string>();
+        EXPECT_TRUE(state == "Idle" || state == "Active" || state == "OnCooldown") << skill << ": " << state;
+    }
+
+    // The player rode: without input the cowboy stays where the level puts him.
+    ScratchFolder still;
+    ASSERT_EQ(RunProgram(still, {"--headless", "--seed", "3", "--seconds", "5", "--summary", "s.json"}).exitCode, 0);
+    const json idle = json::parse(ReadAll(still.Path() / "s.json"));
+    EXPECT_NE(idle.at("cowboy_position"), s.at("cowboy_position"));
+    ScratchFolder first;
+    ASSERT_EQ(RunProgram(first, {"--headless", "--seed", "3", "--frames", "1", "--summary", "s.json"}).exitCode, 0);
+    EXPECT_EQ(idle.at("cowboy_position"), json::parse(ReadAll(first.Path() / "s.json")).at("cowboy_position"));
 }
 
 TEST(Autoplay, ASampleSceneSummarisesWithoutALevel) {
@@ -108,6 +126,8 @@ TEST(Autoplay, ASampleSceneSummarisesWithoutALevel) {
     EXPECT_EQ(s.at("frames"), 3);
     EXPECT_EQ(s.at("enemies_killed"), 0);
     EXPECT_TRUE(s.at("wagons").empty());
+    EXPECT_TRUE(s.at("cowboy_position").empty());
+    EXPECT_TRUE(s.at("skills").empty());
 }
 
 TEST(Autoplay, ASummaryThatCannotBeWrittenStopsBeforeTheRun) {

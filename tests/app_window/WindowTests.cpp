@@ -1,14 +1,24 @@
 // The program in a real window: under Xvfb (an X server without a screen and without a window
 // manager) with SDL's X11 driver, it opens its window, draws frames and quits by itself; on a small
 // screen the window fits; F11 and Escape work from the keyboard (xdotool presses the keys, xwininfo
-// reads where the window really is). CI installs xvfb, xdotool and x11-utils; without them these fail.
+// reads where the window really is); Level1 takes held keys, a skill key and a mouse drag on the
+// joystick, the X server's picture of the window (xwd) is what the game drew, and the pause panel's
+// QUIT ends it. CI installs xvfb, xdotool, x11-utils and x11-apps (tools/install-deps); a machine
+// without them skips these tests, saying what is missing.
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "../app/ProgramRunner.h"
+#include "XwdPicture.h"
+#include "app/ScreenshotFile.h"
 #include "app/WindowSettings.h"
 #include "engine/input/InputReplay.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -26,11 +36,20 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-void ExpectTools() {
-    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "xwininfo"})
-        ASSERT_TRUE(OnPath(tool)) << tool << " is needed for the window tests (Debian packages xvfb, xdotool, x11-utils; "
-                                     "tools/install-deps installs them)";
+/// What is missing of the tools a window test drives the window with, or "" when all are there.
+std::string MissingTools(std::initializer_list<const char*> tools) {
+    std::string missing;
+    for (const char* tool : tools)
+        if (!OnPath(tool)) missing += missing.empty() ? tool : std::string(", ") + tool;
+    if (missing.empty()) return missing;
+    return "skipped: " + missing + " not found (Debian packages xvfb, xdotool, x11-utils, x11-apps; tools/install-deps installs them)";
 }
+
+/// Skips the test when xvfb-run, Xvfb, xdotool, xwininfo or one of the further tools named is missing.
+#define SKIP_WITHOUT_WINDOW_TOOLS(...)                                                                                        \
+    if (const std::string missing = MissingTools({"xvfb-run", "Xvfb", "xdotool", "xwininfo" __VA_OPT__(, ) __VA_ARGS__}); \
+        !missing.empty())                                                                                                    \
+    GTEST_SKIP() << missing
 
 /// Runs the program with `args` in a window under an X server with a screen of that size (SDL's X11
 /// driver). With `steps`, a driver script waits for the window (shell variable `win`), runs the
@@ -79,7 +98,7 @@ Geometry ReadGeometry(const std::filesystem::path& report) {
 }
 
 TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const RunResult r = RunInWindow(scratch, {"--frames", "60", "--seed", "3", "--screenshot", "window.png"}, "1080x1920x24");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -92,7 +111,7 @@ TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
 }
 
 TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuitsOutsideALevel) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png", "--level", "ActorsSandbox"}, "1366x768x24",
                                     std::string("xwininfo -id $win > window.txt\n") + PressEscapeAndWait);
@@ -111,7 +130,7 @@ TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuitsOutsideALevel) {
 
 // In the level Escape opens the pause panel instead of quitting: the run waits there.
 TEST(Window, EscapeInTheLevelPausesInsteadOfQuitting) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const std::string steps =
         "timeout 10 xdotool windowfocus --sync $win key Escape\n"
@@ -123,7 +142,7 @@ TEST(Window, EscapeInTheLevelPausesInsteadOfQuitting) {
 
 // Insets that fit the size asked for but not the smaller window that fits the screen are refused too.
 TEST(Window, SafeAreaMustFitTheWindowAsItOpened) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const RunResult refused = RunInWindow(scratch, {"--frames", "5", "--safe-area", "0,0,400,400"}, "1366x768x24");
     EXPECT_EQ(refused.exitCode, 2) << refused.err;
@@ -137,7 +156,7 @@ TEST(Window, SafeAreaMustFitTheWindowAsItOpened) {
 // Without a window manager nobody carries out a fullscreen request; the window must still end up
 // where the game draws: covering the screen after F11, back in its place after a second F11.
 TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     struct Case {
         const char* name;
         int presses;
@@ -170,7 +189,7 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
 // The window comes back as the player left it: its size, or fullscreen; a --size on the command line
 // wins over both.
 TEST(Window, TheStoredWindowComesBack) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     using Dustwain::App::WindowSettings;
     struct Case {
         const char* name;
@@ -204,7 +223,7 @@ TEST(Window, TheStoredWindowComesBack) {
 
 // M mutes, F11's fullscreen is remembered; a machine without sound plays on silently with one line.
 TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--level", "ActorsSandbox"}, "1366x768x24",
                                     std::string("timeout 10 xdotool windowfocus --sync $win key m\nsleep 0.3\n"
@@ -237,7 +256,7 @@ TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
 
 // A run played in the window with real keys and clicks is recorded, and its replay repeats it.
 TEST(Window, ARecordedWindowRunReplays) {
-    ExpectTools();
+    SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const RunResult r = RunInWindow(scratch, {"--seconds", "3", "--record", "run.json"}, "1366x768x24",
                                     "sleep 0.3\ntimeout 5 xdotool windowfocus --sync $win keydown d\nsleep 0.5\nxdotool keyup d\n"
@@ -260,6 +279,102 @@ TEST(Window, ARecordedWindowRunReplays) {
     EXPECT_TRUE(ReadAll(scratch.Path() / "a.png") == ReadAll(scratch.Path() / "b.png"));
     const RunResult inWindow = RunInWindow(scratch, {"--replay", "run.json"}, "1366x768x24");
     EXPECT_EQ(inWindow.exitCode, 0) << inWindow.err;
+}
+
+
+/// Mean difference of the colour channels of two pictures of the same size (0 to 255).
+double MeanDifference(const Engine::FramePixels& a, const Engine::FramePixels& b) {
+    double sum = 0.0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            for (int c = 0; c < 3; ++c) sum += std::abs(static_cast<int>(a.At(x, y)[c]) - static_cast<int>(b.At(x, y)[c]));
+    return sum / (3.0 * a.width * a.height);
+}
+
+/// Reads a PNG into RGBA pixels; false when it cannot.
+bool ReadPng(const std::filesystem::path& path, Engine::FramePixels& pixels) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &pixels.width, &pixels.height, &channels, 4);
+    if (!data) return false;
+    pixels.rgba.assign(data, data + static_cast<std::size_t>(pixels.width) * pixels.height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+// Level1 played through the window system as a player plays it: A held and released rides the cowboy
+// left, 1 sets off frenzy, a press and drag upwards in the lower half of the window (the on-screen
+// joystick) rides him up; Escape opens the pause panel and a click on its QUIT ends the program with
+// exit code 0 and no sanitizer report. The summary says where he got to and how the skills stand;
+// the X server's picture of the paused window is the frame the game drew last.
+TEST(Window, Level1TakesHeldKeysASkillKeyAndAJoystickDragAndQuitsFromThePausePanel) {
+    SKIP_WITHOUT_WINDOW_TOOLS("xwd");
+    ScratchFolder scratch;
+    // Where the cowboy starts and how the skills stand before any input.
+    const RunResult start = RunProgram(scratch, {"--headless", "--frames", "1", "--seed", "3", "--summary", "start.json"});
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+    const nlohmann::json before = nlohmann::json::parse(ReadAll(scratch.Path() / "start.json"));
+    ASSERT_EQ(before.at("skills").at("Frenzy"), "Idle") << "frenzy is ready at the start, so a press shows";
+
+    // On a 1080x1920 screen the window is 540x960: the joystick's area is the lower half, the pause
+    // panel's QUIT sits at (270, 464). The keys wait for the level's first frame (the debug line).
+    const std::string steps =
+        "n=0; until grep -q \"playing scene 'Level1'\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "sleep 0.5\n"
+        "timeout 10 xdotool windowfocus --sync $win\n"
+        "xdotool keydown a; sleep 0.6; xdotool keyup a\n"
+        "xdotool key 1\n"
+        "sleep 0.2\n"
+        "xdotool mousemove --window $win 270 800 mousedown 1\n"
+        "for i in 1 2 3 4 5 6 7 8; do xdotool mousemove --window $win 270 $((800 - i * 10)); sleep 0.05; done\n"
+        "sleep 0.8\n"
+        "xdotool mouseup 1\n"
+        "sleep 0.3\n"
+        "xwd -silent -id $win > playing.xwd\n"
+        "xdotool key Escape\n"
+        "sleep 1.5\n"
+        "xwd -silent -id $win > window.xwd\n"
+        "xdotool mousemove --window $win 270 464 click 1\n"
+        "n=0; while kill -0 $pid 2>/dev/null && [ $n -lt 200 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "if kill -0 $pid 2>/dev/null; then echo still running > still-running.txt; kill $pid; fi\n";
+    const RunResult r = RunInWindow(scratch, {"--seed", "3", "--log-level", "debug", "--summary", "end.json", "--screenshot", "end.png"},
+                                    "1080x1920x24", steps);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "the pause panel's QUIT did not end the program";
+    EXPECT_NE(r.err.find("window renderer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+
+    const nlohmann::json after = nlohmann::json::parse(ReadAll(scratch.Path() / "end.json"));
+    EXPECT_EQ(after.at("outcome"), "running");
+    const double startX = before.at("cowboy_position").at(0), startY = before.at("cowboy_position").at(1);
+    const double endX = after.at("cowboy_position").at(0), endY = after.at("cowboy_position").at(1);
+    EXPECT_LT(endX, startX - 0.5) << "A held rides left: from " << startX << " to " << endX;
+    EXPECT_GT(endY, startY + 0.5) << "the joystick dragged up rides up: from " << startY << " to " << endY;
+    EXPECT_NE(after.at("skills").at("Frenzy"), "Idle") << "1 sets off frenzy: " << after.at("skills");
+
+    // What the X server shows of the window is what the game drew: the paused frame does not change
+    // until the click (which only tints the QUIT button).
+    Engine::FramePixels playing, paused, drawn;
+    std::string error;
+    ASSERT_TRUE(ReadXwdPicture(ReadAll(scratch.Path() / "playing.xwd"), playing, error)) << error;
+    ASSERT_TRUE(ReadXwdPicture(ReadAll(scratch.Path() / "window.xwd"), paused, error)) << error;
+    ASSERT_TRUE(ReadPng(scratch.Path() / "end.png", drawn));
+    for (const Engine::FramePixels* picture : {&playing, &paused, &drawn}) {
+        ASSERT_EQ(picture->width, 540);
+        ASSERT_EQ(picture->height, 960);
+    }
+    const double difference = MeanDifference(paused, drawn);
+    EXPECT_LT(difference, 4.0) << "the window shows another picture than the game drew";
+    // The panel covers most of the window: the picture before Escape differs from it all over.
+    EXPECT_GT(MeanDifference(playing, paused), 20.0) << "the pause panel is not to be seen in the window";
+    // Kept beside the test binary for a look: the level being played, and under the pause panel.
+    for (const auto& [picture, name] : {std::pair{&playing, "window-level1-playing.png"}, std::pair{&paused, "window-level1-paused.png"}}) {
+        const std::filesystem::path kept = std::filesystem::absolute(name);
+        EXPECT_TRUE(Dustwain::App::WriteScreenshotFile(kept.string(), *picture, error)) << error;
+        std::printf("the window as the X server showed it: %s\n", kept.c_str());
+    }
+    std::printf("mean difference of the paused window to the game's last frame: %.2f of 255, to the window before: %.2f\n", difference,
+                MeanDifference(playing, paused));
 }
 
 }  // namespace
