@@ -38,7 +38,7 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 240;  // the riders arrive and start shooting, the barrage fills up
-constexpr int kStressIterations = 10;
+constexpr int kStressIterations = 30;  // frames differ as trains cross and projectiles are replaced: a few dozen average them
 constexpr int kFloorSettleSteps = 10;  // the copied world finds its contacts before it is timed
 
 void RunFrames(int frames) {
