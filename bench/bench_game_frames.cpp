@@ -3,11 +3,18 @@
 //                     riders, 2,000 barrage projectiles in flight (plus what riders and wagons fire), 4
 //                     trains, 60 pickups and the full interface, all from the game's templates;
 //   StressFrameFloor: raw Box2D stepping the same bodies with the same shapes and filters, copied from
-//                     the stress scene after the same warm-up, with a contact listener that queues the
-//                     trigger pairs: what the physics alone costs. Flying bodies go back to where they
-//                     were copied every 120 steps (staggered), as projectiles are replaced;
+//                     the warm stress scene, with a contact listener that queues the trigger pairs: what
+//                     the physics alone costs. Bodies without a velocity sleep, as the physics layer lets
+//                     them; flying bodies go back to where they were copied every 120 steps (staggered),
+//                     as projectiles are replaced;
 //   NormalPlayDrawnFrame: one drawn frame of "ActorsSandbox" a few seconds into the fight.
-// Counters: bodies and colliders in the physics world, barrage projectiles in flight, frames.
+// A stress frame costs a good part of a second, and its warm-up (the riders arriving, the barrage
+// filling) several hundred frames: the stress scene is loaded and warmed once per process, outside any
+// timing, and both stress benchmarks run a fixed number of iterations on it, each repetition going on
+// from where the last left it. Run the two together (--benchmark_filter=StressFrame) to get the pair
+// from one warm scene.
+// Counters: bodies and colliders in the physics world (awake: of those, awake after the last frame),
+// barrage projectiles in flight, frames.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -31,6 +38,8 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 240;  // the riders arrive and start shooting, the barrage fills up
+constexpr int kStressIterations = 30;  // frames differ as trains cross and projectiles are replaced: a few dozen average them
+constexpr int kFloorSettleSteps = 10;  // the copied world finds its contacts before it is timed
 
 void RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) Engine::Frame::Run(kFrameSeconds);
@@ -46,18 +55,29 @@ bool LoadWarm(benchmark::State& state, const char* scene, int warmUpFrames) {
     return true;
 }
 
+/// Loads and warms the stress scene unless it is loaded already (its director alive), warmed by an
+/// earlier call of this process.
+bool WarmStressScene(benchmark::State& state) {
+    static bool warmed = false;
+    if (warmed && Orbelle::Dustwain::Samples::StressBarrageProjectileCount() > 0) return true;
+    warmed = LoadWarm(state, Orbelle::Dustwain::Samples::StressSceneName, kWarmUpFrames);
+    return warmed;
+}
+
 void CountPhysics(benchmark::State& state) {
-    state.counters["bodies"] = static_cast<double>(Engine::PhysicsWorld2D::Instance().BodyCount());
-    state.counters["colliders"] = static_cast<double>(Engine::PhysicsWorld2D::Instance().ColliderCount());
+    const Engine::PhysicsWorld2D& physics = Engine::PhysicsWorld2D::Instance();
+    state.counters["bodies"] = static_cast<double>(physics.BodyCount());
+    state.counters["awake"] = static_cast<double>(physics.AwakeBodyCount());
+    state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     state.counters["barrage"] = static_cast<double>(Orbelle::Dustwain::Samples::StressBarrageProjectileCount());
 }
 
 void BM_StressFrame(benchmark::State& state) {
-    if (!LoadWarm(state, Orbelle::Dustwain::Samples::StressSceneName, kWarmUpFrames)) return;
+    if (!WarmStressScene(state)) return;
     for (auto _ : state) Engine::Frame::Run(kFrameSeconds);
     CountPhysics(state);
 }
-BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->Iterations(kStressIterations);
 
 /// The physics floor: the stress scene's colliders copied into a bare b2World, filtered and shaped as
 /// the physics layer does it (every collider on a dynamic Box2D body; a collider that does not respond
@@ -96,8 +116,7 @@ public:
 
     void Step() {
         const std::int64_t cycle = m_steps % 120;
-        for (std::size_t i = static_cast<std::size_t>(cycle); i < m_flying.size(); i += 120)
-            m_flying[i].body->SetTransform(m_flying[i].start, 0.0f);
+        for (std::size_t i = static_cast<std::size_t>(cycle); i < m_flying.size(); i += 120) Replace(m_flying[i]);
         m_world.Step(kFrameSeconds, 8, 3);
         for (const Pair& pair : m_queue)
             if (pair.begin) ++m_begins;
@@ -105,7 +124,18 @@ public:
         ++m_steps;
     }
 
+    /// Lets the bodies without a velocity sleep, as the physics layer does (after a first step has
+    /// found their contacts: Box2D does not evaluate a pair of sleeping bodies).
+    void SleepStillBodies() {
+        for (b2Body* body : m_still) body->SetAwake(false);
+    }
+
     int BodyCount() const { return m_world.GetBodyCount(); }
+    int AwakeBodyCount() {
+        int awake = 0;
+        for (b2Body* body = m_world.GetBodyList(); body; body = body->GetNext()) awake += body->IsAwake() ? 1 : 0;
+        return awake;
+    }
     std::int64_t Begins() const { return m_begins; }
 
     void BeginContact(b2Contact* contact) override { Queue(contact, true); }
@@ -128,6 +158,57 @@ private:
         b2Body* body;
         b2Vec2 start;
     };
+    struct FixtureCopy {
+        b2CircleShape circle;
+        b2PolygonShape box;
+        bool isCircle = true;
+        bool isSensor = false;
+        b2Filter filter;
+        float density = 0.0f;
+    };
+
+    /// Replaces a flying body by a new one at its start, as the game replaces a projectile that hit or
+    /// expired: the old body and its contacts go first, then the new one takes Box2D's freed places.
+    void Replace(Flying& flying) {
+        b2Body* old = flying.body;
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = flying.start;
+        def.allowSleep = false;
+        def.gravityScale = 0.0f;
+        def.fixedRotation = old->IsFixedRotation();
+        def.linearVelocity = old->GetLinearVelocity();
+        def.angularVelocity = old->GetAngularVelocity();
+        m_fixtureScratch.clear();
+        for (b2Fixture* fixture = old->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            FixtureCopy copy;
+            copy.isSensor = fixture->IsSensor();
+            copy.filter = fixture->GetFilterData();
+            copy.density = fixture->GetDensity();
+            if (fixture->GetType() == b2Shape::e_circle)
+                copy.circle = *static_cast<const b2CircleShape*>(fixture->GetShape());
+            else
+                copy.box = *static_cast<const b2PolygonShape*>(fixture->GetShape());
+            copy.isCircle = fixture->GetType() == b2Shape::e_circle;
+            m_fixtureScratch.push_back(copy);
+        }
+        b2MassData mass;
+        old->GetMassData(&mass);
+        m_world.DestroyBody(old);
+        b2Body* body = m_world.CreateBody(&def);
+        for (const FixtureCopy& copy : m_fixtureScratch) {
+            b2FixtureDef fixtureDef;
+            fixtureDef.shape = copy.isCircle ? static_cast<const b2Shape*>(&copy.circle) : &copy.box;
+            fixtureDef.isSensor = copy.isSensor;
+            fixtureDef.filter = copy.filter;
+            fixtureDef.density = copy.density;
+            fixtureDef.friction = 0.0f;
+            fixtureDef.restitution = 0.0f;
+            body->CreateFixture(&fixtureDef);
+        }
+        body->SetMassData(&mass);
+        flying.body = body;
+    }
 
     b2Body* MakeBody(const Engine::Body2D* owner, const Engine::Collider2D* collider) {
         const Engine::Bounds2D bounds = collider->Bounds();
@@ -141,9 +222,13 @@ private:
         if (owner && owner->BodyType() != Engine::BodyType2D::Static) {
             const glm::vec2 v = owner->Velocity();
             def.linearVelocity.Set(v.x, v.y);
+            def.angularVelocity = owner->AngularVelocity() * 0.017453292f;
         }
         b2Body* body = m_world.CreateBody(&def);
-        if (def.linearVelocity.LengthSquared() > 0.0f) m_flying.push_back({body, def.position});
+        if (def.linearVelocity.LengthSquared() > 0.0f || (owner && owner->AngularVelocity() != 0.0f))
+            m_flying.push_back({body, def.position});
+        else
+            m_still.push_back(body);
         return body;
     }
 
@@ -183,19 +268,24 @@ private:
     b2World m_world;
     std::vector<Pair> m_queue;
     std::vector<Flying> m_flying;
+    std::vector<b2Body*> m_still;
+    std::vector<FixtureCopy> m_fixtureScratch;
     std::int64_t m_steps = 0;
     std::int64_t m_begins = 0;
 };
 
 void BM_StressFrameFloor(benchmark::State& state) {
-    if (!LoadWarm(state, Orbelle::Dustwain::Samples::StressSceneName, kWarmUpFrames)) return;
+    if (!WarmStressScene(state)) return;
     FloorWorld floor;
     floor.CopyScene();
-    for (int i = 0; i < 30; ++i) floor.Step();  // the same settling the scene had
+    floor.Step();
+    floor.SleepStillBodies();
+    for (int i = 1; i < kFloorSettleSteps; ++i) floor.Step();
     for (auto _ : state) floor.Step();
     state.counters["bodies"] = floor.BodyCount();
+    state.counters["awake"] = floor.AwakeBodyCount();
 }
-BENCHMARK(BM_StressFrameFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressFrameFloor)->Unit(benchmark::kMillisecond)->Iterations(kStressIterations);
 
 void BM_NormalPlayDrawnFrame(benchmark::State& state) {
     if (!LoadWarm(state, Orbelle::Dustwain::Samples::ActorsSandboxSceneName, 6 * 60)) return;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Bounds2D.h"
@@ -106,6 +107,9 @@ private:
     glm::vec2 m_localExtent{0.0f};
     glm::vec2 m_posePosition{0.0f};    // own body's pose (no owner)
     float m_poseAngle = 0.0f;
+    glm::vec4 m_seenAxes{0.0f};        // world matrix x-y axes the shape was last computed from (NaN: none)
+    glm::vec4 m_seenAt{0.0f};          // its position then, and the owner's position
+    float m_seenOwnerAngle = 0.0f;     // the owner's angle then
     std::vector<Transform*> m_chain;   // transforms from the collider up to its owner, or to the root
     Transform* m_transform = nullptr;  // its object's transform, kept to spare the lookup every step
 };

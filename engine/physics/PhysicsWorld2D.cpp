@@ -70,6 +70,26 @@ glm::vec2 ExtentFor(const Collider2D& collider, glm::vec2 extent, float scaleX, 
 bool Responds(const Collider2D& collider, const Body2D* owner) {
     return !collider.IsTrigger() && owner && owner->BodyType() == BodyType2D::Dynamic;
 }
+
+/// True when `body` touches another body solidly: the contact solver may push the two apart.
+bool TouchesSolidly(b2Body& body) {
+    for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+        const b2Contact& contact = *edge->contact;
+        if (contact.IsTouching() && !contact.GetFixtureA()->IsSensor() && !contact.GetFixtureB()->IsSensor()) return true;
+    }
+    return false;
+}
+
+/// True when the Box2D body of `body` moves in the coming step: it has a velocity, or it is dynamic and
+/// touches another body solidly. A still body may sleep: Box2D neither integrates it nor solves it as an
+/// island of its own, and wakes it when something sets it moving or starts touching it solidly (an
+/// awake body still meets it by triggers, since a pair is evaluated when either side is awake).
+bool WillMove(BodyType2D type, b2Body& body) {
+    if (type == BodyType2D::Static) return false;
+    const b2Vec2 v = body.GetLinearVelocity();
+    if (v.x != 0.0f || v.y != 0.0f || body.GetAngularVelocity() != 0.0f) return true;
+    return type == BodyType2D::Dynamic && TouchesSolidly(body);
+}
 }  // namespace
 
 struct PhysicsWorld2D::Notification {
@@ -131,6 +151,13 @@ PhysicsWorld2D::~PhysicsWorld2D() = default;
 
 int PhysicsWorld2D::BodyCount() const { return m_impl->world.GetBodyCount(); }
 int PhysicsWorld2D::ColliderCount() const { return static_cast<int>(m_colliders.size()); }
+
+int PhysicsWorld2D::AwakeBodyCount() const {
+    int awake = 0;
+    for (const b2Body* body = m_impl->world.GetBodyList(); body; body = body->GetNext())
+        if (body->IsAwake()) ++awake;
+    return awake;
+}
 
 void PhysicsWorld2D::Reset() {
     m_accumulator = 0.0;
@@ -201,8 +228,8 @@ void PhysicsWorld2D::SyncBeforeStep() {
             body->m_wake = true;
         }
         if (body->m_massDirty) ApplyMass(*body);
-        // A static body sleeps like a collider without body (below); the others always move.
-        const bool wake = std::exchange(body->m_wake, false) || body->m_type != BodyType2D::Static;
+        // A body that will not move in the coming step sleeps like a collider without body (below).
+        const bool wake = std::exchange(body->m_wake, false) || WillMove(body->m_type, *body->m_body);
         if (body->m_body->IsAwake() != wake) body->m_body->SetAwake(wake);  // asleep also means at rest
     }
 
@@ -252,6 +279,25 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, bool layersMoved) {
         }
     }
     Body2D* owner = c.m_owner;
+    if (!owner || !c.m_ownFrame) {
+        // The shape (and a bodiless collider's pose) follows from the collider's world matrix and, on a
+        // body, the body's pose. With neither changed since the last step, nor the settings, nothing is
+        // recomputed: most colliders without a body lie still, and so do the detectors of still riders.
+        const glm::mat4& world = c.m_transform->LocalToWorld();
+        const glm::vec4 axes(world[0][0], world[0][1], world[1][0], world[1][1]);
+        const glm::vec4 at(world[3][0], world[3][1], owner ? owner->m_framePosition : glm::vec2(0.0f));
+        const float ownerAngle = owner ? owner->m_frameAngle : 0.0f;
+        if (!c.m_shapeDirty && axes == c.m_seenAxes && at == c.m_seenAt && ownerAngle == c.m_seenOwnerAngle) {
+            if (!owner) {
+                const bool wake = std::exchange(c.m_wake, false);
+                if (c.m_ownBody->IsAwake() != wake) c.m_ownBody->SetAwake(wake);
+            }
+            return;
+        }
+        c.m_seenAxes = axes;
+        c.m_seenAt = at;
+        c.m_seenOwnerAngle = ownerAngle;
+    }
     LocalShape shape;
     Frame2D frame;
     if (!owner) {
@@ -514,6 +560,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& collider) {
     collider.m_localAngle = shape.angle;
     collider.m_localExtent = shape.extent;
     collider.m_shapeDirty = false;
+    collider.m_seenAxes = glm::vec4(std::numeric_limits<float>::quiet_NaN());  // equals nothing: checked at the first step
 
     collider.m_wake = true;
     if (owner) {

@@ -13,9 +13,11 @@
 //   a. writes transforms that moved since the last step into their bodies (teleport), refreshes shapes
 //      whose size, offset, scale or place on the body changed, and picks up layer changes;
 //   b. steps Box2D once (gravity 0): contacts are evaluated for the positions at the start of the step,
-//      then velocities move the bodies. Bodies that do not move by velocity (colliders without a body,
-//      static bodies) sleep while they stay put and are awake only in a step after they were moved,
-//      reshaped, added or re-filtered, so Box2D neither integrates nor re-tests idle pairs;
+//      then velocities move the bodies. Bodies that will not move in the step (colliders without a body,
+//      static bodies, kinematic and dynamic bodies with no velocity and, if dynamic, no solid contact)
+//      sleep while they stay put and are awake only in a step after they were moved, reshaped, added,
+//      re-filtered or set moving, so Box2D neither integrates nor re-tests idle pairs (a pair is
+//      evaluated while either side is awake: a moving collider still meets a sleeping one);
 //   c. writes the bodies' positions and rotations back to their transforms;
 //   d. delivers the trigger notifications queued during the step, in the order they arose.
 //
@@ -71,6 +73,9 @@ public:
     int BodyCount() const;
     /// Colliders in the world.
     int ColliderCount() const;
+    /// Box2D bodies awake for the coming step: each is integrated and, alone or with the bodies it
+    /// touches solidly, solved as an island. The others sleep until moved, set moving or touched.
+    int AwakeBodyCount() const;
     /// Fixed steps run since start.
     std::int64_t StepCount() const { return m_stepCount; }
     /// Scaled time waiting in the accumulator for the next step.

@@ -93,6 +93,29 @@ TEST_F(TemplateTest, TheConvoyTemplateRegistersItsColumnAndTakesItsSettings) {
     EXPECT_TRUE(convoy->wagons[1]->DustParticleSystem()->IsEmitting());
 }
 
+// The convoy moves by its transform: one kinematic body carries every collider of its column (wagons,
+// collectors, detector), so a step moves and solves one body for it, and none while it waits.
+TEST_F(TemplateTest, TheConvoysCollidersRideOneKinematicBody) {
+    RegisterSettings(ShippedSettings());
+    MakeLevel();
+    Engine::SceneObject& object = Engine::Instantiate(Template(Names::Convoy));
+    auto* body = object.GetComponent<Engine::Body2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->BodyType(), Engine::BodyType2D::Kinematic);
+    Step();
+    std::vector<Engine::Collider2D*> colliders;
+    object.GetComponentsInChildren<Engine::Collider2D>(colliders, false);
+    ASSERT_GE(colliders.size(), 4u);  // two wagons, a collector, the detector
+    for (Engine::Collider2D* collider : colliders) EXPECT_EQ(collider->AttachedBody(), body) << collider->Name();
+    Engine::PhysicsWorld2D& physics = Engine::PhysicsWorld2D::Instance();
+    Step();
+    Step();
+    EXPECT_EQ(physics.AwakeBodyCount(), 0);
+    object.GetTransform().SetPosition(object.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    Step();
+    EXPECT_EQ(physics.AwakeBodyCount(), 1);
+}
+
 TEST_F(TemplateTest, EveryProjectileTheSettingsNameIsAProjectileOnItsLayerWithItsEffects) {
     const auto& settings = RegisterSettings(ShippedSettings());
     std::vector<const Settings::ProjectileSettingsData*> named = {

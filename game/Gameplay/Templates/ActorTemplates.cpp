@@ -113,6 +113,9 @@ void BuildWagon(Engine::SceneObject& root, WagonType type) {
 /// The convoy with a covered wagon at the lead and a goods wagon behind it. The scene sets the finish
 /// line (`convoyWinPositionTransform`).
 void BuildConvoy(Engine::SceneObject& root) {
+    // The convoy moves by its transform; one kinematic body carries the colliders of its wagons, their
+    // collectors and its detector, so the physics moves (and solves) one body per step instead of each.
+    root.AddComponent<Engine::Body2D>()->SetBodyType(Engine::BodyType2D::Kinematic);
     auto* health = root.AddComponent<HealthSystem::Health>();
     health->damageNumberColor = Engine::Color::FromHex(0xFF6A4A);
     health->damageNumberVerticalOffset = 1.0f;
