@@ -140,6 +140,8 @@ TEST_F(ConvoyTest, FinishPaysTheRewardWithGoodsWagonsOnceAndTheConvoyCanNoLonger
 TEST_F(ConvoyTest, DeathAsksForTheLosePopupOnce) {
     UseConvoySettings(3, 5, 3, 30);
     BusJournal journal;
+    // Best results are stored; compare with what earlier tests in this process left there.
+    const Orbelle::Dustwain::Gameplay::Popups::BestResult before = Orbelle::Dustwain::Gameplay::Popups::BestResults::Load();
     Convoy::ConvoyEntity& convoy = MakeConvoy({{}});
     EXPECT_EQ(convoy.Health()->MaxHealth(), 30);
     convoy.Health()->shouldDisplayDamageNumbers = false;
@@ -149,8 +151,8 @@ TEST_F(ConvoyTest, DeathAsksForTheLosePopupOnce) {
     EXPECT_TRUE(convoy.IsDead());
     EXPECT_EQ(journal.Take(), std::vector<std::string>{"Popup LosePopup"});
     const Orbelle::Dustwain::Gameplay::Popups::BestResult best = Orbelle::Dustwain::Gameplay::Popups::BestResults::Load();
-    EXPECT_EQ(best.runs, 1);
-    EXPECT_EQ(best.wins, 0);
+    EXPECT_EQ(best.runs, before.runs + 1);
+    EXPECT_EQ(best.wins, before.wins);
 }
 
 TEST_F(ConvoyTest, ZeroHealthInTheSettingsLeavesTheConvoyUnkillable) {
