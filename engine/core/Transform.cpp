@@ -32,6 +32,7 @@ const glm::mat4& Transform::LocalToWorld() const {
         local = glm::scale(local, m_localScale);
         m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
         m_dirty = false;
+        ++m_worldRevision;
     }
     return m_localToWorld;
 }

@@ -59,6 +59,13 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
     /// Local to world matrix, recomputed if dirty.
     const glm::mat4& LocalToWorld() const;
+    /// A number that changes each time the local-to-world matrix is worked out anew (this transform or
+    /// an ancestor moved), so that what is cached from the matrix (a renderer's world bounds) knows when
+    /// to work it out again. Brings the matrix up to date first.
+    std::uint64_t WorldRevision() const {
+        LocalToWorld();
+        return m_worldRevision;
+    }
 
     /// The parent transform, or null for a root.
     Transform* Parent() const { return m_parent; }
@@ -94,6 +101,7 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_localToWorld{1.0f};
     mutable bool m_dirty = true;
+    mutable std::uint64_t m_worldRevision = 0;  // counts recomputations of m_localToWorld
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
     static inline std::uint64_t s_hierarchyRevision = 0;

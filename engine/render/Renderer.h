@@ -8,7 +8,10 @@
 // (see MaterialPropertyBlock); blocks are per renderer, so nothing shared changes.
 // Visibility: every frame, headless too, each live renderer's world bounds are tested against every
 // enabled camera that sees its object's layer; BecameVisible and BecameInvisible are raised on a change
-// (after the test of all renderers). Disabling a visible renderer makes it invisible.
+// (after the test of all renderers). Disabling a visible renderer makes it invisible. World bounds made
+// from local bounds (TransformBounds) are cached per renderer and worked out again only when the
+// transform's world matrix (Transform::WorldRevision) or the local bounds change, so a still renderer
+// costs a comparison per frame.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,7 +71,8 @@ public:
 
 protected:
     Renderer();
-    /// World bounds of local bounds under the object's transform.
+    /// World bounds of local bounds under the object's transform. The result is kept and handed out
+    /// again while the transform's world matrix and the local bounds stay the same.
     Bounds2D TransformBounds(const Bounds2D& local) const;
 
 private:
@@ -82,6 +86,10 @@ private:
     bool m_registered = false;
     std::size_t m_index = 0;        // place in the pipeline's list
     std::uint64_t m_sequence = 0;   // creation order, the last sorting key
+    // TransformBounds' last result and what it was worked out from (revision 0: nothing yet).
+    mutable std::uint64_t m_boundsRevision = 0;
+    mutable Bounds2D m_boundsLocal = Bounds2D::Empty();
+    mutable Bounds2D m_boundsWorld = Bounds2D::Empty();
 };
 
 /// Sorts every renderer on its object and below as one unit.
