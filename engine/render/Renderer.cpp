@@ -22,6 +22,14 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     m_add = m_block.GetColor(Shader::AddColorId(), Color::Clear());
 }
 
+bool Renderer::IsVisible() const {
+    if (!m_visibilityRead) {
+        m_visibilityRead = true;
+        RenderPipeline::Instance().CatchUp(const_cast<Renderer&>(*this));
+    }
+    return m_visible;
+}
+
 void Renderer::OnEnable() { RenderPipeline::Instance().Register(*this); }
 
 void Renderer::OnDisable() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace RenderTests {
 namespace {
@@ -100,6 +101,27 @@ TEST_F(VisibilityTest, BoundsFollowEveryChangeOfPlacementAndArt) {
         Engine::Destroy(parent);
         Step();
     }
+}
+
+TEST_F(VisibilityTest, UndrawnFramesTestOnlyWatchedRenderersAndAReadCatchesUp) {
+    MakeCamera();
+    Engine::SpriteRenderer* listened = MakeSquare("Listened", {0, 0, 0}, 1.0f, Engine::Color::White());
+    Engine::SpriteRenderer* watched = MakeSquare("Watched", {0, 1, 0}, 1.0f, Engine::Color::White());
+    Engine::SpriteRenderer* unwatched = MakeSquare("Unwatched", {10, 2, 0}, 1.0f, Engine::Color::White());
+    Watch(listened, "listened");
+    watched->WatchVisibility();
+    Step();
+    EXPECT_EQ(Engine::RenderPipeline::Instance().LastTestedRenderers(), 2);
+    EXPECT_EQ(log, std::vector<std::string>{"listened visible"});
+    EXPECT_TRUE(watched->IsVisible());
+    // Moved into the view while nobody watched it: its first read says where it is now.
+    unwatched->GetTransform().SetPosition({0, 2, 0});
+    Step();
+    EXPECT_TRUE(unwatched->IsVisible());
+    unwatched->GetTransform().SetPosition({10, 2, 0});
+    Step();
+    EXPECT_EQ(Engine::RenderPipeline::Instance().LastTestedRenderers(), 3);  // read once, watched from then on
+    EXPECT_FALSE(unwatched->IsVisible());
 }
 
 TEST_F(VisibilityTest, CullingMaskHidesLayers) {
