@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. The transform also owns the
 // object's children. World matrices are cached and recomputed lazily: a change marks the transform and
-// its descendants dirty, and a descendant is never clean while an ancestor is dirty.
+// its descendants dirty, and a descendant is never clean while an ancestor is dirty. Setting a local
+// value to the very value it has (the same bits) is no change and marks nothing.
 #include <cstdint>
 #include <memory>
 #include <string_view>
