@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,12 @@
 namespace Engine {
 namespace {
 glm::quat AngleToQuat(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
+/// True when both hold the very same bits: setting such a value changes nothing, not even the sign of a
+/// zero, so the cached matrices (and what is cached from them) stay right.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 float QuatToAngle(const glm::quat& q) {
     // Angle about z of the rotation's x axis; exact for rotations about z, a sensible 2D reading otherwise.
     const glm::vec3 right = q * glm::vec3(1.0f, 0.0f, 0.0f);
@@ -32,11 +39,13 @@ const glm::mat4& Transform::LocalToWorld() const {
         local = glm::scale(local, m_localScale);
         m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
         m_dirty = false;
+        ++m_worldRevision;
     }
     return m_localToWorld;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
+    if (SameBits(position, m_localPosition)) return;  // animations and visuals often set what is there
     m_localPosition = position;
     m_dirty = false;  // force the walk: the cached flag alone does not say the children know
     MarkDirty();
@@ -50,7 +59,9 @@ void Transform::SetPosition(const glm::vec3& position) {
 glm::quat Transform::Rotation() const { return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation; }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    m_localRotation = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (SameBits(normalized, m_localRotation)) return;
+    m_localRotation = normalized;
     m_dirty = false;
     MarkDirty();
 }
@@ -65,6 +76,7 @@ float Transform::LocalAngle() const { return QuatToAngle(m_localRotation); }
 void Transform::SetLocalAngle(float degrees) { SetLocalRotation(AngleToQuat(degrees)); }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
+    if (SameBits(scale, m_localScale)) return;
     m_localScale = scale;
     m_dirty = false;
     MarkDirty();

@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. The transform also owns the
 // object's children. World matrices are cached and recomputed lazily: a change marks the transform and
-// its descendants dirty, and a descendant is never clean while an ancestor is dirty.
+// its descendants dirty, and a descendant is never clean while an ancestor is dirty. Setting a local
+// value to the very value it has (the same bits) is no change and marks nothing.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -59,6 +60,13 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
     /// Local to world matrix, recomputed if dirty.
     const glm::mat4& LocalToWorld() const;
+    /// A number that changes each time the local-to-world matrix is worked out anew (this transform or
+    /// an ancestor moved), so that what is cached from the matrix (a renderer's world bounds) knows when
+    /// to work it out again. Brings the matrix up to date first.
+    std::uint64_t WorldRevision() const {
+        LocalToWorld();
+        return m_worldRevision;
+    }
 
     /// The parent transform, or null for a root.
     Transform* Parent() const { return m_parent; }
@@ -94,6 +102,7 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_localToWorld{1.0f};
     mutable bool m_dirty = true;
+    mutable std::uint64_t m_worldRevision = 0;  // counts recomputations of m_localToWorld
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
     static inline std::uint64_t s_hierarchyRevision = 0;

@@ -30,7 +30,8 @@ std::uint64_t RenderPipeline::NextSequence() {
 RenderPipeline::RenderPipeline() {
     Frame::AddSystem(FramePhase::Update, [this] { StepAnimation(); }, 50);
     Frame::AddSystem(FramePhase::LateUpdate, [this] { StepTrails(); }, 1000);
-    Frame::AddSystem(FramePhase::Render, [this] { UpdateVisibility(); }, -500);
+    // Undrawn frames test only the watched renderers: nobody could tell the others' results apart.
+    Frame::AddSystem(FramePhase::Render, [this] { UpdateVisibility(Graphics::IsDrawingFrame()); }, -500);
     Frame::AddSystem(FramePhase::Render, [this] {
         if (Graphics::IsDrawingFrame()) DrawCameras();
     }, 0);
@@ -40,6 +41,7 @@ void RenderPipeline::Register(Renderer& renderer) {
     if (renderer.m_registered) return;
     renderer.m_registered = true;
     renderer.m_index = m_renderers.size();
+    renderer.m_testedAt = m_tests;  // no test has missed it yet
     m_renderers.push_back(&renderer);
     m_bounds.push_back(Bounds2D::Empty());
 }
@@ -84,24 +86,37 @@ void RenderPipeline::StepTrails() {
     m_trails.ForEach([&](TrailRenderer& trail) { trail.Step(scaled); });
 }
 
-void RenderPipeline::UpdateVisibility() {
+bool RenderPipeline::TestVisibility(Renderer& renderer, std::size_t index) {
+    const Bounds2D bounds = renderer.WorldBounds();
+    m_bounds[index] = bounds;
+    renderer.m_testedAt = m_tests;
+    if (!bounds.IsValid()) return false;
+    const std::uint32_t layerBit = 1u << renderer.GetSceneObject().Layer();
+    for (const CullingView& view : m_views)
+        if ((view.cullingMask & layerBit) && view.view.Sees(bounds)) return true;
+    return false;
+}
+
+void RenderPipeline::CatchUp(Renderer& renderer) {
+    // The renderer was skipped by the last test: it is tested now, against that test's cameras, and takes
+    // the result without events (nobody listened, or it would have been tested).
+    if (!renderer.m_registered || renderer.m_testedAt == m_tests) return;
+    renderer.m_visible = TestVisibility(renderer, renderer.m_index);
+}
+
+void RenderPipeline::UpdateVisibility(bool everyRenderer) {
     // Each camera's view is worked out once for the whole test, not once per renderer.
     m_views.clear();
     for (const Camera* camera : Cameras()) m_views.push_back({camera->View(), camera->CullingMask()});
     m_visibilityChanges.clear();
+    ++m_tests;
+    m_boundsComplete = everyRenderer;
+    m_lastTested = 0;
     for (std::size_t i = 0; i < m_renderers.size(); ++i) {
         Renderer& renderer = *m_renderers[i];
-        const Bounds2D bounds = renderer.WorldBounds();
-        m_bounds[i] = bounds;
-        bool seen = false;
-        if (bounds.IsValid()) {
-            const std::uint32_t layerBit = 1u << renderer.GetSceneObject().Layer();
-            for (const CullingView& view : m_views)
-                if ((view.cullingMask & layerBit) && view.view.Sees(bounds)) {
-                    seen = true;
-                    break;
-                }
-        }
+        if (!everyRenderer && !renderer.IsVisibilityWatched()) continue;
+        ++m_lastTested;
+        const bool seen = TestVisibility(renderer, i);
         if (seen != renderer.m_visible) m_visibilityChanges.emplace_back(Ref<Renderer>(&renderer), seen);
     }
     // Raised after the whole test, so listeners may enable, disable or destroy renderers freely; a
@@ -124,6 +139,11 @@ void RenderPipeline::DrawCameras() {
     m_lastDrawn = 0;
     SDL_Renderer* device = Graphics::Renderer();
     if (!device) return;
+    if (!m_boundsComplete) {
+        // Drawn without a full test first: culling needs every renderer's current bounds.
+        for (std::size_t i = 0; i < m_renderers.size(); ++i) m_bounds[i] = m_renderers[i]->WorldBounds();
+        m_boundsComplete = true;
+    }
     bool first = true;
     for (Camera* camera : Cameras()) {
         DrawCamera(*camera, first);

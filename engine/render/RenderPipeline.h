@@ -3,7 +3,8 @@
 // animated components and adds its systems to the frame the first time it is used:
 //   update phase (after every Update):   animation controllers, skeletal animations, particle systems
 //   after-frame phase (after LateUpdate): trails take their new points
-//   render phase:                        visibility of every renderer (every frame, headless too),
+//   render phase:                        visibility (every frame, headless too: every renderer on a
+//                                        drawn frame, the watched ones on others; see Renderer.h),
 //                                        then, when the frame is drawn, every camera by depth
 // Lists are walked by index and tolerate changes from callbacks: an entry removed while walking is
 // skipped, one added runs from the next walk.
@@ -101,7 +102,9 @@ public:
     LiveList<TrailRenderer>& Trails() { return m_trails; }
 
     /// Tests every renderer against the cameras and raises the visibility events of the changes.
-    void UpdateVisibility();
+    void UpdateVisibility() { UpdateVisibility(true); }
+    /// Renderers tested by the last visibility test (all on drawn frames, the watched ones otherwise).
+    int LastTestedRenderers() const { return m_lastTested; }
     /// Draws every camera's view into the device (the render phase does this on drawn frames).
     void DrawCameras();
     /// SDL_RenderGeometry calls of the last DrawCameras.
@@ -124,12 +127,19 @@ private:
         CameraView view;
         std::uint32_t cullingMask;
     };
+    friend class Renderer;
+    void UpdateVisibility(bool everyRenderer);
+    bool TestVisibility(Renderer& renderer, std::size_t index);
+    void CatchUp(Renderer& renderer);
     void StepAnimation();
     void StepTrails();
     void DrawCamera(Camera& camera, bool clear);
 
     std::vector<Renderer*> m_renderers;
-    std::vector<Bounds2D> m_bounds;  // world bounds of each renderer from the last visibility test
+    std::vector<Bounds2D> m_bounds;  // world bounds of each renderer from its last visibility test
+    std::uint64_t m_tests = 0;       // visibility tests so far
+    bool m_boundsComplete = true;    // the last test worked out every renderer's bounds
+    int m_lastTested = 0;
     std::vector<Camera*> m_cameras;
     std::vector<CullingView> m_views;  // the cameras' views for the current visibility test
     bool m_camerasDirty = false;

@@ -22,6 +22,14 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     m_add = m_block.GetColor(Shader::AddColorId(), Color::Clear());
 }
 
+bool Renderer::IsVisible() const {
+    if (!m_visibilityRead) {
+        m_visibilityRead = true;
+        RenderPipeline::Instance().CatchUp(const_cast<Renderer&>(*this));
+    }
+    return m_visible;
+}
+
 void Renderer::OnEnable() { RenderPipeline::Instance().Register(*this); }
 
 void Renderer::OnDisable() {
@@ -34,10 +42,16 @@ void Renderer::OnDisable() {
 
 Bounds2D Renderer::TransformBounds(const Bounds2D& local) const {
     if (!local.IsValid()) return Bounds2D::Empty();
-    const glm::mat4& m = GetTransform().LocalToWorld();
+    const Transform& transform = GetTransform();
+    const std::uint64_t revision = transform.WorldRevision();
+    if (revision == m_boundsRevision && local.min == m_boundsLocal.min && local.max == m_boundsLocal.max) return m_boundsWorld;
+    const glm::mat4& m = transform.LocalToWorld();
     Bounds2D out = Bounds2D::Empty();
     for (const glm::vec2 corner : {local.min, glm::vec2(local.max.x, local.min.y), local.max, glm::vec2(local.min.x, local.max.y)})
         out.Encapsulate(glm::vec2(m * glm::vec4(corner, 0.0f, 1.0f)));
+    m_boundsRevision = revision;
+    m_boundsLocal = local;
+    m_boundsWorld = out;
     return out;
 }
 

@@ -6,9 +6,17 @@
 // renderers under it as one unit at the group's layer and order.
 // Colours: the property block's "_Color" is multiplied with what is drawn and its "_AddColor" added
 // (see MaterialPropertyBlock); blocks are per renderer, so nothing shared changes.
-// Visibility: every frame, headless too, each live renderer's world bounds are tested against every
+// Visibility: every frame, headless too, the live renderers' world bounds are tested against every
 // enabled camera that sees its object's layer; BecameVisible and BecameInvisible are raised on a change
-// (after the test of all renderers). Disabling a visible renderer makes it invisible.
+// (after the test of all renderers). Disabling a visible renderer makes it invisible. A drawn frame tests
+// every renderer (culling needs their bounds anyway); a frame that is not drawn tests only the watched
+// ones: those with a listener on BecameVisible or BecameInvisible, and those whose IsVisible has been
+// read or that WatchVisibility was called for (they stay watched). The others' results could not be
+// told apart, so headless runs skip their bounds; reading IsVisible of a renderer the last test skipped
+// tests it there and then against that test's cameras (without events). World bounds made
+// from local bounds (TransformBounds) are cached per renderer and worked out again only when the
+// transform's world matrix (Transform::WorldRevision) or the local bounds change, so a still renderer
+// costs a comparison per frame.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,8 +59,12 @@ public:
     /// The added colour ("_AddColor" of the block; clear when unset).
     const Color& AddColor() const { return m_add; }
 
-    /// True while some camera sees the renderer (as of the last visibility test).
-    bool IsVisible() const { return m_visible; }
+    /// True while some camera sees the renderer (as of the last visibility test); watches the renderer.
+    bool IsVisible() const;
+    /// Has the renderer tested every frame, drawn or not, from now on (as reading IsVisible does).
+    void WatchVisibility() { m_visibilityRead = true; }
+    /// True when undrawn frames test the renderer too (see the visibility notes above).
+    bool IsVisibilityWatched() const { return m_visibilityRead || BecameVisible.HasListeners() || BecameInvisible.HasListeners(); }
     /// Raised when the renderer comes into some camera's view.
     Event<> BecameVisible;
     /// Raised when no camera sees it any longer (also when a visible renderer is disabled).
@@ -68,7 +80,8 @@ public:
 
 protected:
     Renderer();
-    /// World bounds of local bounds under the object's transform.
+    /// World bounds of local bounds under the object's transform. The result is kept and handed out
+    /// again while the transform's world matrix and the local bounds stay the same.
     Bounds2D TransformBounds(const Bounds2D& local) const;
 
 private:
@@ -79,9 +92,15 @@ private:
     Color m_multiply = Color::White();
     Color m_add = Color::Clear();
     bool m_visible = false;
+    mutable bool m_visibilityRead = false;
     bool m_registered = false;
+    std::uint64_t m_testedAt = 0;   // the pipeline's visibility test that last tested it
     std::size_t m_index = 0;        // place in the pipeline's list
     std::uint64_t m_sequence = 0;   // creation order, the last sorting key
+    // TransformBounds' last result and what it was worked out from (revision 0: nothing yet).
+    mutable std::uint64_t m_boundsRevision = 0;
+    mutable Bounds2D m_boundsLocal = Bounds2D::Empty();
+    mutable Bounds2D m_boundsWorld = Bounds2D::Empty();
 };
 
 /// Sorts every renderer on its object and below as one unit.

@@ -96,12 +96,30 @@ void Skeleton::UpdateWorldTransform() {
     }
 }
 
+bool Skeleton::ShowsSlot(std::size_t slot) const {
+    const SlotData& data = m_data->Slots()[slot];
+    return data.attachment && m_slotColors[slot].a > 0.0f;
+}
+
 void Skeleton::BuildMesh(Mesh& mesh) const {
     const auto& slots = m_data->Slots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (!slots[i].attachment || m_slotColors[i].a <= 0.0f) continue;
+        if (!ShowsSlot(i)) continue;
         mesh.Append(slots[i].attachment->GetMesh(), m_world[static_cast<std::size_t>(slots[i].bone)], m_slotColors[i]);
     }
+}
+
+Bounds2D Skeleton::Bounds() const {
+    Bounds2D bounds = Bounds2D::Empty();
+    const auto& slots = m_data->Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!ShowsSlot(i) || slots[i].attachment->GetMesh().IsEmpty()) continue;
+        const Bounds2D& local = slots[i].attachment->Bounds();
+        const glm::mat3& m = m_world[static_cast<std::size_t>(slots[i].bone)];
+        for (const glm::vec2 corner : {local.min, glm::vec2(local.max.x, local.min.y), local.max, glm::vec2(local.min.x, local.max.y)})
+            bounds.Encapsulate(glm::vec2(m * glm::vec3(corner, 1.0f)));
+    }
+    return bounds;
 }
 
 }  // namespace Engine

@@ -109,8 +109,14 @@ public:
     Color& SlotColor(int index) { return m_slotColors[static_cast<std::size_t>(index)]; }
     /// Appends the posed art of every slot to `mesh`.
     void BuildMesh(Mesh& mesh) const;
+    /// The rectangle around the posed art in the skeleton's space (after UpdateWorldTransform), found
+    /// without building it: each shown slot's attachment rectangle under its bone's placement. It holds
+    /// every vertex BuildMesh appends (a little larger where a bone turns the art); Empty() when BuildMesh
+    /// would append no triangle.
+    Bounds2D Bounds() const;
 
 private:
+    bool ShowsSlot(std::size_t slot) const;  // has art and is not fully transparent
     std::shared_ptr<SkeletonData> m_data;
     std::vector<BoneData> m_pose;
     std::vector<glm::mat3> m_world;

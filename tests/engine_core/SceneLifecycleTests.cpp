@@ -267,6 +267,32 @@ TEST(TransformTest, WorldAndLocalPlacementFollowTheParent) {
     World::Instance().Shutdown();
 }
 
+TEST(TransformTest, WorldRevisionMovesWithTheMatrixButNotForTheValueAlreadyThere) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->GetTransform().SetLocalPosition({1, 2, 0});
+    parent->GetTransform().SetLocalAngle(30);
+    parent->GetTransform().SetLocalScale({2, 2, 1});
+    SceneObject* child = SceneObject::Create("child", &parent->GetTransform());
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    Transform& t = child->GetTransform();
+    const std::uint64_t first = t.WorldRevision();
+    EXPECT_EQ(t.WorldRevision(), first);
+    // What animations and visuals do every frame: set the values that are there.
+    parent->GetTransform().SetLocalPosition({1, 2, 0});
+    parent->GetTransform().SetLocalAngle(30);
+    parent->GetTransform().SetLocalScale({2, 2, 1});
+    t.SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(t.WorldRevision(), first);
+    const glm::vec3 before = t.Position();
+    parent->GetTransform().SetLocalScale({-2, 2, 1});  // a mirror: the child's matrix must follow
+    EXPECT_NE(t.WorldRevision(), first);
+    EXPECT_NE(t.Position(), before);
+    const std::uint64_t mirrored = t.WorldRevision();
+    t.SetLocalPosition({1, -0.0f, 0});  // equal to 0 but not the same bits: a change
+    EXPECT_NE(t.WorldRevision(), mirrored);
+    World::Instance().Shutdown();
+}
+
 namespace {
 /// Asks for an immediate scene load from inside its own Update.
 class ImpatientLoader : public Behaviour {

@@ -71,6 +71,37 @@ TEST_F(DrawingTest, SortingLayerThenOrderThenDepthThenCreationDecideWhatIsOnTop)
     }
 }
 
+TEST_F(DrawingTest, RendererMovedIntoViewOnUndrawnFramesIsDrawn) {
+    // Nobody watches the square, so undrawn frames skip its visibility; the drawn frame must still cull
+    // it by where it is, not by where the last test saw it.
+    Engine::SpriteRenderer* square = MakeSquare("Square", {20, 0, 0}, 2.0f, Engine::Color(1, 0, 0));
+    EXPECT_EQ(PixelAt(DrawFrame(), 50, 50), Black);
+    Step(3);
+    square->GetTransform().SetPosition({0, 0, 0});
+    Step(3);
+    EXPECT_EQ(PixelAt(DrawFrame(), 50, 50), Red);
+    // Drawing outside the frame straight after an undrawn one (as the benchmarks do) culls by the current
+    // place as well.
+    square->GetTransform().SetPosition({20, 0, 0});
+    DrawFrame();
+    Step();
+    square->GetTransform().SetPosition({-2, 0, 0});
+    auto& pipeline = Engine::RenderPipeline::Instance();
+    pipeline.DrawCameras();
+    EXPECT_EQ(pipeline.LastDrawnRenderers(), 1);
+}
+
+TEST_F(DrawingTest, DrawnFramesTestEveryRendererSoALateListenerHearsTheNextChange) {
+    Engine::SpriteRenderer* square = MakeSquare("Square", {0, 0, 0}, 2.0f, Engine::Color(1, 0, 0));
+    DrawFrame();
+    EXPECT_EQ(Engine::RenderPipeline::Instance().LastTestedRenderers(), 1);
+    int hidden = 0;
+    square->BecameInvisible.Add([&hidden] { ++hidden; });
+    square->GetTransform().SetPosition({20, 0, 0});
+    Step(2);
+    EXPECT_EQ(hidden, 1);
+}
+
 TEST_F(DrawingTest, SortingGroupSortsItsRenderersAsOneUnit) {
     // The group sits at order 5 with a child at order -100: the child still covers an order-1 sprite.
     Engine::SceneObject* group = Engine::SceneObject::Create("Group");

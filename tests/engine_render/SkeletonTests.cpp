@@ -138,5 +138,60 @@ TEST_F(SkeletonTest, PosedArtGoesToTheMeshRenderer) {
     EXPECT_NEAR(renderer->GetMesh()->Bounds().max.x, 1.5f, 1e-4f);
 }
 
+/// Drawn on the headless device (ten pixels per unit, the origin at pixel (50, 50)): a 2 x 2 red square
+/// on a bone that slides from x = -3 to x = 7 in one second, then holds.
+class SkeletonMeshTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        OpenDevice();
+        MakeCamera();
+        auto data = std::make_shared<Engine::SkeletonData>();
+        const int root = data->AddBone({"root", -1, {0, 0}, 0, {1, 1}});
+        const int slider = data->AddBone({"slider", root, {-3, 0}, 0, {1, 1}});
+        data->AddSlot({"square", slider, Engine::Color::White(), Engine::Sprite::FromShape(Engine::ShapeKind::Rectangle, {2, 2}, Engine::Color(1, 0, 0))});
+        data->AddAnimation("slide", 1.0f)->Add(slider, SkeletonProperty::TranslateX, {{0.0f, 0.0f}, {1.0f, 10.0f}});
+        skeleton = Engine::SceneObject::Create("Slider")->AddComponent<Engine::SkeletonAnimation>(data, "slide", false);
+        renderer = skeleton->Renderer();
+    }
+    Engine::SkeletonAnimation* skeleton = nullptr;
+    Engine::MeshRenderer* renderer = nullptr;
+};
+
+TEST_F(SkeletonMeshTest, UndrawnFramesBuildNoMeshWhileVisibilityFollowsThePose) {
+    ASSERT_NE(renderer, nullptr);
+    Step(29);  // the square's centre near x = 1.8 by now; nothing was drawn
+    EXPECT_EQ(skeleton->MeshBuilds(), 0u);
+    EXPECT_TRUE(renderer->IsVisible());
+    EXPECT_NEAR(renderer->WorldBounds().Center().x, 2.0f, 0.2f);
+    Step(40);  // the square holds at x = 7, out of the view (x up to 5)
+    EXPECT_EQ(skeleton->MeshBuilds(), 0u);
+    EXPECT_FALSE(renderer->IsVisible());
+}
+
+TEST_F(SkeletonMeshTest, DrawnFrameDrawsTheCurrentPose) {
+    Step(29);
+    const Engine::FramePixels pixels = DrawFrame();  // the 30th step: the centre at x = 2, pixels 60 to 80
+    EXPECT_EQ(skeleton->MeshBuilds(), 1u);
+    EXPECT_EQ(PixelAt(pixels, 71, 50), Rgb({255, 0, 0}));
+    EXPECT_EQ(PixelAt(pixels, 20, 50), Rgb({0, 0, 0}));  // where the square started
+    Step(3);
+    EXPECT_EQ(skeleton->MeshBuilds(), 1u);
+    // Reading the mesh brings it up to the pose too.
+    ASSERT_NE(renderer->GetMesh(), nullptr);
+    EXPECT_EQ(skeleton->MeshBuilds(), 2u);
+    EXPECT_NEAR(renderer->GetMesh()->Bounds().Center().x, -3.0f + 10.0f * 33.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(skeleton->MeshBuilds(), 2u);  // once per pose
+}
+
+TEST_F(SkeletonMeshTest, RendererKeepsTheLastPoseWhenItsSkeletonGoes) {
+    Step(29);
+    Engine::Destroy(skeleton);
+    Step();
+    ASSERT_NE(renderer->GetMesh(), nullptr);
+    EXPECT_NEAR(renderer->GetMesh()->Bounds().Center().x, -3.0f + 10.0f * 30.0f / 60.0f, 1e-3f);
+    EXPECT_TRUE(renderer->IsVisible());
+}
+
 }  // namespace
 }  // namespace RenderTests

@@ -24,6 +24,8 @@ bool OffscreenTarget::IsVisible() const {
 
 void OffscreenTarget::Awake() {
     _renderer = GetComponent<Engine::Renderer>();
+    // Tested every frame from the start, drawn or not: the indicator reads it each frame.
+    if (Engine::Renderer* renderer = _renderer.Get()) renderer->WatchVisibility();
     _offscreenIndicatorController = ServiceLocator::Get<OffscreenIndicatorController>();
 }
 
