@@ -71,13 +71,19 @@ void Graphic::Awake() { GetInterfaceRect(); }
 
 void Graphic::OnEnable() {
     SetAllDirty();
-    Canvas::NotifyGraphicsChanged();
-    if (Canvas* canvas = GetCanvas()) canvas->RootCanvas().MarkLayoutDirty();
+    if (Canvas* canvas = GetCanvas()) {
+        Canvas& root = canvas->RootCanvas();
+        root.MarkTreeChanged();
+        root.MarkLayoutDirty();
+    }
 }
 
 void Graphic::OnDisable() {
-    Canvas::NotifyGraphicsChanged();
-    if (Canvas* canvas = GetCanvas()) canvas->RootCanvas().MarkLayoutDirty();
+    if (Canvas* canvas = GetCanvas()) {
+        Canvas& root = canvas->RootCanvas();
+        root.MarkTreeChanged();
+        root.MarkLayoutDirty();
+    }
 }
 
 void Graphic::OnPopulateMesh(VertexStream& stream) {
