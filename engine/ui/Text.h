@@ -100,6 +100,10 @@ private:
     float m_resolvedSize = 0.0f;
     int m_lineCount = 0;
     std::shared_ptr<Texture> m_texture;
+    // The texture while there is nothing to show, kept to be drawn into again; and the pixel buffer that
+    // trades places with the texture's on each rebuild.
+    std::shared_ptr<Texture> m_spareTexture;
+    std::vector<std::uint8_t> m_atlas;
 };
 
 }  // namespace Engine
