@@ -343,9 +343,9 @@ std::string RichText::StripTags(const std::string& text) {
 Text::Text() { SetRaycastTarget(false); }
 Text::~Text() = default;
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
     if (m_text == text) return;
-    m_text = std::move(text);
+    m_text.assign(text);
     SetVerticesDirty();
 }
 

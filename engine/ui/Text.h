@@ -12,6 +12,7 @@
 // are placed by the alignment: left, centre or right, and the block top, middle or bottom.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -47,8 +48,9 @@ public:
 
     /// The text (with markup).
     const std::string& GetText() const { return m_text; }
-    /// Sets the text; marks the geometry dirty when it changes.
-    void SetText(std::string text);
+    /// Sets the text; marks the geometry dirty when it changes. The text is copied into the stored
+    /// one's storage, so a value that keeps its length allocates nothing.
+    void SetText(std::string_view text);
     /// Font size in interface units (36 for a new text).
     float FontSize() const { return m_fontSize; }
     /// Sets the font size.
