@@ -44,6 +44,20 @@ ClipVertex FromUI(const UIVertex& v) {
 
 // Emits the polygon left after clipping `tri` by every plane of one convex region.
 void EmitRegion(const ClipVertex (&tri)[3], const HalfPlane* planes, int planeCount, VertexStream& stream) {
+    // Most triangles of a fill lie wholly inside or wholly outside the region: those skip the clipping
+    // (which would give back the same triangle, or nothing).
+    bool inside = true;
+    for (int i = 0; i < planeCount; ++i) {
+        const float d0 = planes[i].Distance(tri[0].p), d1 = planes[i].Distance(tri[1].p), d2 = planes[i].Distance(tri[2].p);
+        if (d0 < 0 && d1 < 0 && d2 < 0) return;
+        inside = inside && d0 >= 0 && d1 >= 0 && d2 >= 0;
+    }
+    if (inside) {
+        const int base = stream.CurrentVertCount();
+        for (const ClipVertex& v : tri) stream.AddVert({v.p.x, v.p.y, 0.0f}, Color32::From(Color(v.c.r, v.c.g, v.c.b, v.c.a)), v.uv);
+        stream.AddTriangle(base, base + 1, base + 2);
+        return;
+    }
     static std::vector<ClipVertex> a, b;
     a.assign(tri, tri + 3);
     for (int i = 0; i < planeCount && !a.empty(); ++i) {

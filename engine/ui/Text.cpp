@@ -349,6 +349,27 @@ void Text::SetText(std::string_view text) {
     SetVerticesDirty();
 }
 
+void Text::SetColor(const Color& color) {
+    if (GetColor() == color) return;
+    if (IsVerticesDirty()) {
+        Graphic::SetColor(color);
+        return;
+    }
+    StoreColor(color);
+    SetColorsDirty();
+}
+
+bool Text::UpdateColors(VertexStream& stream) {
+    std::vector<UIVertex>& vertices = stream.Vertices();
+    if (vertices.size() != m_quadColors.size() * 4) return false;
+    const Color tint = GetColor();
+    for (std::size_t q = 0; q < m_quadColors.size(); ++q) {
+        const Color32 c = Color32::From(m_quadColors[q] * tint);
+        for (std::size_t k = 0; k < 4; ++k) vertices[q * 4 + k].color = c;
+    }
+    return true;
+}
+
 void Text::SetFontSize(float size) {
     if (m_fontSize == size) return;
     m_fontSize = size;
@@ -401,6 +422,7 @@ void Text::OnPopulateMesh(VertexStream& stream) {
     if (m_texture) m_spareTexture = std::move(m_texture);
     m_lineCount = 0;
     m_resolvedSize = m_fontSize;
+    m_quadColors.clear();
     if (m_text.empty() || !Font::IsAvailable()) return;
     const Canvas* canvas = GetCanvas();
     const float scale = canvas ? const_cast<Canvas*>(canvas)->RootCanvas().ScaleFactor() : 1.0f;
@@ -527,6 +549,7 @@ void Text::OnPopulateMesh(VertexStream& stream) {
         const UIVertex quad[4] = {
             {{x0, y0, 0}, c, {u0, v0}}, {{x0, y1, 0}, c, {u0, v1}}, {{x1, y1, 0}, c, {u1, v1}}, {{x1, y0, 0}, c, {u1, v0}}};
         stream.AddUIVertexQuad(quad);
+        m_quadColors.push_back(p.color);
         atlasX += p.w;
     }
     // The kept texture is drawn into again unless someone else holds it; else a new one is made.

@@ -87,8 +87,14 @@ public:
     /// The rasterized text, or null before the first rebuild or without a font.
     std::shared_ptr<Texture> MainTexture() const override { return m_texture; }
 
+    /// Sets the tint. Once built, a change of tint alone recolours the quads without rasterizing again
+    /// (a colour flash on a counter).
+    void SetColor(const Color& color) override;
+
 protected:
     void OnPopulateMesh(VertexStream& stream) override;
+    /// Recolours the quads of the last rebuild with the current tint.
+    bool UpdateColors(VertexStream& stream) override;
 
 private:
     std::string m_text;
@@ -106,6 +112,7 @@ private:
     // trades places with the texture's on each rebuild.
     std::shared_ptr<Texture> m_spareTexture;
     std::vector<std::uint8_t> m_atlas;
+    std::vector<Color> m_quadColors;  // per quad of the last rebuild: its run's colour before the tint
 };
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
-// Interface values that change during play are rebuilt without allocating once warm: a HUD counter
-// with markup (parsed, broken into lines, rasterized and packed into its texture again, all into kept
-// buffers). This binary replaces the global allocation functions with counting ones (malloc and free
-// underneath).
+// Interface values that change during play are rebuilt cheaply: a HUD counter with markup is parsed,
+// broken into lines, rasterized and packed into its texture again without allocating once warm (all
+// into kept buffers), and a tint change alone (a colour flash) recolours the quads without rasterizing.
+// This binary replaces the global allocation functions with counting ones (malloc and free underneath).
 #include <string>
 
 #include "UiTestSupport.h"
@@ -62,6 +62,31 @@ TEST_F(CounterText, TheSameTextOrColourSetAgainRebuildsNothing) {
     EXPECT_FALSE(text->IsVerticesDirty());
     Step(3);
     EXPECT_EQ(text->GeometryRebuildCount(), rebuilds);
+}
+
+TEST_F(CounterText, ATintChangeRecoloursTheQuadsAsAFullRebuildWouldWithoutRasterizingAgain) {
+    if (!Font::IsAvailable()) GTEST_SKIP() << "no font";
+    text->SetText("<color=#FF8000>12</color> left");
+    Step();
+    const int rebuilds = text->GeometryRebuildCount();
+    const Texture* texture = text->MainTexture().get();
+    const Color flash(0.5f, 1.0f, 0.25f, 0.75f);
+    text->SetColor(flash);
+    Step();
+    EXPECT_EQ(text->GeometryRebuildCount(), rebuilds);
+    EXPECT_EQ(text->MainTexture().get(), texture);
+    // The same text built afresh in that colour.
+    auto* fresh = Box("Fresh", Root(), {0, 0}, {400, 100})->AddComponent<Text>();
+    fresh->SetFontSize(60);
+    fresh->SetText(text->GetText());
+    fresh->SetColor(flash);
+    Step();
+    ASSERT_EQ(fresh->Stream().CurrentVertCount(), text->Stream().CurrentVertCount());
+    ASSERT_GT(text->Stream().CurrentVertCount(), 4);  // two runs: two quads
+    for (int i = 0; i < text->Stream().CurrentVertCount(); ++i) {
+        EXPECT_EQ(text->Stream().Vertices()[i].color, fresh->Stream().Vertices()[i].color) << "vertex " << i;
+        EXPECT_EQ(text->Stream().Vertices()[i].position, fresh->Stream().Vertices()[i].position) << "vertex " << i;
+    }
 }
 
 }  // namespace
