@@ -56,12 +56,12 @@ public:
 
 private:
     void Remove(Pickups::Pickup* pickup);
-    std::vector<Engine::Ref<Pickups::Pickup>> _pickups = WithRoom(32);  // room made with the cowboy, not when he first carries many
-    static std::vector<Engine::Ref<Pickups::Pickup>> WithRoom(std::size_t count) {
+    // Room made with the cowboy, not in the frame he first carries many.
+    std::vector<Engine::Ref<Pickups::Pickup>> _pickups = [] {
         std::vector<Engine::Ref<Pickups::Pickup>> list;
-        list.reserve(count);
+        list.reserve(32);
         return list;
-    }
+    }();
 };
 
 }  // namespace Orbelle::Dustwain::Gameplay::Entities::Cowboy
