@@ -17,6 +17,7 @@
 #include "engine/ui/InterfaceRect.h"
 #include "engine/ui/Text.h"
 #include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 
@@ -140,6 +141,29 @@ void BM_HudCounterTextRebuild(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_HudCounterTextRebuild)->Unit(benchmark::kMicrosecond);
+
+// A skill's cooldown cover: a round image filled radially, its fill moving every frame (the cut is
+// made on the rebuilt geometry).
+void BM_RadialCooldownCoverRebuild(benchmark::State& state) {
+    Screen::SetSize(1080, 1920);
+    SceneObject* root = SceneObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    SceneObject* object = SceneObject::Create("Cooldown", &root->GetTransform());
+    object->AddComponent<InterfaceRect>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
+    auto* cover = object->AddComponent<Image>();
+    cover->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 32));
+    cover->SetType(Image::Type::Filled);
+    cover->SetFillMethod(FillMethod::Radial360);
+    Frame::Run(1.0f / 60.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        cover->SetFillAmount(1.0f - static_cast<float>(frame++ % 600) / 600.0f);
+        Frame::Run(1.0f / 60.0f);
+    }
+    state.counters["vertices"] = static_cast<double>(cover->Stream().CurrentVertCount());
+    TearDown();
+}
+BENCHMARK(BM_RadialCooldownCoverRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
