@@ -120,15 +120,20 @@ void BM_SteadyFrame500ImagesWhileTheWorldChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrame500ImagesWhileTheWorldChanges)->Unit(benchmark::kMicrosecond);
 
-// A HUD counter whose value changes every frame (coins, the enemy count): the text is parsed (markup),
-// broken into lines, rasterized and packed into its texture again, all into kept buffers.
-void BM_HudCounterTextRebuild(benchmark::State& state) {
+// An element of `size` centred on a new overlay canvas of the reference screen.
+SceneObject* CentredOnANewCanvas(const char* name, glm::vec2 size) {
     Screen::SetSize(1080, 1920);
     SceneObject* root = SceneObject::Create("Canvas");
     root->AddComponent<Canvas>();
-    SceneObject* label = SceneObject::Create("Coins Text", &root->GetTransform());
-    label->AddComponent<InterfaceRect>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100});
-    auto* text = label->AddComponent<Text>();
+    SceneObject* object = SceneObject::Create(name, &root->GetTransform());
+    object->AddComponent<InterfaceRect>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    return object;
+}
+
+// A HUD counter whose value changes every frame (coins, the enemy count): the text is parsed (markup),
+// broken into lines, rasterized and packed into its texture again, all into kept buffers.
+void BM_HudCounterTextRebuild(benchmark::State& state) {
+    auto* text = CentredOnANewCanvas("Coins Text", {300, 100})->AddComponent<Text>();
     text->SetFontSize(60);
     Frame::Run(1.0f / 60.0f);
     if (!Font::IsAvailable()) state.SkipWithError("no font");
@@ -145,12 +150,7 @@ BENCHMARK(BM_HudCounterTextRebuild)->Unit(benchmark::kMicrosecond);
 // A skill's cooldown cover: a round image filled radially, its fill moving every frame (the cut is
 // made on the rebuilt geometry).
 void BM_RadialCooldownCoverRebuild(benchmark::State& state) {
-    Screen::SetSize(1080, 1920);
-    SceneObject* root = SceneObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    SceneObject* object = SceneObject::Create("Cooldown", &root->GetTransform());
-    object->AddComponent<InterfaceRect>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
-    auto* cover = object->AddComponent<Image>();
+    auto* cover = CentredOnANewCanvas("Cooldown", {170, 170})->AddComponent<Image>();
     cover->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 32));
     cover->SetType(Image::Type::Filled);
     cover->SetFillMethod(FillMethod::Radial360);
