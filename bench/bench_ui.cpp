@@ -1,5 +1,6 @@
-// Interface costs: laying out a tree of 500 rectangles after a screen change, and a pointer raycast over
-// 500 graphics (topmost-first sorting included).
+// Interface costs: laying out a tree of 500 rectangles after a screen change, a pointer raycast over
+// 500 graphics (topmost-first sorting included), steady frames (also while the world around changes)
+// and a HUD text rebuilt every frame.
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceRect.h"
+#include "engine/ui/Text.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 
@@ -83,6 +87,83 @@ void BM_SteadyFrame500Images(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_SteadyFrame500Images)->Unit(benchmark::kMicrosecond);
+
+// The same interface beside a world that changes every frame as Level1's does: 40 actors carrying a
+// world-space canvas with a two-image health bar, a pooled shot handed out and taken back (re-parented),
+// and one actor's damage-number graphic shown or hidden. Only the canvas whose own tree changed walks
+// it again; the others, the 500-image overlay among them, keep their lists.
+void BM_SteadyFrame500ImagesWhileTheWorldChanges(benchmark::State& state) {
+    Canvas* overlay = BuildTree(true);
+    std::vector<Image*> numbers;
+    for (int a = 0; a < 40; ++a) {
+        SceneObject* actor = SceneObject::Create("Actor");
+        SceneObject* bar = SceneObject::Create("Health Bar", &actor->GetTransform());
+        bar->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+        for (const char* name : {"Track", "Fill"}) SceneObject::Create(name, &bar->GetTransform())->AddComponent<Image>();
+        numbers.push_back(SceneObject::Create("Damage Number", &bar->GetTransform())->AddComponent<Image>());
+    }
+    SceneObject* pool = SceneObject::Create("Pool");
+    SceneObject* shooter = SceneObject::Create("Shooter");
+    SceneObject* shot = SceneObject::Create("Shot", &pool->GetTransform());
+    Frame::Run(1.0f / 60.0f);
+    const int walksBefore = overlay->CollectCount();
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        shot->GetTransform().SetParent(&(frame % 2 == 0 ? shooter : pool)->GetTransform());
+        Image* number = numbers[frame % numbers.size()];
+        number->SetEnabled(!number->IsEnabled());
+        Frame::Run(1.0f / 60.0f);
+        ++frame;
+    }
+    state.counters["overlay_walks"] = static_cast<double>(overlay->CollectCount() - walksBefore);
+    TearDown();
+}
+BENCHMARK(BM_SteadyFrame500ImagesWhileTheWorldChanges)->Unit(benchmark::kMicrosecond);
+
+// An element of `size` centred on a new overlay canvas of the reference screen.
+SceneObject* CentredOnANewCanvas(const char* name, glm::vec2 size) {
+    Screen::SetSize(1080, 1920);
+    SceneObject* root = SceneObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    SceneObject* object = SceneObject::Create(name, &root->GetTransform());
+    object->AddComponent<InterfaceRect>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    return object;
+}
+
+// A HUD counter whose value changes every frame (coins, the enemy count): the text is parsed (markup),
+// broken into lines, rasterized and packed into its texture again, all into kept buffers.
+void BM_HudCounterTextRebuild(benchmark::State& state) {
+    auto* text = CentredOnANewCanvas("Coins Text", {300, 100})->AddComponent<Text>();
+    text->SetFontSize(60);
+    Frame::Run(1.0f / 60.0f);
+    if (!Font::IsAvailable()) state.SkipWithError("no font");
+    int value = 1000;
+    for (auto _ : state) {
+        text->SetText("<size=80%>$</size>" + std::to_string(value++));
+        Frame::Run(1.0f / 60.0f);
+    }
+    state.counters["rebuilds"] = static_cast<double>(text->GeometryRebuildCount());
+    TearDown();
+}
+BENCHMARK(BM_HudCounterTextRebuild)->Unit(benchmark::kMicrosecond);
+
+// A skill's cooldown cover: a round image filled radially, its fill moving every frame (the cut is
+// made on the rebuilt geometry).
+void BM_RadialCooldownCoverRebuild(benchmark::State& state) {
+    auto* cover = CentredOnANewCanvas("Cooldown", {170, 170})->AddComponent<Image>();
+    cover->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 32));
+    cover->SetType(Image::Type::Filled);
+    cover->SetFillMethod(FillMethod::Radial360);
+    Frame::Run(1.0f / 60.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        cover->SetFillAmount(1.0f - static_cast<float>(frame++ % 600) / 600.0f);
+        Frame::Run(1.0f / 60.0f);
+    }
+    state.counters["vertices"] = static_cast<double>(cover->Stream().CurrentVertCount());
+    TearDown();
+}
+BENCHMARK(BM_RadialCooldownCoverRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

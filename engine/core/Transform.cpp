@@ -110,6 +110,16 @@ Transform* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
+void Transform::StampDescendantsChanged() {
+    for (Transform* t = this; t; t = t->m_parent) t->m_descendantsRevision = s_hierarchyRevision;
+}
+
+std::uint64_t Transform::AncestryRevision() const {
+    std::uint64_t revision = 0;
+    for (const Transform* t = this; t; t = t->m_parent) revision = std::max(revision, t->m_reparentedRevision);
+    return revision;
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent)
         if (t == &ancestor) return true;
@@ -134,6 +144,7 @@ void Transform::SetSiblingIndex(int index) {
     const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from < 0 || from == to) return;
     ++s_hierarchyRevision;
+    if (m_parent) m_parent->StampDescendantsChanged();
     auto owned = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
@@ -155,6 +166,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Scene* scene = object.GetScene();
     ++s_hierarchyRevision;
+    m_reparentedRevision = s_hierarchyRevision;
+    if (m_parent) m_parent->StampDescendantsChanged();
+    if (parent) parent->StampDescendantsChanged();
     const bool wasLive = object.IsLiveInHierarchy();
 
     auto& from = SiblingList();

@@ -90,11 +90,19 @@ public:
     /// Counts re-parentings and sibling moves of every transform, so that a cached walk of a hierarchy
     /// (the canvas's drawing order) knows when to walk again.
     static std::uint64_t HierarchyRevision() { return s_hierarchyRevision; }
+    /// The HierarchyRevision at which a transform below this one was last added, removed or moved among
+    /// its siblings: a cached walk of this subtree is stale when it differs from the one it was made at.
+    std::uint64_t DescendantsRevision() const { return m_descendantsRevision; }
+    /// The latest HierarchyRevision at which this transform or one of its ancestors was re-parented: a
+    /// cached answer about the ancestors (is there a canvas above?) is stale when this passed it.
+    std::uint64_t AncestryRevision() const;
 
 private:
     friend class SceneObject;
     friend class World;
     void MarkDirty();
+    // Stamps the current revision on this transform and every ancestor as a changed subtree.
+    void StampDescendantsChanged();
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
 
     glm::vec3 m_localPosition{0.0f};
@@ -105,6 +113,8 @@ private:
     mutable std::uint64_t m_worldRevision = 0;  // counts recomputations of m_localToWorld
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::uint64_t m_descendantsRevision = 0;
+    std::uint64_t m_reparentedRevision = 0;
     static inline std::uint64_t s_hierarchyRevision = 0;
 };
 

@@ -105,7 +105,9 @@ bool Font::Measure(const std::string& text, int pixelSize, int& width, int& heig
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        // Kept between calls: measuring a line allocates nothing once the buffer is long enough.
+        static std::string line;
+        line.assign(text, start, end == std::string::npos ? std::string::npos : end - start);
         int w = 0, h = 0;
         if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) width = std::max(width, w);
         ++lines;
@@ -129,7 +131,10 @@ bool Font::Rasterize(const std::string& text, int pixelSize, int align, std::vec
     if (!converted) return false;
     width = converted->w;
     height = converted->h;
-    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    // Grown with headroom: callers that keep the buffer (text rebuilds) seldom allocate again.
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    if (bytes > rgba.capacity()) rgba.reserve(bytes * 2);
+    rgba.resize(bytes);
     SDL_LockSurface(converted);
     for (int y = 0; y < height; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(y) * converted->pitch;

@@ -74,13 +74,25 @@ void TextRenderer::Draw(DrawContext& context) {
     const float pixelsPerUnit = glm::length(glm::vec2(toPixel[1]));
     const int wanted = PickPixelSize(m_characterSize * pixelsPerUnit);
     if (m_rasterDirty || wanted != m_rasterSize) {
-        std::vector<std::uint8_t> rgba;
+        // A text that scales in (a damage number popping from nothing) is rasterized at ever larger
+        // sizes: its buffer takes room for the largest raster drawn so far (up to a bound) at once, so
+        // the steps up allocate nothing.
+        static std::size_t largestRaster = 0;
+        constexpr std::size_t kReservedRasterBound = 64 * 1024;
+        if (m_pixels.capacity() < std::min(largestRaster, kReservedRasterBound)) m_pixels.reserve(std::min(largestRaster, kReservedRasterBound));
         int w = 0, h = 0;
-        if (!Font::Rasterize(m_text, wanted, static_cast<int>(m_alignment), rgba, w, h)) return;
-        if (!m_texture)
-            m_texture = Texture::FromPixels(w, h, std::move(rgba), true);
-        else
-            m_texture->SetPixels(w, h, std::move(rgba), true);
+        if (!Font::Rasterize(m_text, wanted, static_cast<int>(m_alignment), m_pixels, w, h)) return;
+        largestRaster = std::max(largestRaster, m_pixels.size());
+        // The texture's pixels and the kept buffer trade places: a new text allocates nothing once
+        // both have grown to the texts shown.
+        if (!m_texture) {
+            std::vector<std::uint8_t> pixels;
+            pixels.reserve(m_pixels.capacity());
+            pixels.assign(m_pixels.begin(), m_pixels.end());
+            m_texture = Texture::FromPixels(w, h, std::move(pixels), true);
+        } else {
+            m_texture->SwapPixels(w, h, m_pixels, true);
+        }
         m_rasterSize = wanted;
         m_rasterDirty = false;
         m_quad.texture = m_texture;

@@ -57,6 +57,7 @@ private:
     mutable bool m_measured = false;
     mutable glm::vec2 m_size{0.0f};
     std::shared_ptr<Texture> m_texture;
+    std::vector<std::uint8_t> m_pixels;  // rasterized into, then traded with the texture's pixels
     Mesh m_quad;
     int m_rasterSize = 0;  // pixel size of the texture's glyphs; 0 = none yet
     bool m_rasterDirty = true;

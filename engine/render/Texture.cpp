@@ -38,6 +38,15 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba, b
     m_pixels.resize(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height) * 4);
 }
 
+void Texture::SwapPixels(int width, int height, std::vector<std::uint8_t>& rgba, bool isWhite) {
+    Release();
+    m_width = width;
+    m_height = height;
+    m_isWhite = isWhite;
+    m_pixels.swap(rgba);
+    m_pixels.resize(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height) * 4);
+}
+
 void Texture::Release() {
     // SDL frees a renderer's textures with the renderer: only textures of the open device are ours to free.
     if (m_generation == Graphics::Generation() && Graphics::IsOpen()) {

@@ -31,6 +31,9 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
     /// Replaces the pixels; the device copy is rebuilt at the next draw.
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite = false);
+    /// Replaces the pixels with those of `rgba` and hands the previous pixel storage back in `rgba`, so a
+    /// caller that redraws the texture again and again (text) reuses two buffers instead of allocating.
+    void SwapPixels(int width, int height, std::vector<std::uint8_t>& rgba, bool isWhite = false);
     /// What the texture shows beyond its edges (Repeat for a new texture).
     TextureWrap WrapMode() const { return m_wrap; }
     /// Sets what the texture shows beyond its edges.

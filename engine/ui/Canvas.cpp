@@ -22,8 +22,13 @@ namespace Engine {
 
 namespace {
 struct CanvasRegistry {
-    std::vector<Canvas*> roots;  // enabled root canvases
+    std::vector<Canvas*> roots;  // enabled canvases, roots or not, in the order they were enabled
     std::vector<Canvas*> sorted;
+    // What `sorted` was found at: the canvas generation, the hierarchy revision, and whether a sorting
+    // order changed since.
+    std::uint64_t sortedGeneration = 0;
+    std::uint64_t sortedHierarchy = ~std::uint64_t{0};
+    bool orderChanged = true;
     bool systemsAdded = false;
     DrawContext context;
     std::vector<Vertex> vertices;
@@ -90,6 +95,7 @@ void Canvas::SetWorldScaleFactor(float pixelsPerUnit) {
 }
 
 void Canvas::SetSortingOrder(int order) {
+    if (m_sortingOrder != order) Registry().orderChanged = true;
     m_sortingOrder = order;
     if (WorldCanvasRenderer* renderer = GetComponent<WorldCanvasRenderer>()) renderer->SetSortingOrder(order);
 }
@@ -100,8 +106,18 @@ void Canvas::SetSortingLayerName(std::string_view name) {
 }
 
 bool Canvas::IsRootCanvas() const {
+    // Whether a canvas lies above changes only when an ancestor is re-parented or a canvas comes or goes.
+    const std::uint64_t ancestry = GetTransform().AncestryRevision();
+    if (m_rootGeneration == s_graphicsGeneration && m_rootAncestry == ancestry) return m_isRoot;
     const Transform* parent = GetTransform().Parent();
-    return !parent || !parent->GetSceneObject().GetComponentInParent<Canvas>();
+    m_isRoot = !parent || !parent->GetSceneObject().GetComponentInParent<Canvas>();
+    m_rootGeneration = s_graphicsGeneration;
+    m_rootAncestry = ancestry;
+    return m_isRoot;
+}
+
+void Canvas::NotifyTreeChanged(const Component& element) {
+    if (Canvas* canvas = element.GetComponentInParent<Canvas>()) canvas->RootCanvas().MarkTreeChanged();
 }
 
 Canvas& Canvas::RootCanvas() {
@@ -177,13 +193,15 @@ void Canvas::CollectGraphics() {
     m_groups.clear();
     m_layouts.clear();
     Collect(GetTransform(), -1, nullptr);
+    m_treeChanged = false;
     m_collectedGeneration = s_graphicsGeneration;
-    m_collectedHierarchy = Transform::HierarchyRevision();
+    m_collectedDescendants = GetTransform().DescendantsRevision();
     ++m_collectCount;
 }
 
 void Canvas::EnsureCollected() {
-    if (m_collectedGeneration != s_graphicsGeneration || m_collectedHierarchy != Transform::HierarchyRevision()) CollectGraphics();
+    if (m_treeChanged || m_collectedGeneration != s_graphicsGeneration || m_collectedDescendants != GetTransform().DescendantsRevision())
+        CollectGraphics();
 }
 
 const std::vector<Graphic*>& Canvas::Graphics() {
@@ -283,11 +301,15 @@ void Canvas::DrawGraphics(DrawContext& context) {
 
 const std::vector<Canvas*>& Canvas::RootCanvases() {
     CanvasRegistry& r = Registry();
+    if (!r.orderChanged && r.sortedGeneration == s_graphicsGeneration && r.sortedHierarchy == Transform::HierarchyRevision()) return r.sorted;
     r.sorted.clear();
     for (Canvas* c : r.roots)
         if (c->IsRootCanvas()) r.sorted.push_back(c);
-    // In place and stable (ties keep registration order): std::stable_sort would take a buffer every frame.
+    // In place and stable (ties keep registration order): std::stable_sort would take a buffer.
     StableSortInPlace(r.sorted.begin(), r.sorted.end(), [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
+    r.orderChanged = false;
+    r.sortedGeneration = s_graphicsGeneration;
+    r.sortedHierarchy = Transform::HierarchyRevision();
     return r.sorted;
 }
 
@@ -316,6 +338,8 @@ void Canvas::Awake() {
     if (!GetComponent<InterfaceRect>()) GetSceneObject().AddComponent<InterfaceRect>();
     Refresh();
 }
+
+void Canvas::OnDestroy() { NotifyGraphicsChanged(); }
 
 void Canvas::OnEnable() {
     EnsureSystems();

@@ -15,10 +15,14 @@
 // A nested canvas is an ordinary element of its root's tree (RootCanvas() answers the topmost one).
 //
 // In the frame's interface phase every root canvas relays out when asked (screen changes, dirty
-// rectangles), runs its layout groups and rebuilds its dirty graphics. The tree is walked only when it
-// changed (a graphic, layout group, group or mask enabled or disabled, a transform re-parented or
-// moved among its siblings); the drawing order is kept from the last walk: depth first through the
-// hierarchy, a child draws over its parent, a later sibling over an earlier one.
+// rectangles), runs its layout groups and rebuilds its dirty graphics. A canvas walks its tree only when
+// that tree changed: a graphic, layout group, group or mask below it enabled or disabled (each tells its
+// root canvas), a transform below it re-parented or moved among its siblings (Transform's
+// DescendantsRevision), or a canvas coming or going anywhere. Changes elsewhere in the world (pooled
+// actors re-parented, another canvas's damage number shown) and transforms that only move leave it
+// alone. The drawing order is kept from the last walk: depth first through the hierarchy, a child draws
+// over its parent, a later sibling over an earlier one. The list of root canvases is kept too, and
+// found again only when a canvas comes or goes, changes its sorting order or has an ancestor re-parented.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -102,9 +106,14 @@ public:
     const std::vector<Graphic*>& Graphics();
     /// Collects the graphics, layout groups, groups and masks now.
     void CollectGraphics();
-    /// Tells every canvas that its tree may have changed (graphics, layout groups, groups and masks do
-    /// this when enabled or disabled), so the next use walks it again.
+    /// Tells every canvas that its tree may have changed, so the next use walks it again (canvases do
+    /// this when they come or go).
     static void NotifyGraphicsChanged() { ++s_graphicsGeneration; }
+    /// Tells the root canvas above `element` (if any) that its tree changed: graphics, layout groups,
+    /// groups and masks call this when enabled or disabled.
+    static void NotifyTreeChanged(const Component& element);
+    /// Asks this canvas to walk its tree again before its next use.
+    void MarkTreeChanged() { m_treeChanged = true; }
     /// Tree walks done by this canvas so far (tests and diagnostics).
     int CollectCount() const { return m_collectCount; }
 
@@ -123,6 +132,8 @@ public:
 
     /// Sets up the rectangle (added when missing) and lays out.
     void Awake() override;
+    /// Tells the other canvases that one is gone.
+    void OnDestroy() override;
     /// Joins the canvas list and relays out whenever the screen changes.
     void OnEnable() override;
     /// Leaves the canvas list.
@@ -153,8 +164,13 @@ private:
     std::vector<RectMask*> m_graphicMasks; // per graphic: its innermost mask, or null
     std::vector<GroupEntry> m_groups;
     std::vector<LayoutGroup*> m_layouts;
+    bool m_treeChanged = true;
     std::uint64_t m_collectedGeneration = 0;
-    std::uint64_t m_collectedHierarchy = 0;
+    std::uint64_t m_collectedDescendants = 0;
+    // IsRootCanvas as last found, and the canvas generation and ancestry revision it was found at.
+    mutable bool m_isRoot = true;
+    mutable std::uint64_t m_rootGeneration = 0;
+    mutable std::uint64_t m_rootAncestry = ~std::uint64_t{0};
     int m_collectCount = 0;
     static inline std::uint64_t s_graphicsGeneration = 1;
 };

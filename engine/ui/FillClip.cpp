@@ -18,6 +18,7 @@ struct HalfPlane {
     glm::vec2 n;
     float k;
     float Distance(glm::vec2 p) const { return n.x * p.x + n.y * p.y + k; }
+    float Distance(const glm::vec3& p) const { return n.x * p.x + n.y * p.y + k; }
 };
 
 ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
@@ -43,9 +44,25 @@ ClipVertex FromUI(const UIVertex& v) {
 }
 
 // Emits the polygon left after clipping `tri` by every plane of one convex region.
-void EmitRegion(const ClipVertex (&tri)[3], const HalfPlane* planes, int planeCount, VertexStream& stream) {
+void EmitRegion(const UIVertex (&tri)[3], const HalfPlane* planes, int planeCount, VertexStream& stream) {
+    // Most triangles of a fill lie wholly inside or wholly outside the region: those skip the clipping
+    // (which would give back the same triangle, or nothing).
+    bool inside = true;
+    for (int i = 0; i < planeCount; ++i) {
+        const float d0 = planes[i].Distance(tri[0].position), d1 = planes[i].Distance(tri[1].position),
+                    d2 = planes[i].Distance(tri[2].position);
+        if (d0 < 0 && d1 < 0 && d2 < 0) return;
+        inside = inside && d0 >= 0 && d1 >= 0 && d2 >= 0;
+    }
+    if (inside) {
+        const int base = stream.CurrentVertCount();
+        for (const UIVertex& v : tri) stream.AddVert({v.position.x, v.position.y, 0.0f}, v.color, v.uv0);
+        stream.AddTriangle(base, base + 1, base + 2);
+        return;
+    }
     static std::vector<ClipVertex> a, b;
-    a.assign(tri, tri + 3);
+    a.clear();
+    for (const UIVertex& v : tri) a.push_back(FromUI(v));
     for (int i = 0; i < planeCount && !a.empty(); ++i) {
         Clip(a, planes[i], b);
         std::swap(a, b);
@@ -113,7 +130,7 @@ void FillClip::Apply(VertexStream& stream, int firstVertex, int firstIndex, cons
     }
 
     // The triangles to cut, taken out of the stream and emitted again clipped.
-    static std::vector<ClipVertex> source;
+    static std::vector<UIVertex> source;
     source.clear();
     const std::vector<UIVertex>& vertices = stream.Vertices();
     const std::vector<int>& indices = stream.Indices();
@@ -121,11 +138,11 @@ void FillClip::Apply(VertexStream& stream, int firstVertex, int firstIndex, cons
         bool valid = true;
         for (std::size_t k = 0; k < 3; ++k) valid = valid && indices[i + k] >= 0 && static_cast<std::size_t>(indices[i + k]) < vertices.size();
         if (!valid) continue;
-        for (std::size_t k = 0; k < 3; ++k) source.push_back(FromUI(vertices[static_cast<std::size_t>(indices[i + k])]));
+        for (std::size_t k = 0; k < 3; ++k) source.push_back(vertices[static_cast<std::size_t>(indices[i + k])]);
     }
     stream.Truncate(firstVertex, firstIndex);
     for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
-        const ClipVertex tri[3] = {source[i], source[i + 1], source[i + 2]};
+        const UIVertex tri[3] = {source[i], source[i + 1], source[i + 2]};
         for (int region = 0; region < regionCount; ++region) EmitRegion(tri, regions[region], regionPlanes[region], stream);
     }
 }

@@ -27,13 +27,26 @@ bool Graphic::Rebuild() {
         m_materialDirty = false;
         UpdateMaterial();
     }
-    if (!m_verticesDirty) return false;
+    if (!m_verticesDirty) {
+        if (!m_colorsDirty) return false;
+        m_colorsDirty = false;
+        if (!HasMeshEffect() && UpdateColors(m_stream)) return false;
+    }
     UpdateGeometry();
     return true;
 }
 
+bool Graphic::HasMeshEffect() const {
+    for (const auto& component : GetSceneObject().Components()) {
+        auto* effect = dynamic_cast<MeshEffect*>(component.get());
+        if (effect && effect->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void Graphic::UpdateGeometry() {
     m_verticesDirty = false;
+    m_colorsDirty = false;
     ++m_geometryRebuilds;
     m_stream.Clear();
     OnPopulateMesh(m_stream);
@@ -71,13 +84,19 @@ void Graphic::Awake() { GetInterfaceRect(); }
 
 void Graphic::OnEnable() {
     SetAllDirty();
-    Canvas::NotifyGraphicsChanged();
-    if (Canvas* canvas = GetCanvas()) canvas->RootCanvas().MarkLayoutDirty();
+    if (Canvas* canvas = GetCanvas()) {
+        Canvas& root = canvas->RootCanvas();
+        root.MarkTreeChanged();
+        root.MarkLayoutDirty();
+    }
 }
 
 void Graphic::OnDisable() {
-    Canvas::NotifyGraphicsChanged();
-    if (Canvas* canvas = GetCanvas()) canvas->RootCanvas().MarkLayoutDirty();
+    if (Canvas* canvas = GetCanvas()) {
+        Canvas& root = canvas->RootCanvas();
+        root.MarkTreeChanged();
+        root.MarkLayoutDirty();
+    }
 }
 
 void Graphic::OnPopulateMesh(VertexStream& stream) {

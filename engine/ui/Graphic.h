@@ -55,8 +55,9 @@ public:
     /// True while a material refresh is pending.
     bool IsMaterialDirty() const { return m_materialDirty; }
 
-    /// Runs the pending rebuilds now (the canvas does this in the interface phase). Returns true when the
-    /// geometry was rebuilt.
+    /// Runs the pending rebuilds now (the canvas does this in the interface phase): the material, then the
+    /// geometry, or only the vertex colours when the tint alone changed and the graphic can recolour.
+    /// Returns true when the geometry was rebuilt.
     bool Rebuild();
     /// Rebuilds the vertex stream now, dirty or not: clear, OnPopulateMesh, mesh effects.
     void UpdateGeometry();
@@ -93,6 +94,16 @@ public:
     virtual void OnRectTransformDimensionsChange() { SetVerticesDirty(); }
 
 protected:
+    /// Stores the tint without marking the geometry dirty (for graphics that recolour in place).
+    void StoreColor(const Color& color) { m_color = color; }
+    /// Asks for only the vertex colours to be refreshed before the next draw (see UpdateColors).
+    void SetColorsDirty() { m_colorsDirty = true; }
+    /// Recolours the built stream after a change of tint alone; false when it cannot, and the geometry
+    /// is rebuilt instead. Not used while a mesh effect is on the object. The base cannot.
+    virtual bool UpdateColors(VertexStream& stream) {
+        (void)stream;
+        return false;
+    }
     /// Fills the cleared stream with this graphic's triangles. The base draws its rectangle as one quad
     /// in the tint colour.
     virtual void OnPopulateMesh(VertexStream& stream);
@@ -101,10 +112,12 @@ protected:
 
 private:
     friend class Canvas;
+    bool HasMeshEffect() const;
     Color m_color = Color::White();
     bool m_raycastTarget = true;
     bool m_verticesDirty = true;
     bool m_materialDirty = true;
+    bool m_colorsDirty = false;
     int m_geometryRebuilds = 0;
     mutable InterfaceRect* m_rect = nullptr;
     Ref<RectMask> m_clipMask;

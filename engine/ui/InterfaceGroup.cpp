@@ -8,9 +8,9 @@
 
 namespace Engine {
 
-void InterfaceGroup::OnEnable() { Canvas::NotifyGraphicsChanged(); }
+void InterfaceGroup::OnEnable() { Canvas::NotifyTreeChanged(*this); }
 
-void InterfaceGroup::OnDisable() { Canvas::NotifyGraphicsChanged(); }
+void InterfaceGroup::OnDisable() { Canvas::NotifyTreeChanged(*this); }
 
 void InterfaceGroup::SetAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.0f, 1.0f); }
 

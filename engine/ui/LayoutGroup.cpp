@@ -9,9 +9,9 @@
 
 namespace Engine {
 
-void LayoutGroup::OnEnable() { Canvas::NotifyGraphicsChanged(); }
+void LayoutGroup::OnEnable() { Canvas::NotifyTreeChanged(*this); }
 
-void LayoutGroup::OnDisable() { Canvas::NotifyGraphicsChanged(); }
+void LayoutGroup::OnDisable() { Canvas::NotifyTreeChanged(*this); }
 
 void LayoutElement::SetIgnoreLayout(bool value) { m_ignoreLayout = value; }
 

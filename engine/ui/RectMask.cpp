@@ -24,8 +24,8 @@ bool RectMask::Contains(glm::vec2 worldPoint) const {
 
 void RectMask::Awake() { GetInterfaceRect(); }
 
-void RectMask::OnEnable() { Canvas::NotifyGraphicsChanged(); }
+void RectMask::OnEnable() { Canvas::NotifyTreeChanged(*this); }
 
-void RectMask::OnDisable() { Canvas::NotifyGraphicsChanged(); }
+void RectMask::OnDisable() { Canvas::NotifyTreeChanged(*this); }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
@@ -19,46 +20,160 @@ int HexDigit(char c) {
     return -1;
 }
 
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+enum class TagKind { Size, Color, Bold, Italic };
+
+// A tag read in place: its name and value are views into the text.
 struct Tag {
     bool closing = false;
-    std::string name;
-    std::string value;
+    TagKind kind = TagKind::Size;
+    std::string_view value;
     std::size_t length = 0;  // characters from '<' to '>' inclusive
 };
 
 // Reads a tag starting at text[i] == '<'; false when it is not a well-formed tag.
-bool ReadTag(const std::string& text, std::size_t i, Tag& tag) {
+bool ReadTag(std::string_view text, std::size_t i, Tag& tag) {
     const std::size_t end = text.find('>', i);
-    if (end == std::string::npos) return false;
-    std::string body = text.substr(i + 1, end - i - 1);
+    if (end == std::string_view::npos) return false;
+    std::string_view body = text.substr(i + 1, end - i - 1);
     tag = {};
     tag.length = end - i + 1;
     if (!body.empty() && body[0] == '/') {
         tag.closing = true;
-        body.erase(0, 1);
+        body.remove_prefix(1);
     }
     const std::size_t eq = body.find('=');
-    tag.name = body.substr(0, eq);
-    if (eq != std::string::npos) tag.value = body.substr(eq + 1);
-    for (char& c : tag.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view name = body.substr(0, eq);
+    if (eq != std::string_view::npos) tag.value = body.substr(eq + 1);
     if (tag.value.size() >= 2 && (tag.value.front() == '"' || tag.value.front() == '\'') && tag.value.back() == tag.value.front())
         tag.value = tag.value.substr(1, tag.value.size() - 2);
-    return tag.name == "size" || tag.name == "color" || tag.name == "b" || tag.name == "i";
+    if (EqualsIgnoreCase(name, "size")) tag.kind = TagKind::Size;
+    else if (EqualsIgnoreCase(name, "color")) tag.kind = TagKind::Color;
+    else if (EqualsIgnoreCase(name, "b")) tag.kind = TagKind::Bold;
+    else if (EqualsIgnoreCase(name, "i")) tag.kind = TagKind::Italic;
+    else return false;
+    return true;
 }
 
 // A size value: "N" (units), "N%" (of the enclosing size), "+N"/"-N" (relative units).
-bool ParseSize(const std::string& value, float current, float& size) {
+bool ParseSize(std::string_view value, float current, float& size) {
     if (value.empty()) return false;
+    char digits[64];  // strtof reads a terminated string; longer values are no size
+    if (value.size() >= sizeof digits) return false;
+    value.copy(digits, value.size());
+    digits[value.size()] = '\0';
     char* end = nullptr;
-    const float number = std::strtof(value.c_str(), &end);
-    if (end == value.c_str()) return false;
-    const std::string rest(end);
+    const float number = std::strtof(digits, &end);
+    if (end == digits) return false;
+    const std::string_view rest(end);
     if (rest == "%") size = current * number / 100.0f;
     else if (!rest.empty()) return false;
     else if (value[0] == '+' || value[0] == '-') size = current + number;
     else size = number;
     return size >= 0;
 }
+
+bool ParseColorValue(std::string_view value, Color& color) {
+    if (!value.empty() && value[0] == '#') {
+        const std::size_t n = value.size() - 1;
+        if (n != 6 && n != 8) return false;
+        int bytes[4] = {0, 0, 0, 255};
+        for (std::size_t k = 0; k < n / 2; ++k) {
+            const int hi = HexDigit(value[1 + 2 * k]), lo = HexDigit(value[2 + 2 * k]);
+            if (hi < 0 || lo < 0) return false;
+            bytes[k] = hi * 16 + lo;
+        }
+        color = Color::FromBytes(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]), static_cast<std::uint8_t>(bytes[2]),
+                                 static_cast<std::uint8_t>(bytes[3]));
+        return true;
+    }
+    struct Named {
+        const char* name;
+        Color color;
+    };
+    static constexpr Named kNames[] = {
+        {"white", {1, 1, 1, 1}},   {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},    {"green", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},    {"yellow", {1, 0.92f, 0.016f, 1}}, {"cyan", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.5f, 0, 1}},
+    };
+    for (const Named& n : kNames)
+        if (EqualsIgnoreCase(value, n.name)) {
+            color = n.color;
+            return true;
+        }
+    return false;
+}
+
+// Buffers of the markup reader, kept between calls (main thread only) so that reading allocates nothing
+// once they have grown to what the texts need.
+struct ParseBuffers {
+    std::vector<float> sizes;
+    std::vector<Color> colors;
+    std::string current;
+};
+
+// Splits `text` into the first `count` entries of `runs` (entries past it are kept for reuse, their
+// strings keeping their storage).
+void ParseRuns(std::string_view text, float baseSize, const Color& baseColor, std::vector<TextRun>& runs, std::size_t& count) {
+    static ParseBuffers buffers;
+    std::vector<float>& sizes = buffers.sizes;
+    std::vector<Color>& colors = buffers.colors;
+    std::string& current = buffers.current;
+    count = 0;
+    sizes.assign(1, baseSize);
+    colors.assign(1, baseColor);
+    current.clear();
+    int bold = 0, italic = 0;
+    auto flush = [&] {
+        if (current.empty()) return;
+        if (count > 0 && runs[count - 1].size == sizes.back() && runs[count - 1].color == colors.back()) {
+            runs[count - 1].text += current;
+        } else {
+            if (count == runs.size()) runs.emplace_back();
+            TextRun& run = runs[count++];
+            run.text.assign(current);
+            run.size = sizes.back();
+            run.color = colors.back();
+        }
+        current.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        Tag tag;
+        if (text[i] == '<' && ReadTag(text, i, tag)) {
+            bool applied = true;
+            if (tag.kind == TagKind::Size) {
+                float size = 0;
+                if (tag.closing && sizes.size() > 1) { flush(); sizes.pop_back(); }
+                else if (!tag.closing && ParseSize(tag.value, sizes.back(), size)) { flush(); sizes.push_back(size); }
+                else applied = false;
+            } else if (tag.kind == TagKind::Color) {
+                Color color;
+                if (tag.closing && colors.size() > 1) { flush(); colors.pop_back(); }
+                else if (!tag.closing && ParseColorValue(tag.value, color)) { flush(); colors.push_back(color); }
+                else applied = false;
+            } else {
+                int& depth = tag.kind == TagKind::Bold ? bold : italic;
+                if (!tag.value.empty()) applied = false;
+                else if (tag.closing) { if (depth > 0) --depth; else applied = false; }
+                else ++depth;
+            }
+            if (applied) {
+                i += tag.length;
+                continue;
+            }
+        }
+        current += text[i];
+        ++i;
+    }
+    flush();
+}
+
 // A stretch of one run on one line, as it is rasterized.
 struct Segment {
     std::string text;
@@ -66,29 +181,44 @@ struct Segment {
     int line = 0;
 };
 
-float TextWidth(const std::string& text, int px) {
+// Measures through a kept buffer (the font reads terminated strings).
+float TextWidth(std::string_view text, int px) {
+    static std::string probe;
+    probe.assign(text);
     int w = 0, h = 0;
-    return Font::Measure(text, px, w, h) ? static_cast<float>(w) : 0.0f;
+    return Font::Measure(probe, px, w, h) ? static_cast<float>(w) : 0.0f;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-// Breaks the runs into lines: at '\n', and when `limit` (pixels) is positive also before a word that
-// would pass it (the spaces at such a break are dropped) and inside a word wider than the whole line
-// (between characters). Returns the number of lines.
-int BreakLines(const std::vector<TextRun>& runs, const std::vector<int>& px, float limit, std::vector<Segment>& out) {
-    out.clear();
+// Breaks the first `runCount` runs into lines, filling the first `segmentCount` entries of `out`
+// (entries past it are kept for reuse): at '\n', and when `limit` (pixels) is positive also before a
+// word that would pass it (the spaces at such a break are dropped) and inside a word wider than the
+// whole line (between characters). Returns the number of lines.
+int BreakLines(const std::vector<TextRun>& runs, std::size_t runCount, const std::vector<int>& px, float limit, std::vector<Segment>& out,
+               std::size_t& segmentCount) {
+    static std::string pending;  // spaces waiting for the next word on this line
+    static std::string chunk;
+    static std::string probe;
+    segmentCount = 0;
     const bool wrap = limit > 0.0f;
     int line = 0;
     float lineWidth = 0.0f;
     bool lineHasWord = false, lineFromWrap = false;
-    std::string pending;  // spaces waiting for the next word on this line
+    pending.clear();
     std::size_t pendingRun = 0;
     float pendingWidth = 0.0f;
-    auto append = [&](std::size_t run, const std::string& text) {
+    auto append = [&](std::size_t run, std::string_view text) {
         if (text.empty()) return;
-        if (!out.empty() && out.back().line == line && out.back().run == run) out.back().text += text;
-        else out.push_back({text, run, line});
+        if (segmentCount > 0 && out[segmentCount - 1].line == line && out[segmentCount - 1].run == run) {
+            out[segmentCount - 1].text += text;
+            return;
+        }
+        if (segmentCount == out.size()) out.emplace_back();
+        Segment& segment = out[segmentCount++];
+        segment.text.assign(text);
+        segment.run = run;
+        segment.line = line;
     };
     auto newLine = [&](bool fromWrap) {
         ++line;
@@ -98,8 +228,8 @@ int BreakLines(const std::vector<TextRun>& runs, const std::vector<int>& px, flo
         pending.clear();
         pendingWidth = 0.0f;
     };
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::string& text = runs[r].text;
+    for (std::size_t r = 0; r < runCount; ++r) {
+        const std::string_view text = runs[r].text;
         const int size = px[r];
         std::size_t i = 0;
         while (i < text.size()) {
@@ -111,7 +241,7 @@ int BreakLines(const std::vector<TextRun>& runs, const std::vector<int>& px, flo
             std::size_t end = i;
             const bool spaces = IsSpace(text[i]);
             while (end < text.size() && text[end] != '\n' && IsSpace(text[end]) == spaces) ++end;
-            const std::string token = text.substr(i, end - i);
+            const std::string_view token = text.substr(i, end - i);
             i = end;
             if (!wrap) {
                 append(r, token);
@@ -144,16 +274,20 @@ int BreakLines(const std::vector<TextRun>& runs, const std::vector<int>& px, flo
                 continue;
             }
             // Wider than what is left of an empty line: broken between characters (UTF-8 aware).
-            std::string chunk;
+            chunk.clear();
             for (std::size_t k = 0; k < token.size();) {
                 std::size_t next = k + 1;
                 while (next < token.size() && (static_cast<unsigned char>(token[next]) & 0xC0) == 0x80) ++next;
-                const std::string glyph = token.substr(k, next - k);
+                const std::string_view glyph = token.substr(k, next - k);
                 k = next;
-                if (!chunk.empty() && lineWidth + TextWidth(chunk + glyph, size) > limit) {
-                    append(r, chunk);
-                    newLine(true);
-                    chunk.clear();
+                if (!chunk.empty()) {
+                    probe.assign(chunk);
+                    probe += glyph;
+                    if (lineWidth + TextWidth(probe, size) > limit) {
+                        append(r, chunk);
+                        newLine(true);
+                        chunk.clear();
+                    }
                 }
                 chunk += glyph;
             }
@@ -164,82 +298,39 @@ int BreakLines(const std::vector<TextRun>& runs, const std::vector<int>& px, flo
     }
     return line + 1;
 }
+
+// One rasterized segment.
+struct Piece {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    Color color;
+    int line = 0;
+};
+
+// The buffers of a text rebuild, kept between rebuilds (main thread only): a rebuild allocates nothing
+// once they have grown to what the texts need.
+struct LayoutBuffers {
+    std::vector<TextRun> runs;
+    std::size_t runCount = 0;
+    std::vector<int> px;
+    std::vector<Segment> segments;
+    std::size_t segmentCount = 0;
+    std::vector<int> fitHeight;
+    std::vector<float> fitWidth;
+    std::vector<Piece> pieces;
+    std::size_t pieceCount = 0;
+    std::vector<int> lineWidth, lineHeight;
+    std::vector<float> cursor, lineTop;
+};
 }  // namespace
 
-bool RichText::ParseColor(const std::string& value, Color& color) {
-    if (!value.empty() && value[0] == '#') {
-        const std::size_t n = value.size() - 1;
-        if (n != 6 && n != 8) return false;
-        int bytes[4] = {0, 0, 0, 255};
-        for (std::size_t k = 0; k < n / 2; ++k) {
-            const int hi = HexDigit(value[1 + 2 * k]), lo = HexDigit(value[2 + 2 * k]);
-            if (hi < 0 || lo < 0) return false;
-            bytes[k] = hi * 16 + lo;
-        }
-        color = Color::FromBytes(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]), static_cast<std::uint8_t>(bytes[2]),
-                                 static_cast<std::uint8_t>(bytes[3]));
-        return true;
-    }
-    struct Named {
-        const char* name;
-        Color color;
-    };
-    static constexpr Named kNames[] = {
-        {"white", {1, 1, 1, 1}},   {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},    {"green", {0, 1, 0, 1}},
-        {"blue", {0, 0, 1, 1}},    {"yellow", {1, 0.92f, 0.016f, 1}}, {"cyan", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}},
-        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.5f, 0, 1}},
-    };
-    std::string lower = value;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const Named& n : kNames)
-        if (lower == n.name) {
-            color = n.color;
-            return true;
-        }
-    return false;
-}
+bool RichText::ParseColor(const std::string& value, Color& color) { return ParseColorValue(value, color); }
 
 std::vector<TextRun> RichText::Parse(const std::string& text, float baseSize, const Color& baseColor) {
     std::vector<TextRun> runs;
-    std::vector<float> sizes{baseSize};
-    std::vector<Color> colors{baseColor};
-    int bold = 0, italic = 0;
-    std::string current;
-    auto flush = [&] {
-        if (current.empty()) return;
-        if (!runs.empty() && runs.back().size == sizes.back() && runs.back().color == colors.back()) runs.back().text += current;
-        else runs.push_back({current, sizes.back(), colors.back()});
-        current.clear();
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        Tag tag;
-        if (text[i] == '<' && ReadTag(text, i, tag)) {
-            bool applied = true;
-            if (tag.name == "size") {
-                float size = 0;
-                if (tag.closing && sizes.size() > 1) { flush(); sizes.pop_back(); }
-                else if (!tag.closing && ParseSize(tag.value, sizes.back(), size)) { flush(); sizes.push_back(size); }
-                else applied = false;
-            } else if (tag.name == "color") {
-                Color color;
-                if (tag.closing && colors.size() > 1) { flush(); colors.pop_back(); }
-                else if (!tag.closing && RichText::ParseColor(tag.value, color)) { flush(); colors.push_back(color); }
-                else applied = false;
-            } else {
-                int& depth = tag.name == "b" ? bold : italic;
-                if (!tag.value.empty()) applied = false;
-                else if (tag.closing) { if (depth > 0) --depth; else applied = false; }
-                else ++depth;
-            }
-            if (applied) {
-                i += tag.length;
-                continue;
-            }
-        }
-        current += text[i];
-        ++i;
-    }
-    flush();
+    std::size_t count = 0;
+    ParseRuns(text, baseSize, baseColor, runs, count);
+    runs.resize(count);
     return runs;
 }
 
@@ -252,10 +343,31 @@ std::string RichText::StripTags(const std::string& text) {
 Text::Text() { SetRaycastTarget(false); }
 Text::~Text() = default;
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
     if (m_text == text) return;
-    m_text = std::move(text);
+    m_text.assign(text);
     SetVerticesDirty();
+}
+
+void Text::SetColor(const Color& color) {
+    if (GetColor() == color) return;
+    if (IsVerticesDirty()) {
+        Graphic::SetColor(color);
+        return;
+    }
+    StoreColor(color);
+    SetColorsDirty();
+}
+
+bool Text::UpdateColors(VertexStream& stream) {
+    std::vector<UIVertex>& vertices = stream.Vertices();
+    if (vertices.size() != m_quadColors.size() * 4) return false;
+    const Color tint = GetColor();
+    for (std::size_t q = 0; q < m_quadColors.size(); ++q) {
+        const Color32 c = Color32::From(m_quadColors[q] * tint);
+        for (std::size_t k = 0; k < 4; ++k) vertices[q * 4 + k].color = c;
+    }
+    return true;
 }
 
 void Text::SetFontSize(float size) {
@@ -306,9 +418,11 @@ std::vector<TextRun> Text::Runs() const {
 }
 
 void Text::OnPopulateMesh(VertexStream& stream) {
-    m_texture.reset();
+    // The texture is kept aside (not dropped) while there is nothing to show, to be drawn into again.
+    if (m_texture) m_spareTexture = std::move(m_texture);
     m_lineCount = 0;
     m_resolvedSize = m_fontSize;
+    m_quadColors.clear();
     if (m_text.empty() || !Font::IsAvailable()) return;
     const Canvas* canvas = GetCanvas();
     const float scale = canvas ? const_cast<Canvas*>(canvas)->RootCanvas().ScaleFactor() : 1.0f;
@@ -318,30 +432,39 @@ void Text::OnPopulateMesh(VertexStream& stream) {
     const float limit = m_wrapping ? std::max(r.width * scale, 1.0f) : 0.0f;
 
     // The runs at a size (markup sizes scale with it), broken into lines.
-    std::vector<TextRun> runs = Runs();
-    std::vector<int> px(runs.size());
-    std::vector<Segment> segments;
+    static LayoutBuffers b;
+    if (m_richText) {
+        ParseRuns(m_text, m_fontSize, Color::White(), b.runs, b.runCount);
+    } else {
+        if (b.runs.empty()) b.runs.emplace_back();
+        b.runs[0].text.assign(m_text);
+        b.runs[0].size = m_fontSize;
+        b.runs[0].color = Color::White();
+        b.runCount = 1;
+    }
+    b.px.assign(b.runCount, 0);
     auto layOut = [&](float size) {
         const float ratio = m_fontSize > 0.0f ? size / m_fontSize : 0.0f;
-        for (std::size_t i = 0; i < runs.size(); ++i) px[i] = std::max(1, static_cast<int>(runs[i].size * ratio * scale + 0.5f));
-        return BreakLines(runs, px, limit, segments);
+        for (std::size_t i = 0; i < b.runCount; ++i) b.px[i] = std::max(1, static_cast<int>(b.runs[i].size * ratio * scale + 0.5f));
+        return BreakLines(b.runs, b.runCount, b.px, limit, b.segments, b.segmentCount);
     };
     if (m_bestFit) {
         // The largest whole size that fits: every line inside the width, the block inside the height.
         auto fits = [&](float size) {
             const int lines = layOut(size);
-            std::vector<int> height(static_cast<std::size_t>(lines), 0);
-            std::vector<float> width(static_cast<std::size_t>(lines), 0.0f);
+            b.fitHeight.assign(static_cast<std::size_t>(lines), 0);
+            b.fitWidth.assign(static_cast<std::size_t>(lines), 0.0f);
             const int emptyLine = Font::LineHeight(std::max(1, static_cast<int>(size * scale + 0.5f)));
-            for (const Segment& seg : segments) {
+            for (std::size_t s = 0; s < b.segmentCount; ++s) {
+                const Segment& seg = b.segments[s];
                 const std::size_t l = static_cast<std::size_t>(seg.line);
-                height[l] = std::max(height[l], Font::LineHeight(px[seg.run]));
-                width[l] += TextWidth(seg.text, px[seg.run]);
+                b.fitHeight[l] = std::max(b.fitHeight[l], Font::LineHeight(b.px[seg.run]));
+                b.fitWidth[l] += TextWidth(seg.text, b.px[seg.run]);
             }
             float total = 0.0f;
-            for (std::size_t l = 0; l < height.size(); ++l) {
-                total += static_cast<float>(height[l] > 0 ? height[l] : emptyLine);
-                if (width[l] > r.width * scale + 0.5f) return false;
+            for (std::size_t l = 0; l < b.fitHeight.size(); ++l) {
+                total += static_cast<float>(b.fitHeight[l] > 0 ? b.fitHeight[l] : emptyLine);
+                if (b.fitWidth[l] > r.width * scale + 0.5f) return false;
             }
             return total <= r.height * scale + 0.5f;
         };
@@ -364,64 +487,82 @@ void Text::OnPopulateMesh(VertexStream& stream) {
 
     // Each segment is rasterized on its own; segments of a line share a baseline (bottom-aligned), and
     // all pieces are packed side by side into one texture.
-    struct Piece {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        Color color;
-        int line = 0;
-    };
-    std::vector<Piece> pieces;
-    for (const Segment& seg : segments) {
-        Piece piece;
-        piece.color = runs[seg.run].color;
+    b.pieceCount = 0;
+    for (std::size_t s = 0; s < b.segmentCount; ++s) {
+        const Segment& seg = b.segments[s];
+        if (b.pieceCount == b.pieces.size()) b.pieces.emplace_back();
+        Piece& piece = b.pieces[b.pieceCount];
+        piece.color = b.runs[seg.run].color;
         piece.line = seg.line;
-        if (Font::Rasterize(seg.text, px[seg.run], 0, piece.rgba, piece.w, piece.h)) pieces.push_back(std::move(piece));
+        if (Font::Rasterize(seg.text, b.px[seg.run], 0, piece.rgba, piece.w, piece.h)) ++b.pieceCount;
     }
-    if (pieces.empty()) return;
+    if (b.pieceCount == 0) return;
 
-    std::vector<int> lineWidth(static_cast<std::size_t>(lines), 0), lineHeight(static_cast<std::size_t>(lines), 0);
+    b.lineWidth.assign(static_cast<std::size_t>(lines), 0);
+    b.lineHeight.assign(static_cast<std::size_t>(lines), 0);
     int atlasW = 0, atlasH = 0;
-    for (const Piece& p : pieces) {
-        lineWidth[static_cast<std::size_t>(p.line)] += p.w;
-        lineHeight[static_cast<std::size_t>(p.line)] = std::max(lineHeight[static_cast<std::size_t>(p.line)], p.h);
+    for (std::size_t k = 0; k < b.pieceCount; ++k) {
+        const Piece& p = b.pieces[k];
+        b.lineWidth[static_cast<std::size_t>(p.line)] += p.w;
+        b.lineHeight[static_cast<std::size_t>(p.line)] = std::max(b.lineHeight[static_cast<std::size_t>(p.line)], p.h);
         atlasW += p.w;
         atlasH = std::max(atlasH, p.h);
     }
     const int resolvedPx = std::max(1, static_cast<int>(m_resolvedSize * scale + 0.5f));
-    for (int& h : lineHeight)
+    for (int& h : b.lineHeight)
         if (h == 0) h = Font::LineHeight(resolvedPx);  // an empty line keeps its height
     int totalH = 0;
-    for (int h : lineHeight) totalH += h;
-    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasW) * atlasH * 4, 0);
+    for (int h : b.lineHeight) totalH += h;
+    // Drawn into this text's own spare buffer, which then trades places with the texture's pixels.
+    // It grows with headroom, so a counter gaining a digit does not allocate again at once.
+    // At first it takes room for text filling the rectangle at this scale.
+    const std::size_t atlasBytes = static_cast<std::size_t>(atlasW) * atlasH * 4;
+    if (atlasBytes > m_atlas.capacity()) {
+        const double rectBytes = std::ceil(std::max(r.width * scale, 0.0f)) * std::ceil(std::max(r.height * scale, 0.0f)) * 4.0;
+        m_atlas.reserve(std::max(atlasBytes + atlasBytes / 2, static_cast<std::size_t>(std::min(rectBytes, 64.0 * 1024 * 1024))));
+    }
+    m_atlas.assign(atlasBytes, 0);
     int atlasX = 0;
     const Color tint = GetColor();
     const float blockH = static_cast<float>(totalH) / scale;
     float top = r.y + r.height - (r.height - blockH) * 0.5f * static_cast<float>(row);  // top of the text block
-    std::vector<float> cursor(static_cast<std::size_t>(lines));
-    std::vector<float> lineTop(static_cast<std::size_t>(lines));
+    b.cursor.assign(static_cast<std::size_t>(lines), 0.0f);
+    b.lineTop.assign(static_cast<std::size_t>(lines), 0.0f);
     for (int l = 0; l < lines; ++l) {
-        const float w = static_cast<float>(lineWidth[static_cast<std::size_t>(l)]) / scale;
-        cursor[static_cast<std::size_t>(l)] = r.x + (r.width - w) * 0.5f * static_cast<float>(column);
-        lineTop[static_cast<std::size_t>(l)] = top;
-        top -= static_cast<float>(lineHeight[static_cast<std::size_t>(l)]) / scale;
+        const float w = static_cast<float>(b.lineWidth[static_cast<std::size_t>(l)]) / scale;
+        b.cursor[static_cast<std::size_t>(l)] = r.x + (r.width - w) * 0.5f * static_cast<float>(column);
+        b.lineTop[static_cast<std::size_t>(l)] = top;
+        top -= static_cast<float>(b.lineHeight[static_cast<std::size_t>(l)]) / scale;
     }
-    for (const Piece& p : pieces) {
+    for (std::size_t k = 0; k < b.pieceCount; ++k) {
+        const Piece& p = b.pieces[k];
         for (int y = 0; y < p.h; ++y)
             std::copy_n(p.rgba.data() + static_cast<std::size_t>(y) * p.w * 4, p.w * 4,
-                        atlas.data() + (static_cast<std::size_t>(y) * atlasW + atlasX) * 4);
+                        m_atlas.data() + (static_cast<std::size_t>(y) * atlasW + atlasX) * 4);
         const std::size_t l = static_cast<std::size_t>(p.line);
-        const float x0 = cursor[l], x1 = x0 + static_cast<float>(p.w) / scale;
-        const float y1 = lineTop[l] - static_cast<float>(lineHeight[l] - p.h) / scale, y0 = y1 - static_cast<float>(p.h) / scale;
-        cursor[l] = x1;
+        const float x0 = b.cursor[l], x1 = x0 + static_cast<float>(p.w) / scale;
+        const float y1 = b.lineTop[l] - static_cast<float>(b.lineHeight[l] - p.h) / scale, y0 = y1 - static_cast<float>(p.h) / scale;
+        b.cursor[l] = x1;
         const float u0 = static_cast<float>(atlasX) / atlasW, u1 = static_cast<float>(atlasX + p.w) / atlasW;
         const float v1 = 1.0f, v0 = 1.0f - static_cast<float>(p.h) / atlasH;  // v up: row 0 is the top
         const Color32 c = Color32::From(p.color * tint);
         const UIVertex quad[4] = {
             {{x0, y0, 0}, c, {u0, v0}}, {{x0, y1, 0}, c, {u0, v1}}, {{x1, y1, 0}, c, {u1, v1}}, {{x1, y0, 0}, c, {u1, v0}}};
         stream.AddUIVertexQuad(quad);
+        m_quadColors.push_back(p.color);
         atlasX += p.w;
     }
-    m_texture = Texture::FromPixels(atlasW, atlasH, std::move(atlas), true);
+    // The kept texture is drawn into again unless someone else holds it; else a new one is made.
+    m_texture = std::move(m_spareTexture);
+    if (m_texture && m_texture.use_count() == 1) {
+        m_texture->SwapPixels(atlasW, atlasH, m_atlas, true);
+    } else {
+        // Its buffer gets the same room as the spare one: the two trade places on later rebuilds.
+        std::vector<std::uint8_t> pixels;
+        pixels.reserve(m_atlas.capacity());
+        pixels.assign(m_atlas.begin(), m_atlas.end());
+        m_texture = Texture::FromPixels(atlasW, atlasH, std::move(pixels), true);
+    }
 }
 
 }  // namespace Engine

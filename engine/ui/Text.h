@@ -12,6 +12,7 @@
 // are placed by the alignment: left, centre or right, and the block top, middle or bottom.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -47,8 +48,9 @@ public:
 
     /// The text (with markup).
     const std::string& GetText() const { return m_text; }
-    /// Sets the text; marks the geometry dirty when it changes.
-    void SetText(std::string text);
+    /// Sets the text; marks the geometry dirty when it changes. The text is copied into the stored
+    /// one's storage, so a value that keeps its length allocates nothing.
+    void SetText(std::string_view text);
     /// Font size in interface units (36 for a new text).
     float FontSize() const { return m_fontSize; }
     /// Sets the font size.
@@ -85,8 +87,14 @@ public:
     /// The rasterized text, or null before the first rebuild or without a font.
     std::shared_ptr<Texture> MainTexture() const override { return m_texture; }
 
+    /// Sets the tint. Once built, a change of tint alone recolours the quads without rasterizing again
+    /// (a colour flash on a counter).
+    void SetColor(const Color& color) override;
+
 protected:
     void OnPopulateMesh(VertexStream& stream) override;
+    /// Recolours the quads of the last rebuild with the current tint.
+    bool UpdateColors(VertexStream& stream) override;
 
 private:
     std::string m_text;
@@ -100,6 +108,11 @@ private:
     float m_resolvedSize = 0.0f;
     int m_lineCount = 0;
     std::shared_ptr<Texture> m_texture;
+    // The texture while there is nothing to show, kept to be drawn into again; and the pixel buffer that
+    // trades places with the texture's on each rebuild.
+    std::shared_ptr<Texture> m_spareTexture;
+    std::vector<std::uint8_t> m_atlas;
+    std::vector<Color> m_quadColors;  // per quad of the last rebuild: its run's colour before the tint
 };
 
 }  // namespace Engine

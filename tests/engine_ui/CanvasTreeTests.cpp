@@ -52,6 +52,61 @@ TEST_F(CanvasTreeTest, SteadyFramesDoNotWalkTheTreeAgain) {
     EXPECT_EQ(canvas->CollectCount(), walks);
 }
 
+TEST_F(CanvasTreeTest, ChangesOutsideTheCanvasDoNotWalkIt) {
+    // Another canvas with a graphic, and plain objects of the world that come and go.
+    SceneObject* otherObject = SceneObject::Create("Other Canvas");
+    Canvas* other = otherObject->AddComponent<Canvas>();
+    auto* marker = Box("Marker", otherObject->GetTransform(), {0, 0}, {10, 10})->AddComponent<Image>();
+    SceneObject* actor = SceneObject::Create("Actor");
+    SceneObject* shot = SceneObject::Create("Shot");
+    Step();
+    const int walks = canvas->CollectCount();
+    const int otherWalks = other->CollectCount();
+    shot->GetTransform().SetParent(&actor->GetTransform());  // a pooled object handed out
+    marker->SetEnabled(false);                               // the other canvas's damage number hidden
+    b->GetTransform().SetLocalPosition({5, 5, 0});           // a graphic that only moves
+    Step();
+    shot->GetTransform().SetParent(nullptr);
+    Step();
+    EXPECT_EQ(canvas->CollectCount(), walks);
+    EXPECT_GT(other->CollectCount(), otherWalks);
+    EXPECT_EQ(Names(*other), std::vector<std::string>{});
+}
+
+TEST_F(CanvasTreeTest, TheRootListFollowsCanvasesNestedAndFreedAgain) {
+    auto roots = [] {
+        std::vector<std::string> names;
+        for (Canvas* root : Canvas::RootCanvases()) names.push_back(root->GetSceneObject().Name());
+        return names;
+    };
+    SceneObject* popupObject = SceneObject::Create("Popup");
+    Canvas* popup = popupObject->AddComponent<Canvas>();
+    popup->SetSortingOrder(5);
+    Box("Card", popupObject->GetTransform(), {0, 0}, {10, 10})->AddComponent<Image>();
+    Step();
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Canvas", "Popup"}));
+    popup->SetSortingOrder(-5);
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Popup", "Canvas"}));
+    // Nested under the main canvas it is part of that tree, and its card is drawn by the main canvas.
+    popupObject->GetTransform().SetParent(&Root());
+    Step();
+    EXPECT_EQ(roots(), std::vector<std::string>{"Canvas"});
+    EXPECT_EQ(Names(*canvas), (std::vector<std::string>{"A", "B", "C", "Card"}));
+    popupObject->GetTransform().SetParent(nullptr);
+    Step();
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Popup", "Canvas"}));
+    EXPECT_EQ(Names(*canvas), (std::vector<std::string>{"A", "B", "C"}));
+    // A canvas added above a root makes it a nested one.
+    SceneObject* holder = SceneObject::Create("Holder");
+    popupObject->GetTransform().SetParent(&holder->GetTransform());
+    Step();
+    holder->AddComponent<Canvas>();
+    Step();
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Canvas", "Holder"}));
+    popup->SetEnabled(false);
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Canvas", "Holder"}));
+}
+
 struct TreeChange {
     const char* name;
     std::function<void(CanvasTreeTest&)> change;

@@ -309,6 +309,7 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
         auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
         ASSERT_TRUE(run && column) << c.name;
+        const std::int64_t runId = run->GetInstanceID();  // the address may be reused by the next build
         if (c.win) {
             column->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
         } else {
@@ -326,7 +327,7 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         Step(2);
         auto* fresh = ServiceLocator::Get<Level::LevelRunRecord>();
         ASSERT_NE(fresh, nullptr) << c.name;
-        EXPECT_NE(fresh, run) << c.name << ": the scene was built again";
+        EXPECT_NE(fresh->GetInstanceID(), runId) << c.name << ": the scene was built again";
         EXPECT_EQ(fresh->Outcome(), Level::RunOutcome::Running) << c.name;
         EXPECT_EQ(fresh->enemies.size(), Description().EnemyCount()) << c.name;
         auto* newColumn = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();

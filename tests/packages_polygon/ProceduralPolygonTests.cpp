@@ -53,7 +53,7 @@ TEST_F(PolygonSceneTest, NewGraphicDrawsAWhiteRectangleWithAnInnerBlackStroke) {
     EXPECT_NEAR(b.max.x, 100.5f, 1e-3f);
     EXPECT_NEAR(b.min.y, -50.5f, 1e-3f);
     EXPECT_NEAR(b.max.y, 50.5f, 1e-3f);
-    ASSERT_TRUE(polygon->CurrentKey().has_value());
+    ASSERT_NE(polygon->CurrentKey(), nullptr);
     EXPECT_EQ(polygon->CurrentKey()->size, glm::vec2(200, 100));
 }
 
@@ -93,12 +93,12 @@ TEST_F(PolygonSceneTest, ResizingOneOfTwoSharingGraphicsGivesItItsOwnEntry) {
 
     // Disabling leaves the entry; the last owner leaving sends it to the reuse queue.
     a->SetEnabled(false);
-    EXPECT_FALSE(a->CurrentKey().has_value());
+    EXPECT_EQ(a->CurrentKey(), nullptr);
     EXPECT_EQ(MeshGenerator::FindCached(shared), nullptr);
     EXPECT_EQ(MeshGenerator::UnusedCount(), 1u);
     a->SetEnabled(true);
     Step();
-    EXPECT_TRUE(a->CurrentKey().has_value());
+    EXPECT_NE(a->CurrentKey(), nullptr);
     EXPECT_EQ(MeshGenerator::CacheCount(), 2u);
 }
 
@@ -156,7 +156,7 @@ TEST_F(PolygonSceneTest, CounterClockwiseCornersAreLoggedAndDrawNothing) {
     EXPECT_EQ(polygon->Stream().CurrentVertCount(), 0);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Incorrect vertices ordering in convex polygon"), std::string::npos);
-    ASSERT_TRUE(polygon->CurrentKey().has_value());
+    ASSERT_NE(polygon->CurrentKey(), nullptr);
     EXPECT_TRUE(MeshGenerator::Key::IsEquals(*polygon->CurrentKey(), previous));  // the old key is kept
 }
 
@@ -225,7 +225,7 @@ TEST_P(PolygonFillTest, TheFillCutsTheMeshAndKeepsTheRounding) {
     const std::vector<Engine::UIVertex> full = bar->Stream().Vertices();
     const float fullArea = Area(bar->Stream());
     const std::size_t entries = MeshGenerator::CacheCount();
-    const auto key = bar->CurrentKey();
+    const MeshGenerator::Key key = *bar->CurrentKey();
 
     bar->SetFillMethod(c.method);
     bar->SetFillOrigin(c.origin);
@@ -253,8 +253,8 @@ TEST_P(PolygonFillTest, TheFillCutsTheMeshAndKeepsTheRounding) {
     EXPECT_GT(kept, 2);
     EXPECT_LT(Area(cut), fullArea);
     EXPECT_EQ(MeshGenerator::CacheCount(), entries);
-    ASSERT_TRUE(bar->CurrentKey().has_value());
-    EXPECT_TRUE(MeshGenerator::Key::IsEquals(*bar->CurrentKey(), *key));
+    ASSERT_NE(bar->CurrentKey(), nullptr);
+    EXPECT_TRUE(MeshGenerator::Key::IsEquals(*bar->CurrentKey(), key));
 
     // Back to full: the very same geometry as before the fill.
     bar->SetFillAmount(1.0f);

@@ -18,6 +18,7 @@ namespace Orbelle::Dustwain::Gameplay::Hazards {
 
 void Train::Awake() {
     _levelController = Common::ServiceLocator::Get<Level::LevelController>();
+    _overlappingEntities.reserve(8);  // room made with the train, not when riders first touch it
     const float x = GetTransform().Position().x;
     _hideWarningX = x + distanceToHideWarning;
     _deactivateX = x + distanceToDeactivate;

@@ -57,14 +57,20 @@ glm::mat4 StrokeUvMatrix(const StrokeSettings& stroke, bool outer) {
 
 MeshGenerator::Key::Key(const BodySettings& bodySettings, const StrokeSettings& strokeSettings,
                         const ShadowSettings& shadowSettings, const VerticesSettings& verticesSettings,
-                        std::span<const Corner> cornerList, glm::vec2 rectSize)
-    : body(bodySettings.normalizedForKey()),
-      stroke(strokeSettings.normalizedForKey()),
-      shadow(shadowSettings.normalizedForKey()),
-      vertices(verticesSettings),
-      corners(cornerList.begin(), cornerList.end()),
-      size(rectSize),
-      m_cornersLength(static_cast<std::int32_t>(cornerList.size())) {
+                        std::span<const Corner> cornerList, glm::vec2 rectSize) {
+    Assign(bodySettings, strokeSettings, shadowSettings, verticesSettings, cornerList, rectSize);
+}
+
+void MeshGenerator::Key::Assign(const BodySettings& bodySettings, const StrokeSettings& strokeSettings,
+                                const ShadowSettings& shadowSettings, const VerticesSettings& verticesSettings,
+                                std::span<const Corner> cornerList, glm::vec2 rectSize) {
+    body = bodySettings.normalizedForKey();
+    stroke = strokeSettings.normalizedForKey();
+    shadow = shadowSettings.normalizedForKey();
+    vertices = verticesSettings;
+    corners.assign(cornerList.begin(), cornerList.end());
+    size = rectSize;
+    m_cornersLength = static_cast<std::int32_t>(cornerList.size());
     // The hash is taken over the normalised settings, so that parts that are off (and compare equal)
     // also hash alike and graphics differing only there share a mesh.
     std::int32_t hash = body.GetHashCode() ^ stroke.GetHashCode() ^ shadow.GetHashCode() ^
@@ -87,19 +93,39 @@ bool MeshGenerator::Key::IsEquals(const Key& x, const Key& y) {
 
 // Cache --------------------------------------------------------------------------------------------
 
+void MeshGenerator::OwnerSet::erase(const ProceduralPolygon* owner) {
+    auto found = std::find(m_owners.begin(), m_owners.end(), owner);
+    if (found == m_owners.end()) return;
+    *found = m_owners.back();
+    m_owners.pop_back();
+}
+
+std::size_t MeshGenerator::OwnerSet::count(const ProceduralPolygon* owner) const {
+    return std::find(m_owners.begin(), m_owners.end(), owner) != m_owners.end() ? 1 : 0;
+}
+
+MeshGenerator::State::State() {
+    m_cache.reserve(static_cast<std::size_t>(m_maxCacheSize) + 2);
+    m_unusedDataCache.reserve(static_cast<std::size_t>(m_maxHelperCacheSize) + 2);
+}
+
 MeshGenerator::State& MeshGenerator::GetState() {
     static State state;
     return state;
 }
 
-const CustomVertexHelper& MeshGenerator::AddMesh(const ProceduralPolygon* owner, const std::optional<Key>& previousKey,
-                                                 const Key& key) {
+MeshGenerator::Cache::iterator MeshGenerator::Find(State& state, const Key& key) {
+    // At most 21 entries, and the stored hash rejects nearly all of them at once.
+    return std::find_if(state.m_cache.begin(), state.m_cache.end(), [&](const auto& data) { return Key::IsEquals(data->key, key); });
+}
+
+const CustomVertexHelper& MeshGenerator::AddMesh(const ProceduralPolygon* owner, const Key* previousKey, const Key& key) {
     State& state = GetState();
     if (previousKey && !Key::IsEquals(*previousKey, key)) RemoveUnusedFromCache(owner, *previousKey);
     while (state.m_cache.size() > static_cast<std::size_t>(m_maxCacheSize)) RemoveOutdatedMesh();
 
-    if (auto found = state.m_cache.find(key); found != state.m_cache.end()) {
-        CachedData& data = *found->second;
+    if (auto found = Find(state, key); found != state.m_cache.end()) {
+        CachedData& data = **found;
         data.owners.insert(owner);
         data.lastUsedTime = UnscaledNow();
         return data.vertexHelper;
@@ -109,8 +135,11 @@ const CustomVertexHelper& MeshGenerator::AddMesh(const ProceduralPolygon* owner,
     data->lastUsedTime = UnscaledNow();
     data->owners.insert(owner);
     FillMesh(key, data->vertexHelper);  // may throw: the taken data is then dropped
+    state.m_largestVertices = std::max(state.m_largestVertices, data->vertexHelper.vertices.size());
+    state.m_largestIndices = std::max(state.m_largestIndices, data->vertexHelper.indices.size());
+    data->key = key;                    // the stored copy, into the recycled entry's storage
     CachedData& stored = *data;
-    state.m_cache.emplace(key, std::move(data));
+    state.m_cache.push_back(std::move(data));
     return stored.vertexHelper;
 }
 
@@ -118,11 +147,11 @@ void MeshGenerator::RemoveMesh(const ProceduralPolygon* owner, const Key& key) {
 
 void MeshGenerator::RemoveUnusedFromCache(const ProceduralPolygon* owner, const Key& key) {
     State& state = GetState();
-    auto found = state.m_cache.find(key);
+    auto found = Find(state, key);
     if (found == state.m_cache.end()) return;
-    found->second->owners.erase(owner);
-    if (!found->second->owners.empty()) return;
-    std::unique_ptr<CachedData> data = std::move(found->second);
+    (*found)->owners.erase(owner);
+    if (!(*found)->owners.empty()) return;
+    std::unique_ptr<CachedData> data = std::move(*found);
     state.m_cache.erase(found);
     AddUnusedDataToCache(std::move(data));
 }
@@ -141,8 +170,8 @@ void MeshGenerator::RemoveOutdatedMesh() {
             chosen = it;
             continue;
         }
-        const CachedData& candidate = *it->second;
-        const CachedData& best = *chosen->second;
+        const CachedData& candidate = **it;
+        const CachedData& best = **chosen;
         // Fewest owners first, then the oldest use; on an exact tie the later entry of the walk.
         if (candidate.owners.size() < best.owners.size() ||
             (candidate.owners.size() == best.owners.size() && candidate.lastUsedTime <= best.lastUsedTime))
@@ -156,8 +185,10 @@ std::unique_ptr<MeshGenerator::CachedData> MeshGenerator::GetData() {
     State& state = GetState();
     if (state.m_unusedDataCache.empty()) return std::make_unique<CachedData>();
     std::unique_ptr<CachedData> data = std::move(state.m_unusedDataCache.front());
-    state.m_unusedDataCache.pop_front();
+    state.m_unusedDataCache.erase(state.m_unusedDataCache.begin());
     data->vertexHelper.Clear();
+    data->vertexHelper.vertices.reserve(state.m_largestVertices);
+    data->vertexHelper.indices.reserve(state.m_largestIndices);
     data->owners.clear();
     return data;
 }
@@ -168,8 +199,8 @@ std::size_t MeshGenerator::UnusedCount() { return GetState().m_unusedDataCache.s
 
 const MeshGenerator::CachedData* MeshGenerator::FindCached(const Key& key) {
     State& state = GetState();
-    auto found = state.m_cache.find(key);
-    return found == state.m_cache.end() ? nullptr : found->second.get();
+    auto found = Find(state, key);
+    return found == state.m_cache.end() ? nullptr : found->get();
 }
 
 void MeshGenerator::ClearCache() {

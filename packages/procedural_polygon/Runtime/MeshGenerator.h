@@ -7,13 +7,14 @@
 // The cache holds at most 21 entries: before a new one is added, entries are evicted while more than
 // 20 remain, least-shared first and then least recently used. Entries whose last owner leaves go to a
 // reuse queue (up to 21 kept) so later builds reuse their buffers. Main thread only.
+// Steady use allocates nothing: the cache is a short list searched by hash (it never holds more than 21
+// entries), each entry stores its own copy of its key and reuses that copy's storage when it is
+// recycled for another key, owner sets are flat lists that keep their capacity, and a graphic builds
+// its lookup key into storage it keeps (Key::Assign).
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -36,10 +37,16 @@ public:
     /// A graphic's whole appearance, fixed when made: the cache key of its mesh.
     class Key {
     public:
+        /// An empty key (no corners, default settings): storage for Assign.
+        Key() = default;
         /// Captures the appearance: body, stroke and shadow normalised (an off part is all zero), the
         /// tessellation, a copy of the corners and the rectangle size; the hash is computed once.
         Key(const BodySettings& body, const StrokeSettings& stroke, const ShadowSettings& shadow,
             const VerticesSettings& vertices, std::span<const Corner> corners, glm::vec2 size);
+        /// Captures an appearance as the constructor does, into this key's own storage: the corner list
+        /// keeps its capacity, so a key assigned again and again allocates only when it grows.
+        void Assign(const BodySettings& body, const StrokeSettings& stroke, const ShadowSettings& shadow,
+                    const VerticesSettings& vertices, std::span<const Corner> corners, glm::vec2 size);
 
         /// The body settings, normalised.
         BodySettings body;
@@ -81,15 +88,40 @@ public:
         std::int32_t m_hashCode = 0;
     };
 
+    /// A set of graphics kept as a flat list: adding an owner reuses the list's storage, where a hash set
+    /// would allocate a node for every owner that joins.
+    class OwnerSet {
+    public:
+        /// Adds `owner` unless it is there already.
+        void insert(const ProceduralPolygon* owner) {
+            if (!count(owner)) m_owners.push_back(owner);
+        }
+        /// Removes `owner` when present (the order of the others is not kept).
+        void erase(const ProceduralPolygon* owner);
+        /// 1 when `owner` is in the set, else 0.
+        std::size_t count(const ProceduralPolygon* owner) const;
+        /// Number of owners.
+        std::size_t size() const { return m_owners.size(); }
+        /// True when no graphic uses the entry.
+        bool empty() const { return m_owners.empty(); }
+        /// Removes every owner, keeping the storage.
+        void clear() { m_owners.clear(); }
+
+    private:
+        std::vector<const ProceduralPolygon*> m_owners;
+    };
+
     /// One cached mesh and the graphics using it.
     class CachedData {
     public:
         /// The mesh.
         CustomVertexHelper vertexHelper;
         /// The graphics currently using it (identities only; never dereferenced).
-        std::unordered_set<const ProceduralPolygon*> owners;
+        OwnerSet owners;
         /// Unscaled seconds since start when a graphic last asked for it.
         float lastUsedTime = 0.0f;
+        /// The key the entry is stored under (its own copy, made when the mesh was built).
+        Key key;
     };
 
     /// Signed distances along the outline normals (positive outward) of the body and stroke rings.
@@ -113,7 +145,11 @@ public:
     /// corner list); the release of `previousKey` has happened by then. The buffer is shared: read it,
     /// never keep it past the current rebuild.
     static const CustomVertexHelper& AddMesh(const ProceduralPolygon* owner, const std::optional<Key>& previousKey,
-                                             const Key& key);
+                                             const Key& key) {
+        return AddMesh(owner, previousKey ? &*previousKey : nullptr, key);
+    }
+    /// The same with the previous key by address (null for none), so a caller's key is not copied.
+    static const CustomVertexHelper& AddMesh(const ProceduralPolygon* owner, const Key* previousKey, const Key& key);
     /// Releases `owner`'s use of `key`; an entry without owners goes to the reuse queue.
     static void RemoveMesh(const ProceduralPolygon* owner, const Key& key);
 
@@ -139,13 +175,21 @@ public:
     static constexpr std::int32_t m_maxHelperCacheSize = 20;
 
 private:
-    using Cache = std::unordered_map<Key, std::unique_ptr<CachedData>, Key::EqualityComparer, Key::EqualityComparer>;
+    // The dictionary from key to entry, as a list in insertion order (the walk order of eviction), and
+    // the first-in-first-out reuse queue; both are reserved up front and never grow past 22.
+    using Cache = std::vector<std::unique_ptr<CachedData>>;
     struct State {
+        State();
         Cache m_cache;
-        std::deque<std::unique_ptr<CachedData>> m_unusedDataCache;
+        std::vector<std::unique_ptr<CachedData>> m_unusedDataCache;
         std::vector<Vertex> m_shapeCache;
+        // The largest mesh built so far: buffers handed out again are made at least this large, so a
+        // recycled buffer of a small mesh does not grow when it takes a large one.
+        std::size_t m_largestVertices = 0;
+        std::size_t m_largestIndices = 0;
     };
     static State& GetState();
+    static Cache::iterator Find(State& state, const Key& key);
 
     static void RemoveUnusedFromCache(const ProceduralPolygon* owner, const Key& key);
     static void AddUnusedDataToCache(std::unique_ptr<CachedData> data);

@@ -97,9 +97,9 @@ void ProceduralPolygon::OnEnable() {
 
 void ProceduralPolygon::OnDisable() {
     Graphic::OnDisable();
-    if (m_key) {
-        MeshGenerator::RemoveMesh(this, *m_key);
-        m_key.reset();
+    if (m_hasKey) {
+        MeshGenerator::RemoveMesh(this, m_keys[m_currentKey]);
+        m_hasKey = false;
     }
 }
 
@@ -109,16 +109,18 @@ void ProceduralPolygon::OnPopulateMesh(Engine::VertexStream& stream) {
         return;
     }
     const Engine::InterfaceRect& rect = GetInterfaceRect();
-    MeshGenerator::Key key(m_body, m_stroke, m_shadow, m_vertices, m_corners, {rect.Width(), rect.Height()});
+    MeshGenerator::Key& key = m_keys[1 - m_currentKey];
+    key.Assign(m_body, m_stroke, m_shadow, m_vertices, m_corners, {rect.Width(), rect.Height()});
     stream.Clear();
     const CustomVertexHelper* mesh = nullptr;
     try {
-        mesh = &MeshGenerator::AddMesh(this, m_key, key);
+        mesh = &MeshGenerator::AddMesh(this, m_hasKey ? &m_keys[m_currentKey] : nullptr, key);
     } catch (const std::exception& error) {
         Engine::Log::Error(std::string("ProceduralPolygon '") + Name() + "': " + error.what());
         return;
     }
-    m_key = std::move(key);
+    m_currentKey = 1 - m_currentKey;
+    m_hasKey = true;
 
     // The mesh is built around the rectangle's centre; the stream is relative to the pivot. The shift
     // is applied to the copied vertices only, so the shared buffer is never touched.

@@ -84,8 +84,8 @@ public:
     /// Applies every clamp of the setters to the stored settings at once.
     void ValidateParameters();
 
-    /// The key of the mesh last obtained from the cache; empty before the first build and when disabled.
-    const std::optional<MeshGenerator::Key>& CurrentKey() const { return m_key; }
+    /// The key of the mesh last obtained from the cache; null before the first build and when disabled.
+    const MeshGenerator::Key* CurrentKey() const { return m_hasKey ? &m_keys[m_currentKey] : nullptr; }
 
     /// The source image's texture, or null (the plain white texture).
     std::shared_ptr<Engine::Texture> MainTexture() const override;
@@ -111,7 +111,11 @@ private:
     std::shared_ptr<Engine::Sprite> m_sourceImage;
     bool m_raycastTarget = false;
     std::vector<Corner> m_corners = defaultCorners();
-    std::optional<MeshGenerator::Key> m_key;
+    // The current key and the one the next build captures its appearance into; they trade places when
+    // a build succeeds, so both keep their storage and a rebuild allocates no key.
+    MeshGenerator::Key m_keys[2];
+    int m_currentKey = 0;
+    bool m_hasKey = false;
     float m_fillAmount = 1.0f;
     Engine::FillMethod m_fillMethod = Engine::FillMethod::Horizontal;
     Engine::FillOrigin m_fillOrigin = Engine::FillOrigin::Left;

@@ -56,7 +56,12 @@ public:
 
 private:
     void Remove(Pickups::Pickup* pickup);
-    std::vector<Engine::Ref<Pickups::Pickup>> _pickups;
+    // Room made with the cowboy, not in the frame he first carries many.
+    std::vector<Engine::Ref<Pickups::Pickup>> _pickups = [] {
+        std::vector<Engine::Ref<Pickups::Pickup>> list;
+        list.reserve(32);
+        return list;
+    }();
 };
 
 }  // namespace Orbelle::Dustwain::Gameplay::Entities::Cowboy
