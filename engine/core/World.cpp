@@ -73,6 +73,7 @@ void World::Activate(EntryList& components) {
         if (!component->m_sceneObject->IsLiveInHierarchy()) continue;
         if (!component->m_awoken) {
             component->m_awoken = true;
+            ++m_awokenCount;
             component->Awake();
         }
         RefreshLive(*component);

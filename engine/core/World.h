@@ -97,6 +97,9 @@ public:
     /// True while lifecycle handlers run (a batch closing, a destroy pass, an enable or disable) or a
     /// batch is open: the world's lists are in use and must not be torn down.
     bool IsDispatching() const { return m_batchDepth > 0 || m_handlerDepth > 0; }
+    /// Components woken (Awake called) since the program started: with ObjectTable::CreatedCount, tells
+    /// tests whether a stretch of frames brought anything new into play.
+    std::int64_t AwokenCount() const { return m_awokenCount; }
 
     /// Destroys every object of both scenes with their handlers and empties the queues.
     void Shutdown();
@@ -139,6 +142,7 @@ private:
     int m_batchDepth = 0;
     int m_handlerDepth = 0;
     int m_destroyDepth = 0;
+    std::int64_t m_awokenCount = 0;
     EntryList m_batchPending;
     EntryList m_updates, m_newUpdates, m_lateUpdates, m_newLateUpdates;
     bool m_stepListsHaveHoles = false;  // deleted entries read null and are swept at the next merge

@@ -46,12 +46,31 @@ void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
 }
 
+std::size_t ParticleSystem::MostAlive(const ParticleSettings& s) {
+    const float lifetime = std::max({s.startLifetime.min, s.startLifetime.max, 0.0f});
+    // Bursts of several cycles overlap while a particle outlives a cycle.
+    const float cycles = s.duration > 0.0f ? std::ceil(lifetime / s.duration) + 1.0f : 1.0f;
+    float bursts = 0.0f;
+    for (const ParticleBurst& burst : s.bursts) bursts += static_cast<float>(std::max(burst.count, 0));
+    const float most = std::max(s.rateOverTime, 0.0f) * lifetime + bursts * cycles + 1.0f;
+    const float cap = static_cast<float>(std::max(s.maxParticles, 0));
+    if (!(most < cap)) return static_cast<std::size_t>(cap);  // also NaN settings
+    return static_cast<std::size_t>(std::ceil(most));
+}
+
 void ParticleSystem::Restart() {
     m_random.Seed(Random::NextSeed());
     m_time = 0.0f;
     m_emitDebt = 0.0f;
     m_burstFired.assign(m_settings.bursts.size(), false);
     m_state = State::Emitting;
+    // Room for the most particles the settings can keep alive, made when the system first plays: reaching
+    // a new count later would otherwise grow the particle list and the drawn mesh in the middle of play.
+    const std::size_t most = MostAlive(m_settings);
+    m_particles.reserve(most);
+    const std::shared_ptr<Sprite>& sprite = m_settings.sprite ? m_settings.sprite : DefaultParticleSprite();
+    m_mesh.vertices.reserve(most * sprite->GetMesh().vertices.size());
+    m_mesh.indices.reserve(most * sprite->GetMesh().indices.size());
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -72,6 +72,9 @@ public:
     explicit ParticleSystem(ParticleSettings settings) : m_settings(std::move(settings)) {}
     ~ParticleSystem() override;
 
+    /// The most particles `settings` can keep alive at once (emission over the longest lifetime plus the
+    /// bursts of the cycles it spans, at most maxParticles): the room a playing system reserves.
+    static std::size_t MostAlive(const ParticleSettings& settings);
     /// The settings; changes apply from the next step.
     ParticleSettings& Settings() { return m_settings; }
     /// The settings.

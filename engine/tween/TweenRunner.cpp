@@ -448,6 +448,8 @@ BusyScope::~BusyScope() {
 
 TweenCore& At(std::uint32_t slot) { return *State().cores[slot]; }
 
+constexpr std::size_t kSequenceChildrenReserved = 8;
+
 TweenCore& Acquire(TweenKind kind) {
     TweenRunner::Install();
     RunnerState& state = State();
@@ -459,6 +461,9 @@ TweenCore& Acquire(TweenKind kind) {
         slot = static_cast<std::uint32_t>(state.cores.size());
         state.cores.push_back(std::make_unique<TweenCore>());
         state.cores.back()->slot = slot;
+        // Any record may later hold a sequence: room for a usual one's elements, so that building a
+        // sequence on a reused record does not allocate.
+        state.cores.back()->children.reserve(kSequenceChildrenReserved);
         // Room for every record to be freed at once, so that finishing tweens never allocates.
         state.freeSlots.reserve(state.cores.size());
         state.released.reserve(state.cores.size());

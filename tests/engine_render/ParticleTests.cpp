@@ -125,3 +125,45 @@ TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
 
 }  // namespace
 }  // namespace RenderTests
+
+namespace RenderTests {
+namespace {
+
+// The room a playing system reserves must hold every particle it can have alive, or play would grow it.
+TEST_F(ParticleTest, MostAliveBoundsWhatASystemEverHoldsAndKeepsToTheCap) {
+    struct Case {
+        const char* name;
+        float duration, rate, lifeMin, lifeMax;
+        std::vector<Engine::ParticleBurst> bursts;
+        int maxParticles;
+    };
+    const Case cases[] = {
+        {"steady stream", 1.0f, 40.0f, 0.5f, 1.5f, {}, 200},
+        {"bursts outliving their cycle", 0.25f, 0.0f, 0.9f, 1.0f, {{0.0f, 12}, {0.1f, 6}}, 500},
+        {"stream and burst at the cap", 1.0f, 300.0f, 1.0f, 2.0f, {{0.0f, 50}}, 120},
+        {"nothing emitted", 1.0f, 0.0f, 1.0f, 1.0f, {}, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ParticleSettings s;
+        s.looping = true;
+        s.duration = c.duration;
+        s.rateOverTime = c.rate;
+        s.startLifetime = {c.lifeMin, c.lifeMax};
+        s.bursts = c.bursts;
+        s.maxParticles = c.maxParticles;
+        const std::size_t most = Engine::ParticleSystem::MostAlive(s);
+        EXPECT_LE(most, static_cast<std::size_t>(c.maxParticles));
+        Engine::ParticleSystem* system = Make(s);
+        int seen = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            Step();
+            seen = std::max(seen, system->ParticleCount());
+        }
+        EXPECT_LE(static_cast<std::size_t>(seen), most);
+        Engine::Destroy(&system->GetSceneObject());
+    }
+}
+
+}  // namespace
+}  // namespace RenderTests

@@ -37,14 +37,15 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 struct QuietFrames {
-    int quiet = 0;            ///< frames that made and deleted no object
+    int quiet = 0;            ///< frames that made, deleted and woke nothing
     int busy = 0;             ///< frames that made or deleted some
     long allocations = 0;     ///< allocations in those frames
     int firstAllocating = -1; ///< the first of them that allocated, or -1
 };
 
 /// Runs frames one at a time and tells which are quiet: neither the frame nor the one before it made or
-/// deleted an object.
+/// deleted an object or woke a component for the first time (a level trigger bringing a train into
+/// play is a spawn too).
 class FrameRunner {
 public:
     struct Result {
@@ -55,11 +56,13 @@ public:
     Result Step(bool drawn, const long* counter = nullptr) {
         const std::int64_t created = Engine::ObjectTable::CreatedCount();
         const std::size_t live = Engine::ObjectTable::LiveCount();
+        const std::int64_t awoken = Engine::World::Instance().AwokenCount();
         const long before = counter ? *counter : TestSupport::AllocationCount();
         if (drawn) Engine::Graphics::RequestCapture();
         Engine::Frame::Run(kFrameSeconds);
         const long allocated = (counter ? *counter : TestSupport::AllocationCount()) - before;
-        const bool busy = Engine::ObjectTable::CreatedCount() != created || Engine::ObjectTable::LiveCount() != live;
+        const bool busy = Engine::ObjectTable::CreatedCount() != created || Engine::ObjectTable::LiveCount() != live ||
+                          Engine::World::Instance().AwokenCount() != awoken;
         const bool quiet = !busy && !m_previousBusy;
         m_previousBusy = busy;
         return {quiet, allocated};

@@ -19,6 +19,7 @@ namespace Orbelle::Dustwain::Gameplay::Hazards {
 void Train::Awake() {
     _levelController = Common::ServiceLocator::Get<Level::LevelController>();
     _overlappingEntities.reserve(8);  // room made with the train, not when riders first touch it
+    _damagedThisTick.reserve(8);
     const float x = GetTransform().Position().x;
     _hideWarningX = x + distanceToHideWarning;
     _deactivateX = x + distanceToDeactivate;
@@ -97,8 +98,8 @@ void Train::UpdateDamage() {
     if (_damageTimer < constantDamageRate) return;
     _damageTimer = 0.0f;
     // A tick may kill and so end contacts; walk a copy of the list as it stood.
-    const std::vector<Engine::Ref<Entities::Entity>> listed = _overlappingEntities;
-    for (const auto& handle : listed)
+    _damagedThisTick.assign(_overlappingEntities.begin(), _overlappingEntities.end());
+    for (const auto& handle : _damagedThisTick)
         if (auto* entity = handle.Get())
             if (auto* health = entity->Health()) health->Change(-constantDamage, this);
 }

@@ -83,6 +83,7 @@ private:
     static Entities::Entity* FindEntity(Engine::Collider2D& collider);
     Engine::Ref<Level::LevelController> _levelController;
     std::vector<Engine::Ref<Entities::Entity>> _overlappingEntities;
+    std::vector<Engine::Ref<Entities::Entity>> _damagedThisTick;  // the list as a tick began (kept buffer)
     float _damageTimer = 0.0f;
     float _hideWarningX = 0.0f;
     float _deactivateX = 0.0f;
