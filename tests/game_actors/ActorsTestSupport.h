@@ -163,13 +163,13 @@ protected:
         return *Engine::SceneObject::Create("Level")->AddComponent<Level::LevelController>();
     }
 
-    /// An entity of `type` at `position` with health `maxHealth` (0: left uninitialized), a body on the
-    /// Entities layer, a circle collider of `radius` and, when asked, a movement.
+    /// An entity of `type` at `position` with health `maxHealth` (0: left uninitialized), a body on its
+    /// kind's layer, a circle collider of `radius` and, when asked, a movement.
     static TestEntity& MakeEntity(const std::string& name, EntityType type, glm::vec2 position, std::int32_t maxHealth = 100,
                                   float radius = 0.5f, bool withMovement = true) {
         Engine::World::Batch batch;  // wired before any handler runs, as an instantiated template is
         Engine::SceneObject* object = Engine::SceneObject::Create(name);
-        object->SetLayer(PhysicsLayers::Entities);
+        object->SetLayer(PhysicsLayers::EntityLayer(type));
         object->GetTransform().SetPosition(glm::vec3(position, 0.0f));
         auto* body = object->AddComponent<Engine::Body2D>();
         body->SetBodyType(Engine::BodyType2D::Kinematic);
@@ -190,7 +190,7 @@ protected:
                                                   glm::vec2 position = {0, 0}) {
         Engine::World::Batch batch;
         Engine::SceneObject* object = Engine::SceneObject::Create("Detector", owner);
-        object->SetLayer(PhysicsLayers::Detectors);
+        object->SetLayer(PhysicsLayers::DetectorLayer(targets));
         if (!owner) object->GetTransform().SetPosition(glm::vec3(position, 0.0f));
         auto* circle = object->AddComponent<Engine::CircleCollider2D>();
         circle->SetIsTrigger(true);

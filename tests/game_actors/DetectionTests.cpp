@@ -2,6 +2,9 @@
 // leave; and the layer matrix that keeps detector areas from counting as entities.
 #include "ActorsTestSupport.h"
 
+#include <set>
+#include <utility>
+
 namespace ActorsTests {
 namespace {
 
@@ -60,7 +63,7 @@ TEST_F(DetectorTest, AnEntityWithTwoCollidersIsListedOnceAndLeavesThroughEither)
     Entities::EntityDetector& detector = MakeDetector(EntityType::Enemy, 3.0f, nullptr, {0, 0});
     TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {2, 0}, 100, 0.5f);
     Engine::SceneObject* second = Engine::SceneObject::Create("Shield", &enemy.GetTransform());
-    second->SetLayer(PhysicsLayers::Entities);
+    second->SetLayer(PhysicsLayers::Enemies);
     second->AddComponent<Engine::CircleCollider2D>()->SetRadius(0.4f);
     Step(2);
     EXPECT_EQ(Listed(detector), std::vector<std::string>{"Enemy"});
@@ -114,18 +117,38 @@ TEST_F(DetectorTest, ADestroyedDetectorLeavesNoListenerOnTheEntities) {
     EXPECT_TRUE(enemy.IsDead());
 }
 
-/// Which layers meet, as the content's matrix sets them.
-TEST_F(DetectorTest, LayerMatrixLetsDetectorsProjectilesPickupsAndHazardsMeetEntitiesOnly) {
-    const int named[] = {PhysicsLayers::Entities, PhysicsLayers::Detectors, PhysicsLayers::Projectiles,
-                         PhysicsLayers::Pickups, PhysicsLayers::Hazards, PhysicsLayers::LevelTriggers};
+/// Which layers meet, as the content's matrix sets them: detection areas, projectiles, pickups, hazards and
+/// level triggers meet entity colliders only, and a detection area only the kinds it looks for (a rider's
+/// areas never touch other riders).
+TEST_F(DetectorTest, LayerMatrixLetsEachAreaMeetOnlyTheEntitiesItActsOn) {
+    using L = PhysicsLayers;
+    const int named[] = {L::Entities, L::Enemies, L::Detectors, L::EnemyDetectors, L::MixedDetectors,
+                         L::Projectiles, L::Pickups, L::Hazards, L::LevelTriggers};
+    const std::set<std::pair<int, int>> meeting = {
+        {L::Entities, L::Entities},       {L::Entities, L::Enemies},       {L::Enemies, L::Enemies},
+        {L::Detectors, L::Enemies},       {L::EnemyDetectors, L::Entities}, {L::MixedDetectors, L::Entities},
+        {L::MixedDetectors, L::Enemies},  {L::Projectiles, L::Entities},   {L::Projectiles, L::Enemies},
+        {L::Pickups, L::Entities},        {L::Pickups, L::Enemies},        {L::Hazards, L::Entities},
+        {L::Hazards, L::Enemies},         {L::LevelTriggers, L::Entities}, {L::LevelTriggers, L::Enemies},
+    };
     for (int a : named) {
-        EXPECT_TRUE(Engine::Physics2D::GetLayerCollision(a, PhysicsLayers::Entities)) << a;
         for (int b : named) {
-            if (a == PhysicsLayers::Entities || b == PhysicsLayers::Entities) continue;
-            EXPECT_FALSE(Engine::Physics2D::GetLayerCollision(a, b)) << a << " meets " << b;
+            const bool expected = meeting.count({a, b}) > 0 || meeting.count({b, a}) > 0;
+            EXPECT_EQ(Engine::Physics2D::GetLayerCollision(a, b), expected) << a << " and " << b;
         }
-        EXPECT_FALSE(Engine::Physics2D::GetLayerCollision(a, PhysicsLayers::Default)) << a;
+        EXPECT_FALSE(Engine::Physics2D::GetLayerCollision(a, L::Default)) << a;
     }
+    const struct {
+        EntityType targets;
+        int layer;
+    } detectors[] = {{EntityType::Enemy, L::Detectors},
+                     {EntityType::Convoy, L::EnemyDetectors},
+                     {EntityType::Convoy | EntityType::Cowboy, L::EnemyDetectors},
+                     {EntityType::Convoy | EntityType::Enemy, L::MixedDetectors}};
+    for (const auto& d : detectors) EXPECT_EQ(PhysicsLayers::DetectorLayer(d.targets), d.layer) << static_cast<int>(d.targets);
+    EXPECT_EQ(PhysicsLayers::EntityLayer(EntityType::Enemy), L::Enemies);
+    EXPECT_EQ(PhysicsLayers::EntityLayer(EntityType::Cowboy), L::Entities);
+    EXPECT_EQ(PhysicsLayers::EntityLayer(EntityType::Convoy), L::Entities);
 }
 
 TEST_F(DetectorTest, BrokenLayerMatrixIsRefusedNamingTheFieldAndChangesNothing) {
@@ -147,7 +170,7 @@ TEST_F(DetectorTest, BrokenLayerMatrixIsRefusedNamingTheFieldAndChangesNothing) 
         } catch (const Engine::JsonError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
-        EXPECT_TRUE(Engine::Physics2D::GetLayerCollision(PhysicsLayers::Detectors, PhysicsLayers::Entities));
+        EXPECT_TRUE(Engine::Physics2D::GetLayerCollision(PhysicsLayers::Detectors, PhysicsLayers::Enemies));
         EXPECT_FALSE(Engine::Physics2D::GetLayerCollision(PhysicsLayers::Detectors, PhysicsLayers::Projectiles));
     }
 }

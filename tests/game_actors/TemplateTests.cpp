@@ -116,6 +116,28 @@ TEST_F(TemplateTest, TheConvoysCollidersRideOneKinematicBody) {
     EXPECT_EQ(physics.AwakeBodyCount(), 1);
 }
 
+// Riders and their areas sit on their own layers, so a crowd of riders makes no contacts among itself.
+TEST_F(TemplateTest, RidersAndTheCowboyAndTheirDetectorsSitOnTheLayersOfTheirKinds) {
+    RegisterSettings(ShippedSettings());
+    MakeLevel();
+    const struct {
+        const char* name;
+        int bodyLayer, detectorLayer;
+    } kinds[] = {{Names::Bandit, PhysicsLayers::Enemies, PhysicsLayers::EnemyDetectors},
+                 {Names::Gunslinger, PhysicsLayers::Enemies, PhysicsLayers::EnemyDetectors},
+                 {Names::Outlaw, PhysicsLayers::Enemies, PhysicsLayers::EnemyDetectors},
+                 {Names::Cowboy, PhysicsLayers::Entities, PhysicsLayers::Detectors}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Engine::SceneObject& object = Engine::Instantiate(Template(kind.name));
+        EXPECT_EQ(object.Layer(), kind.bodyLayer);
+        std::vector<Entities::EntityDetector*> detectors;
+        object.GetComponentsInChildren(detectors, true);
+        ASSERT_FALSE(detectors.empty());
+        for (auto* detector : detectors) EXPECT_EQ(detector->GetSceneObject().Layer(), kind.detectorLayer) << detector->GetSceneObject().Name();
+    }
+}
+
 TEST_F(TemplateTest, EveryProjectileTheSettingsNameIsAProjectileOnItsLayerWithItsEffects) {
     const auto& settings = RegisterSettings(ShippedSettings());
     std::vector<const Settings::ProjectileSettingsData*> named = {

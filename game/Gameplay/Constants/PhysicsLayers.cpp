@@ -14,7 +14,7 @@ struct NamedLayer {
     int layer;
 };
 
-constexpr std::array<NamedLayer, 7> kLayers{{
+constexpr std::array<NamedLayer, 10> kLayers{{
     {"Default", PhysicsLayers::Default},
     {"Entities", PhysicsLayers::Entities},
     {"Detectors", PhysicsLayers::Detectors},
@@ -22,6 +22,9 @@ constexpr std::array<NamedLayer, 7> kLayers{{
     {"Pickups", PhysicsLayers::Pickups},
     {"Hazards", PhysicsLayers::Hazards},
     {"LevelTriggers", PhysicsLayers::LevelTriggers},
+    {"Enemies", PhysicsLayers::Enemies},
+    {"EnemyDetectors", PhysicsLayers::EnemyDetectors},
+    {"MixedDetectors", PhysicsLayers::MixedDetectors},
 }};
 
 std::string KnownNames() {
@@ -31,6 +34,17 @@ std::string KnownNames() {
 }
 
 }  // namespace
+
+int PhysicsLayers::EntityLayer(Entities::EntityType type) {
+    return type == Entities::EntityType::Enemy ? Enemies : PhysicsLayers::Entities;
+}
+
+int PhysicsLayers::DetectorLayer(Entities::EntityType targets) {
+    const bool riders = (static_cast<std::int32_t>(targets) & static_cast<std::int32_t>(Entities::EntityType::Enemy)) != 0;
+    const bool others = (static_cast<std::int32_t>(targets) & ~static_cast<std::int32_t>(Entities::EntityType::Enemy)) != 0;
+    if (riders && others) return MixedDetectors;
+    return riders ? Detectors : EnemyDetectors;
+}
 
 bool PhysicsLayers::TryGetLayer(std::string_view name, int& layer) {
     for (const NamedLayer& named : kLayers) {

@@ -6,11 +6,17 @@
 // or a hazard. Each kind of collider therefore has its own layer, and the matrix in
 // content/ProjectSettings/Physics2D.json lets detectors, projectiles, pickups, hazards and level
 // triggers meet entities only.
+//
+// Riders have their own layer, and detectors are placed by the kinds they look for, so that a crowd of
+// riders does not fill Box2D with contacts nobody wants: each rider carries two wide areas looking for
+// the convoy, which would otherwise touch every other rider (Box2D walks a body's contacts for every
+// new pair, so that cost grows with the square of the crowd).
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/json/Json.h"
+#include "game/Gameplay/Entities/EntityType.h"
 
 namespace Orbelle::Dustwain::Gameplay::Constants {
 
@@ -19,9 +25,9 @@ public:
     PhysicsLayers() = delete;
     /// Everything not listed below.
     static constexpr int Default = 0;
-    /// The colliders of actors that can be hit (bodies, wagons).
+    /// The colliders of the convoy's wagons and the cowboy.
     static constexpr int Entities = 8;
-    /// Detection areas of the shooters.
+    /// Detection areas looking for riders only (the cowboy's, the convoy's).
     static constexpr int Detectors = 9;
     /// Shots.
     static constexpr int Projectiles = 10;
@@ -31,6 +37,17 @@ public:
     static constexpr int Hazards = 12;
     /// Level action triggers on the track.
     static constexpr int LevelTriggers = 13;
+    /// The colliders of the riders.
+    static constexpr int Enemies = 14;
+    /// Detection areas looking for the convoy or the cowboy only (the riders').
+    static constexpr int EnemyDetectors = 15;
+    /// Detection areas looking for riders and for the convoy or the cowboy.
+    static constexpr int MixedDetectors = 16;
+
+    /// The layer of an entity's colliders.
+    static int EntityLayer(Entities::EntityType type);
+    /// The layer of a detection area that looks for the kinds in `targets`.
+    static int DetectorLayer(Entities::EntityType targets);
 
     /// Path of the matrix asset, relative to the content folder.
     static constexpr const char* MatrixAsset = "ProjectSettings/Physics2D.json";

@@ -133,7 +133,7 @@ void BuildConvoy(Engine::SceneObject& root) {
         }
     }
     Engine::SceneObject* detectorObject = Engine::SceneObject::Create("Detector", &root.GetTransform());
-    detectorObject->SetLayer(PhysicsLayers::Detectors);
+    detectorObject->SetLayer(PhysicsLayers::DetectorLayer(Entities::EntityType::Enemy));
     auto* circle = detectorObject->AddComponent<Engine::CircleCollider2D>();
     circle->SetIsTrigger(true);
     auto* detector = detectorObject->AddComponent<Entities::EntityDetector>();
@@ -144,7 +144,7 @@ void BuildConvoy(Engine::SceneObject& root) {
 
 Entities::EntityDetector& AddDetector(Engine::SceneObject& owner, const char* name, Entities::EntityType targets) {
     Engine::SceneObject* object = Engine::SceneObject::Create(name, &owner.GetTransform());
-    object->SetLayer(PhysicsLayers::Detectors);
+    object->SetLayer(PhysicsLayers::DetectorLayer(targets));
     auto* circle = object->AddComponent<Engine::CircleCollider2D>();
     circle->SetIsTrigger(true);
     auto* detector = object->AddComponent<Entities::EntityDetector>();
@@ -153,10 +153,10 @@ Entities::EntityDetector& AddDetector(Engine::SceneObject& owner, const char* na
     return *detector;
 }
 
-/// An enemy of record `id` in its colours: a kinematic body on the Entities layer, health, movement,
+/// An enemy of record `id` in its colours: a kinematic body on the Enemies layer, health, movement,
 /// its two detectors for the convoy, rider art that leaves a grave under the living.
 void BuildEnemy(Engine::SceneObject& root, const char* id, const Engine::Color& coat, const Engine::Color& hat) {
-    root.SetLayer(PhysicsLayers::Entities);
+    root.SetLayer(PhysicsLayers::EntityLayer(Entities::EntityType::Enemy));
     auto* body = root.AddComponent<Engine::Body2D>();
     body->SetBodyType(Engine::BodyType2D::Kinematic);
     root.AddComponent<Engine::CircleCollider2D>()->SetRadius(0.45f);
