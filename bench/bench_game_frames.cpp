@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Frame.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -31,6 +32,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Graphics.h"
+#include "engine/tween/TweenRunner.h"
 #include "game/Samples/StressScene.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -70,6 +72,8 @@ void CountPhysics(benchmark::State& state) {
     state.counters["awake"] = static_cast<double>(physics.AwakeBodyCount());
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     state.counters["barrage"] = static_cast<double>(Orbelle::Dustwain::Samples::StressBarrageProjectileCount());
+    state.counters["tweens"] = static_cast<double>(Engine::TweenRunner::ActiveCount());
+    state.counters["objects"] = static_cast<double>(Engine::ObjectTable::LiveCount());
 }
 
 void BM_StressFrame(benchmark::State& state) {
