@@ -32,6 +32,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
 #include "game/Gameplay/Level/LevelScene.h"
@@ -128,6 +129,8 @@ int RunProgram(const std::vector<std::string>& args) {
     WindowSize drawn{options.width, options.height};
     if (options.headless) {
         if (!Engine::Graphics::OpenHeadless(options.width, options.height, error)) return Fail(error, 1);
+        // Headless, only a captured frame is drawn: the interface builds its geometry for that one alone.
+        Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
     } else {
         if (!DesktopDisplay::Open(error)) return Fail(error);
         // The window comes back as the player left it, unless the command line names a size.

@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/core/Frame.h"
+#include "engine/ui/Canvas.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
 #include "game/Gameplay/Level/LevelScene.h"
@@ -33,6 +34,8 @@ std::int64_t PlayLevel1(std::uint64_t seed) {
 
 void BM_Level1AutoplaySimulation(benchmark::State& state) {
     TestSupport::StartHeadlessGame();
+    // As the headless program runs: undrawn frames build no interface geometry.
+    Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
     Dustwain::App::StartAutoplay(1);
     std::uint64_t seed = 1;
     std::int64_t frames = 0, runs = 0;
@@ -41,6 +44,7 @@ void BM_Level1AutoplaySimulation(benchmark::State& state) {
         ++runs;
     }
     Dustwain::App::StopAutoplay();
+    Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(false);
     if (frames == 0) state.SkipWithError("Level1 did not load");
     state.counters["game_x_realtime"] = benchmark::Counter(static_cast<double>(frames) * kFrameSeconds, benchmark::Counter::kIsRate);
     state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(runs);

@@ -215,7 +215,11 @@ void Canvas::UpdateCanvas() {
     for (std::size_t i = 0; i < m_layouts.size(); ++i) m_layouts[i]->SetLayout();
     if (m_layoutDirty) Refresh();
     // A rebuild may enable or disable graphics (the list is walked again next time, not now).
-    for (std::size_t i = 0; i < m_graphics.size(); ++i) m_graphics[i]->Rebuild();
+    if (s_buildGeometryOnlyWhenDrawn) {
+        for (std::size_t i = 0; i < m_graphics.size(); ++i) m_graphics[i]->RebuildMaterialAndDeferGeometry();
+    } else {
+        for (std::size_t i = 0; i < m_graphics.size(); ++i) m_graphics[i]->Rebuild();
+    }
 }
 
 float Canvas::GroupAlpha(std::size_t index) const {
@@ -261,6 +265,11 @@ bool Canvas::MaskPixelRect(const RectMask& innermost, const glm::mat4& worldToPi
 
 void Canvas::DrawGraphics(DrawContext& context) {
     CanvasRegistry& r = Registry();
+    // The geometry the interface phase left is built for the whole list before it is walked to draw:
+    // a rebuild that enables or disables graphics then takes effect in the next walk, as it would have
+    // from the interface phase, and never changes the list below while it is drawn.
+    EnsureCollected();
+    for (std::size_t i = 0; i < m_graphics.size(); ++i) m_graphics[i]->BuildDeferredGeometry();
     const std::vector<Graphic*>& graphics = Graphics();
     const RectMask* lastMask = nullptr;
     bool visible = true;

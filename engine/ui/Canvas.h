@@ -100,8 +100,19 @@ public:
     void Refresh();
     /// Asks for a relayout in the next interface phase.
     void MarkLayoutDirty() { m_layoutDirty = true; }
-    /// Relays out if asked, runs the layout groups and rebuilds the dirty graphics (the interface phase).
+    /// Relays out if asked, runs the layout groups and rebuilds the dirty graphics (the interface phase);
+    /// with SetBuildGeometryOnlyWhenDrawn on, only their materials, the geometry waiting for the draw.
     void UpdateCanvas();
+    /// Whether every canvas leaves the geometry of its dirty graphics to the draw (off by default).
+    /// On, the interface phase still refreshes materials and layout, but a graphic's vertices are built
+    /// only when its canvas draws it (overlay canvases in DrawAll, world-space ones by the scene
+    /// camera) or when its Stream() is read, so frames that are never drawn build no geometry. A drawn
+    /// frame draws exactly what it would with the switch off. The headless program and the headless
+    /// benchmarks turn it on (most of their frames are never drawn); a window leaves it off, since it
+    /// draws every frame anyway, and so do tests that read rebuild counts right after an undrawn frame.
+    static void SetBuildGeometryOnlyWhenDrawn(bool on) { s_buildGeometryOnlyWhenDrawn = on; }
+    /// True while canvases leave geometry to the draw (see SetBuildGeometryOnlyWhenDrawn).
+    static bool BuildsGeometryOnlyWhenDrawn() { return s_buildGeometryOnlyWhenDrawn; }
     /// Enabled graphics of this canvas in drawing order (collected again first when the tree changed).
     const std::vector<Graphic*>& Graphics();
     /// Collects the graphics, layout groups, groups and masks now.
@@ -120,7 +131,7 @@ public:
     /// Product of the enabled group alphas above the graphic at `index` of Graphics() (from the walk).
     float GroupAlpha(std::size_t index) const;
     /// Draws the graphics into a context whose world-to-pixel matrix is set (overlay: screen pixels;
-    /// world space: the camera's).
+    /// world space: the camera's), first building the geometry left for the draw.
     void DrawGraphics(DrawContext& context);
 
     /// The enabled root overlay and world-space canvases by ascending sort order.
@@ -173,6 +184,7 @@ private:
     mutable std::uint64_t m_rootAncestry = ~std::uint64_t{0};
     int m_collectCount = 0;
     static inline std::uint64_t s_graphicsGeneration = 1;
+    static inline bool s_buildGeometryOnlyWhenDrawn = false;
 };
 
 }  // namespace Engine

@@ -22,11 +22,14 @@ void Graphic::SetVerticesDirty() { m_verticesDirty = true; }
 
 void Graphic::SetMaterialDirty() { m_materialDirty = true; }
 
-bool Graphic::Rebuild() {
-    if (m_materialDirty) {
-        m_materialDirty = false;
-        UpdateMaterial();
-    }
+void Graphic::RebuildMaterial() {
+    if (!m_materialDirty) return;
+    m_materialDirty = false;
+    UpdateMaterial();
+}
+
+bool Graphic::RebuildGeometry() {
+    m_geometryDeferred = false;
     if (!m_verticesDirty) {
         if (!m_colorsDirty) return false;
         m_colorsDirty = false;
@@ -45,6 +48,7 @@ bool Graphic::HasMeshEffect() const {
 }
 
 void Graphic::UpdateGeometry() {
+    m_geometryDeferred = false;
     m_verticesDirty = false;
     m_colorsDirty = false;
     ++m_geometryRebuilds;

@@ -58,7 +58,14 @@ public:
     /// Runs the pending rebuilds now (the canvas does this in the interface phase): the material, then the
     /// geometry, or only the vertex colours when the tint alone changed and the graphic can recolour.
     /// Returns true when the geometry was rebuilt.
-    bool Rebuild();
+    bool Rebuild() {
+        RebuildMaterial();
+        return RebuildGeometry();
+    }
+    /// The material half of Rebuild: refreshes the material when asked.
+    void RebuildMaterial();
+    /// The geometry half of Rebuild: rebuilds or recolours the stream when asked; true when rebuilt.
+    bool RebuildGeometry();
     /// Rebuilds the vertex stream now, dirty or not: clear, OnPopulateMesh, mesh effects.
     void UpdateGeometry();
     /// Number of geometry rebuilds so far (for tests and diagnostics).
@@ -71,8 +78,13 @@ public:
     InterfaceRect& GetInterfaceRect() const;
     /// The nearest canvas above (or on) this object, or null.
     Canvas* GetCanvas() const;
-    /// The geometry of the last rebuild, in rectangle space.
-    const VertexStream& Stream() const { return m_stream; }
+    /// The geometry in rectangle space. Geometry a canvas left for the draw (see
+    /// Canvas::SetBuildGeometryOnlyWhenDrawn) is built first, so a read always sees the current state.
+    const VertexStream& Stream() const {
+        // Graphics live only as components (never const objects), so building through this is sound.
+        if (m_geometryDeferred) const_cast<Graphic*>(this)->BuildDeferredGeometry();
+        return m_stream;
+    }
 
     /// True when a pointer at `screenPoint` (canvas pixels, y up from the bottom left; world units for a
     /// world-space canvas) hits this graphic: it takes raycasts, the point lies inside its rectangle and
@@ -113,11 +125,21 @@ protected:
 private:
     friend class Canvas;
     bool HasMeshEffect() const;
+    // Interface phase with the canvas switch on: the material now, the geometry left for the draw.
+    void RebuildMaterialAndDeferGeometry() {
+        RebuildMaterial();
+        if (m_verticesDirty || m_colorsDirty) m_geometryDeferred = true;
+    }
+    // Builds the geometry a canvas left for the draw, if any.
+    void BuildDeferredGeometry() {
+        if (m_geometryDeferred) RebuildGeometry();
+    }
     Color m_color = Color::White();
     bool m_raycastTarget = true;
     bool m_verticesDirty = true;
     bool m_materialDirty = true;
     bool m_colorsDirty = false;
+    bool m_geometryDeferred = false;  // the interface phase left the geometry to the draw or a read
     int m_geometryRebuilds = 0;
     mutable InterfaceRect* m_rect = nullptr;
     Ref<RectMask> m_clipMask;
