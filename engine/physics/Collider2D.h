@@ -14,10 +14,10 @@
 //
 // Bounds and closest point are computed from the transform and settings at the moment of the call, so
 // they hold right after a move or a resize, and also for a disabled collider.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Bounds2D.h"
@@ -107,9 +107,9 @@ private:
     glm::vec2 m_localExtent{0.0f};
     glm::vec2 m_posePosition{0.0f};    // own body's pose (no owner)
     float m_poseAngle = 0.0f;
-    glm::vec4 m_seenAxes{0.0f};        // world matrix x-y axes the shape was last computed from (NaN: none)
-    glm::vec4 m_seenAt{0.0f};          // its position then, and the owner's position
-    float m_seenOwnerAngle = 0.0f;     // the owner's angle then
+    std::uint64_t m_seenWorldRevision = 0;  // Transform::WorldRevision the shape was last computed at (0: none)
+    glm::vec2 m_seenOwnerPosition{0.0f};     // the owner's pose then
+    float m_seenOwnerAngle = 0.0f;
     std::vector<Transform*> m_chain;   // transforms from the collider up to its owner, or to the root
     Transform* m_transform = nullptr;  // its object's transform, kept to spare the lookup every step
 };

@@ -283,19 +283,19 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, bool layersMoved) {
         // The shape (and a bodiless collider's pose) follows from the collider's world matrix and, on a
         // body, the body's pose. With neither changed since the last step, nor the settings, nothing is
         // recomputed: most colliders without a body lie still, and so do the detectors of still riders.
-        const glm::mat4& world = c.m_transform->LocalToWorld();
-        const glm::vec4 axes(world[0][0], world[0][1], world[1][0], world[1][1]);
-        const glm::vec4 at(world[3][0], world[3][1], owner ? owner->m_framePosition : glm::vec2(0.0f));
+        const std::uint64_t revision = c.m_transform->WorldRevision();
+        const glm::vec2 ownerPosition = owner ? owner->m_framePosition : glm::vec2(0.0f);
         const float ownerAngle = owner ? owner->m_frameAngle : 0.0f;
-        if (!c.m_shapeDirty && axes == c.m_seenAxes && at == c.m_seenAt && ownerAngle == c.m_seenOwnerAngle) {
+        if (!c.m_shapeDirty && revision == c.m_seenWorldRevision && ownerPosition == c.m_seenOwnerPosition &&
+            ownerAngle == c.m_seenOwnerAngle) {
             if (!owner) {
                 const bool wake = std::exchange(c.m_wake, false);
                 if (c.m_ownBody->IsAwake() != wake) c.m_ownBody->SetAwake(wake);
             }
             return;
         }
-        c.m_seenAxes = axes;
-        c.m_seenAt = at;
+        c.m_seenWorldRevision = revision;
+        c.m_seenOwnerPosition = ownerPosition;
         c.m_seenOwnerAngle = ownerAngle;
     }
     LocalShape shape;
@@ -560,7 +560,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& collider) {
     collider.m_localAngle = shape.angle;
     collider.m_localExtent = shape.extent;
     collider.m_shapeDirty = false;
-    collider.m_seenAxes = glm::vec4(std::numeric_limits<float>::quiet_NaN());  // equals nothing: checked at the first step
+    collider.m_seenWorldRevision = 0;  // no transform's revision: checked at the first step
 
     collider.m_wake = true;
     if (owner) {
