@@ -88,14 +88,13 @@ void Graphic::Awake() { GetInterfaceRect(); }
 
 void Graphic::OnEnable() {
     SetAllDirty();
-    if (Canvas* canvas = GetCanvas()) {
-        Canvas& root = canvas->RootCanvas();
-        root.MarkTreeChanged();
-        root.MarkLayoutDirty();
-    }
+    TellRootCanvas();
 }
 
-void Graphic::OnDisable() {
+void Graphic::OnDisable() { TellRootCanvas(); }
+
+void Graphic::TellRootCanvas() {
+    // The root canvas walks its tree again and relays out; other canvases are not concerned.
     if (Canvas* canvas = GetCanvas()) {
         Canvas& root = canvas->RootCanvas();
         root.MarkTreeChanged();

@@ -125,6 +125,8 @@ protected:
 private:
     friend class Canvas;
     bool HasMeshEffect() const;
+    // Tells the root canvas above that a graphic came or went.
+    void TellRootCanvas();
     // Interface phase with the canvas switch on: the material now, the geometry left for the draw.
     void RebuildMaterialAndDeferGeometry() {
         RebuildMaterial();
