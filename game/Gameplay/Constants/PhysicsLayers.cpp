@@ -40,8 +40,8 @@ int PhysicsLayers::EntityLayer(Entities::EntityType type) {
 }
 
 int PhysicsLayers::DetectorLayer(Entities::EntityType targets) {
-    const bool riders = (static_cast<std::int32_t>(targets) & static_cast<std::int32_t>(Entities::EntityType::Enemy)) != 0;
-    const bool others = (static_cast<std::int32_t>(targets) & ~static_cast<std::int32_t>(Entities::EntityType::Enemy)) != 0;
+    const bool riders = Entities::IsTypeInMask(Entities::EntityType::Enemy, targets);
+    const bool others = !Entities::IsTypeInMask(targets, Entities::EntityType::Enemy);
     if (riders && others) return MixedDetectors;
     return riders ? Detectors : EnemyDetectors;
 }

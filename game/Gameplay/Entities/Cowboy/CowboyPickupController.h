@@ -24,6 +24,9 @@ namespace Orbelle::Dustwain::Gameplay::Entities::Cowboy {
 
 class CowboyPickupController : public Engine::Behaviour, public Core::IVisitable, public Core::IVisitor, public Engine::ITriggerListener2D {
 public:
+    /// Room for a tall stack is made with the cowboy, not in the frame he first carries many.
+    CowboyPickupController() { _pickups.reserve(32); }
+
     /// The stack trails above this transform.
     Engine::Ref<Engine::Transform> followTransform;
     /// Units between stacked pickups.
@@ -56,12 +59,7 @@ public:
 
 private:
     void Remove(Pickups::Pickup* pickup);
-    // Room made with the cowboy, not in the frame he first carries many.
-    std::vector<Engine::Ref<Pickups::Pickup>> _pickups = [] {
-        std::vector<Engine::Ref<Pickups::Pickup>> list;
-        list.reserve(32);
-        return list;
-    }();
+    std::vector<Engine::Ref<Pickups::Pickup>> _pickups;
 };
 
 }  // namespace Orbelle::Dustwain::Gameplay::Entities::Cowboy
