@@ -37,6 +37,7 @@
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
 #include "game/Gameplay/Level/ActivateObjectsLevelAction.h"
 #include "game/Gameplay/Level/LevelActionTrigger.h"
+#include "game/Gameplay/Level/LevelScene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -216,33 +217,13 @@ void BuildSkillButtons(Engine::Transform& root) {
     }
 }
 
-/// The on-screen joystick: press anywhere in the lower half of the screen (mouse or touch) and drag;
-/// and the skill buttons.
+/// The interface: the skill buttons and the level's on-screen joystick.
 Emberly::Joystick::JoystickUI* BuildJoystick() {
     SceneObject* canvasObject = SceneObject::Create("Interface");
     canvasObject->AddComponent<Engine::Canvas>();
     Engine::Transform& root = canvasObject->GetTransform();
     BuildSkillButtons(root);
-    Engine::InterfaceRect* area = Rect("JoystickArea", root, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
-    Engine::InterfaceRect* control = Rect("JoystickBase", root, {0.5f, 0}, {0.5f, 0}, {0, 360}, {300, 300});
-    auto* base = control->GetSceneObject().AddComponent<Engine::Image>();
-    base->SetColor(Color(1, 1, 1, 0.6f));
-    base->SetRaycastTarget(false);
-    auto* group = control->GetSceneObject().AddComponent<Engine::InterfaceGroup>();
-    Engine::InterfaceRect* handle = Rect("JoystickKnob", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
-    auto* knob = handle->GetSceneObject().AddComponent<Engine::Image>();
-    knob->SetColor(Color::FromHex(0x3B2410));
-    knob->SetRaycastTarget(false);
-    Engine::InterfaceRect* limit = Rect("JoystickRim", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {1, 1});
-    SceneObject* joystickObject = SceneObject::Create("Joystick", &root);
-    auto* joystick = joystickObject->AddComponent<Emberly::Joystick::JoystickUI>();
-    joystick->_area = area;
-    joystick->_control = control;
-    joystick->_controlGroup = group;
-    joystick->_handle = handle;
-    joystick->_handleLimit = limit;
-    joystick->_activeAlpha = 0.5f;
-    return joystick;
+    return Gameplay::Level::BuildJoystick(root);
 }
 
 /// Places waves of enemies along the road, inactive until the convoy touches the trigger before each.

@@ -216,38 +216,6 @@ void BuildSkillButtons(Engine::InterfaceRect& slot) {
     }
 }
 
-/// The on-screen joystick: press anywhere in the lower half of the screen (mouse or touch) and drag.
-Emberly::Joystick::JoystickUI* BuildJoystick(Engine::Transform& root) {
-    auto rect = [](const char* name, Engine::Transform& parent, glm::vec2 anchor, glm::vec2 anchorMax, glm::vec2 at, glm::vec2 size) {
-        SceneObject* object = SceneObject::Create(name, &parent);
-        auto* r = object->AddComponent<Engine::InterfaceRect>();
-        r->Set(anchor, anchorMax, {0.5f, 0.5f}, at, size);
-        return r;
-    };
-    Engine::InterfaceRect* area = rect("Joystick Area", root, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
-    area->GetTransform().SetSiblingIndex(0);  // under the HUD: the skill buttons take their own presses
-    Engine::InterfaceRect* control = rect("Joystick Base", root, {0.5f, 0}, {0.5f, 0}, {-200, 420}, {300, 300});
-    auto* base = control->GetSceneObject().AddComponent<Engine::Image>();
-    base->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 48));
-    base->SetColor(Color(1, 1, 1, 0.5f));
-    base->SetRaycastTarget(false);
-    auto* group = control->GetSceneObject().AddComponent<Engine::InterfaceGroup>();
-    Engine::InterfaceRect* handle = rect("Joystick Knob", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
-    auto* knob = handle->GetSceneObject().AddComponent<Engine::Image>();
-    knob->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::FromHex(0x3B2410), 32));
-    knob->SetRaycastTarget(false);
-    Engine::InterfaceRect* limit = rect("Joystick Rim", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {1, 1});
-    SceneObject* joystickObject = SceneObject::Create("Joystick", &root);
-    auto* joystick = joystickObject->AddComponent<Emberly::Joystick::JoystickUI>();
-    joystick->_area = area;
-    joystick->_control = control;
-    joystick->_controlGroup = group;
-    joystick->_handle = handle;
-    joystick->_handleLimit = limit;
-    joystick->_activeAlpha = 0.5f;
-    return joystick;
-}
-
 /// A railway across the road and its train, waiting off the road on its side until the trigger.
 void BuildTrain(const TrainDescription& description) {
     Engine::Mesh rails;
@@ -381,6 +349,37 @@ void BuildLevel(const LevelDescription& description) {
 }
 
 }  // namespace
+
+Emberly::Joystick::JoystickUI* BuildJoystick(Engine::Transform& root) {
+    auto rect = [](const char* name, Engine::Transform& parent, glm::vec2 anchor, glm::vec2 anchorMax, glm::vec2 at, glm::vec2 size) {
+        SceneObject* object = SceneObject::Create(name, &parent);
+        auto* r = object->AddComponent<Engine::InterfaceRect>();
+        r->Set(anchor, anchorMax, {0.5f, 0.5f}, at, size);
+        return r;
+    };
+    Engine::InterfaceRect* area = rect("Joystick Area", root, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
+    area->GetTransform().SetSiblingIndex(0);  // under the HUD: the skill buttons take their own presses
+    Engine::InterfaceRect* control = rect("Joystick Base", root, {0.5f, 0}, {0.5f, 0}, {-200, 420}, {300, 300});
+    auto* base = control->GetSceneObject().AddComponent<Engine::Image>();
+    base->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 48));
+    base->SetColor(Color(1, 1, 1, 0.5f));
+    base->SetRaycastTarget(false);
+    auto* group = control->GetSceneObject().AddComponent<Engine::InterfaceGroup>();
+    Engine::InterfaceRect* handle = rect("Joystick Knob", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    auto* knob = handle->GetSceneObject().AddComponent<Engine::Image>();
+    knob->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::FromHex(0x3B2410), 32));
+    knob->SetRaycastTarget(false);
+    Engine::InterfaceRect* limit = rect("Joystick Rim", control->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {1, 1});
+    SceneObject* joystickObject = SceneObject::Create("Joystick", &root);
+    auto* joystick = joystickObject->AddComponent<Emberly::Joystick::JoystickUI>();
+    joystick->_area = area;
+    joystick->_control = control;
+    joystick->_controlGroup = group;
+    joystick->_handle = handle;
+    joystick->_handleLimit = limit;
+    joystick->_activeAlpha = 0.5f;
+    return joystick;
+}
 
 void RegisterLevelScene(const std::string& name, const LevelDescription& description) {
     const LevelDescription* kept = &description;

@@ -29,6 +29,13 @@ namespace Orbelle::Dustwain::Services::Perks {
 class PerkAppliedEvent;
 }
 
+namespace Emberly::Joystick {
+class JoystickUI;
+}
+namespace Engine {
+class Transform;
+}
+
 namespace Orbelle::Dustwain::Gameplay::Level {
 
 /// How a run stands.
@@ -67,6 +74,10 @@ private:
     std::int32_t _enemiesKilled = 0;
     std::vector<std::string> _perksApplied;
 };
+
+/// Builds the on-screen joystick under the interface `root`: press anywhere in the lower half of the screen
+/// (mouse or touch) and drag.
+Emberly::Joystick::JoystickUI* BuildJoystick(Engine::Transform& root);
 
 /// Registers the scene `name` built from `description` (which must outlive the registration).
 void RegisterLevelScene(const std::string& name, const LevelDescription& description);
