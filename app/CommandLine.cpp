@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace Dustwain::App {
 namespace {
@@ -12,7 +13,7 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = Engine::FromChars(begin, end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
