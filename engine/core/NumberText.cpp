@@ -1,6 +1,5 @@
 #include "engine/core/NumberText.h"
 
-#if !defined(__cpp_lib_to_chars)
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -45,7 +44,9 @@ std::to_chars_result ShortestToChars(char* first, char* last, double value, bool
     std::string fixed = negative ? "-" : "";
     const int count = static_cast<int>(digits.size());
     if (exponent >= count - 1) {
-        fixed += digits + std::string(static_cast<std::size_t>(exponent - (count - 1)), '0');
+        // A whole number: the fixed form prints its exact value, as printf's %.0f does.
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        fixed = buffer;
     } else if (exponent >= 0) {
         fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." + digits.substr(static_cast<std::size_t>(exponent + 1));
     } else {
@@ -77,4 +78,3 @@ std::from_chars_result ReadFloating(const char* first, const char* last, double&
 }
 
 }  // namespace Engine::NumberTextDetail
-#endif

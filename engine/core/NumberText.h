@@ -10,15 +10,14 @@
 
 namespace Engine {
 
-#if defined(__cpp_lib_to_chars)
-inline constexpr bool kStandardFloatCharconv = true;
-#else
-inline constexpr bool kStandardFloatCharconv = false;
+/// The equivalents themselves (built everywhere, so they are tested against the standard's forms).
 namespace NumberTextDetail {
+/// The shortest round-trip text of `value` (read as a float when `isFloat`): to_chars' plain form, or
+/// its scientific form when `scientificOnly`.
 std::to_chars_result ShortestToChars(char* first, char* last, double value, bool isFloat, bool scientificOnly);
+/// from_chars of a float (`isFloat`) or double, into `value`.
 std::from_chars_result ReadFloating(const char* first, const char* last, double& value, bool isFloat);
 }  // namespace NumberTextDetail
-#endif
 
 /// std::to_chars(first, last, value): the shortest text that reads back as `value`.
 template <typename T>
