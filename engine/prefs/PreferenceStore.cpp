@@ -18,6 +18,7 @@
 
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredDataChanges.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -107,8 +108,10 @@ std::string UtcStamp() {
 
 // Renames without ever replacing an existing file; errno is EEXIST when `to` is taken.
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(RENAME_NOREPLACE)
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // A file system without RENAME_NOREPLACE: check, then rename (one process owns the data folder).
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) {
@@ -209,6 +212,7 @@ struct PreferenceStore::Impl {
         pending.clear();
         deleteAllPending = false;
         retryWanted = false;
+        if (db.handle) StoredDataChanges::Notify();
         return true;
     }
 

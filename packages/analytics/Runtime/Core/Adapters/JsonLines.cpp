@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/StoredDataChanges.h"
 #include "engine/platform/DataDirectory.h"
 #include "packages/analytics/Runtime/Core/AnalyticsLog.h"
 
@@ -155,6 +156,7 @@ bool JsonLinesFile::AppendLine(std::string_view line) {
     }
     m_size += bytes;
     m_failureReported = false;
+    Engine::StoredDataChanges::Notify();
     return true;
 }
 
