@@ -54,6 +54,9 @@ std::vector<Corner> Rounded(float radius) {
 
 ProceduralPolygon* Fill(SceneObject& object, const Color& color, float radius) {
     auto* polygon = object.AddComponent<ProceduralPolygon>();
+    // A new polygon takes no pointer hits; the menu's shapes do (buttons, rows, the backdrop), unless
+    // a template turns them off again.
+    polygon->SetRaycastTarget(true);
     polygon->SetBodySettings(BodySettings::Colored(color));
     if (radius > 0) polygon->SetCorners(Rounded(radius));
     return polygon;
