@@ -52,8 +52,11 @@ std::vector<Corner> Rounded(float radius) {
     return corners;
 }
 
+// A filled shape that takes the pointer (polygons take none by default): a control's body takes its
+// clicks, a panel keeps them from the game below. Pure decoration turns it off again.
 ProceduralPolygon* Fill(SceneObject& object, const Color& color, float radius) {
     auto* polygon = object.AddComponent<ProceduralPolygon>();
+    polygon->SetRaycastTarget(true);
     polygon->SetBodySettings(BodySettings::Colored(color));
     if (radius > 0) polygon->SetCorners(Rounded(radius));
     return polygon;
