@@ -12,6 +12,9 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/Common/Init/Bootstrapper.h"
@@ -32,8 +35,11 @@
 #include "game/Samples/ActorsSandbox.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
+#include "game/Services/GameState/GameStateService.h"
 #include "game/Services/Perks/PerkAppliedEvent.h"
+#include "game/Services/Perks/PerksService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
+#include "tests/support/MouseClick.h"
 
 namespace {
 
@@ -45,6 +51,10 @@ class GameDebugMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Time::Reset();
+        Engine::Screen::SetSize(540, 960);
+        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+        Engine::Input::Reset();
+        Engine::EventSystem::Reset();
         Engine::Resources::SetContentRoot(DUSTWAIN_SOURCE_DIR "/content");
         Engine::PreferenceStore::Main() = Engine::PreferenceStore();
         RegisterGameContent();
@@ -64,6 +74,8 @@ protected:
         Engine::TaskScheduler::Main().Reset();
         Engine::SceneLoader::Clear();
         Tinkerdeck::DebugMenuTypes::Clear();
+        Engine::Input::Reset();
+        Engine::EventSystem::Reset();
     }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
@@ -95,6 +107,29 @@ protected:
                 return;
             }
         FAIL() << "no button " << title;
+    }
+    // The check box titled `title` anywhere in the menu, or null.
+    Tinkerdeck::UI::DefaultCheckBox* CheckBox(const std::string& title) const {
+        std::vector<Tinkerdeck::UI::DefaultCheckBox*> boxes;
+        m_menu->GetSceneObject().GetComponentsInChildren<Tinkerdeck::UI::DefaultCheckBox>(boxes, true);
+        for (auto* box : boxes)
+            if (box->m_title.Get()->GetText() == title) return box;
+        return nullptr;
+    }
+    // Clicks the shown control titled `title` with the mouse, as a tester would.
+    void ClickControl(const std::string& title) {
+        std::vector<Tinkerdeck::UI::DefaultButton*> buttons;
+        m_menu->GetSceneObject().GetComponentsInChildren<Tinkerdeck::UI::DefaultButton>(buttons);
+        for (auto* button : buttons)
+            if (button->m_titleText.Get()->GetText() == title) {
+                TestSupport::ClickWithTheMouse(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+                return;
+            }
+        if (auto* box = CheckBox(title); box && box->GetSceneObject().ActiveInHierarchy()) {
+            TestSupport::ClickWithTheMouse(*box->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+            return;
+        }
+        FAIL() << "no shown control " << title;
     }
     std::vector<std::string> MenuNames() const {
         std::vector<std::string> names;
@@ -191,4 +226,68 @@ TEST_F(GameDebugMenuTest, ApplyPerkAppliesTheChosenPerkEachTimeItIsPressed) {
     const std::string id = std::to_string(static_cast<int>(PerkId::CowboyDamage));
     EXPECT_EQ(applied, (std::vector<std::string>{id, id}));
     EXPECT_TRUE(m_menu->IsDebugMenuShown());
+}
+
+// The menu outlives the level: after a restart every control reads and acts on the new level, not the
+// one it was used on before.
+TEST_F(GameDebugMenuTest, AfterARestartEveryControlReadsAndActsOnTheNewLevel) {
+    Open("General");
+    ClickControl("Invulnerable");
+    Step();
+    ASSERT_TRUE(Level().ConvoyEntity()->Health()->IsInvulnerable());
+    const std::uint64_t oldConvoy = Level().ConvoyEntity()->GetInstanceID();
+
+    ServiceLocator::Get<Services::GameState::GameStateService>()->Reset();
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        auto* level = ServiceLocator::Get<Gameplay::Level::LevelController>();
+        if (level && level->ConvoyEntity() && level->ConvoyEntity()->GetInstanceID() != oldConvoy) break;
+    }
+    ASSERT_NE(Level().ConvoyEntity()->GetInstanceID(), oldConvoy) << "the level was built again";
+    Step(2);
+    ASSERT_TRUE(m_menu->IsDebugMenuShown()) << "the menu lives on, still open";
+
+    // The toggle shows the new convoy, which takes damage.
+    Tinkerdeck::UI::DefaultCheckBox* invulnerable = CheckBox("Invulnerable");
+    ASSERT_NE(invulnerable, nullptr);
+    EXPECT_FALSE(invulnerable->m_toggle.Get()->IsOn()) << "the new convoy is not invulnerable";
+    auto* health = Level().ConvoyEntity()->Health();
+    const auto full = health->CurrentHealth();
+    health->Change(-10, nullptr);
+    EXPECT_EQ(health->CurrentHealth(), full - 10);
+    // One click makes the new convoy invulnerable, the next one vulnerable again.
+    ClickControl("Invulnerable");
+    Step();
+    EXPECT_TRUE(invulnerable->m_toggle.Get()->IsOn());
+    EXPECT_TRUE(health->IsInvulnerable());
+    health->Change(-10, nullptr);
+    EXPECT_EQ(health->CurrentHealth(), full - 10);
+    ClickControl("Invulnerable");
+    Step();
+    EXPECT_FALSE(invulnerable->m_toggle.Get()->IsOn());
+    EXPECT_FALSE(health->IsInvulnerable());
+
+    // Coins go to the running game's purse (a restart after a loss emptied it).
+    auto& currency = *ServiceLocator::Get<Services::Currency::CurrencyService>();
+    const std::int64_t coins = currency.GetCurrencyAmount(Services::Currency::Currency::Coins);
+    ClickControl("Add Coins");
+    EXPECT_EQ(currency.GetCurrencyAmount(Services::Currency::Currency::Coins), coins + 100);
+
+    // A wagon perk adds its wagon to the new convoy.
+    const std::size_t wagons = Level().ConvoyEntity()->wagons.size();
+    Open("Perks");
+    std::vector<Tinkerdeck::UI::DefaultDropdown*> dropdowns;
+    m_menu->GetSceneObject().GetComponentsInChildren<Tinkerdeck::UI::DefaultDropdown>(dropdowns, true);
+    ASSERT_EQ(dropdowns.size(), 1u);
+    const auto perks = Debug::PerksDebugMenu::PerkList();
+    dropdowns[0]->OnDropdownChanged(static_cast<int>(std::find(perks.begin(), perks.end(), PerkId::GoodsWagon) - perks.begin()));
+    ClickControl("Apply Perk");
+    Step();
+    EXPECT_EQ(Level().ConvoyEntity()->wagons.size(), wagons + 1);
+
+    // The jump moves the new convoy and cowboy (in the sandbox, past its finish: do it last).
+    Open("General");
+    ClickControl("Teleport to Train");
+    EXPECT_NEAR(Level().ConvoyEntity()->GetTransform().Position().y, 230.0f, 0.2f);
+    EXPECT_NEAR(Level().CowboyEntity()->GetTransform().Position().y, 230.0f, 0.3f);
 }

@@ -30,6 +30,7 @@
 #include "game/Plugins/Tinkerdeck/UI/DefaultCheckBox.h"
 #include "game/Plugins/Tinkerdeck/UI/DefaultLabel.h"
 #include "game/Plugins/Tinkerdeck/UI/DefaultSlider.h"
+#include "tests/support/MouseClick.h"
 
 namespace {
 
@@ -369,18 +370,6 @@ TEST_F(TinkerdeckTest, ALongListScrollsBetweenItsEndsInsideItsMask) {
     EXPECT_FLOAT_EQ(list->AnchoredPosition().y, 0.0f);
 }
 
-// Clicks the middle of `rect` with the simulated mouse: one frame down, one frame up.
-void ClickWithTheMouse(const Engine::InterfaceRect& rect) {
-    glm::vec3 corners[4];
-    rect.GetWorldCorners(corners);
-    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
-    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
-    Engine::Frame::Run(1.0f / 60.0f);
-    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonUp, centre));
-    Engine::Frame::Run(1.0f / 60.0f);
-}
-
 // A check box or toggle button with a fixed value stays where the user's clicks put it: the first
 // click turns it on, the second off again, and frames in between leave it alone.
 TEST_F(TinkerdeckTest, AFixedCheckBoxOrToggleTurnsOnAndOffAgainUnderRealClicks) {
@@ -406,11 +395,11 @@ TEST_F(TinkerdeckTest, AFixedCheckBoxOrToggleTurnsOnAndOffAgainUnderRealClicks) 
         SCOPED_TRACE(c.name);
         const auto& rect = *c.control->GetSceneObject().GetComponent<Engine::InterfaceRect>();
         Engine::Toggle& shown = *c.control->m_toggle.Get();
-        ClickWithTheMouse(rect);
+        TestSupport::ClickWithTheMouse(rect);
         Step(3);
         EXPECT_TRUE(shown.IsOn());
         EXPECT_TRUE(c.control->m_value);
-        ClickWithTheMouse(rect);
+        TestSupport::ClickWithTheMouse(rect);
         Step(3);
         EXPECT_FALSE(shown.IsOn()) << "the second click turns it off again";
         EXPECT_FALSE(c.control->m_value);
