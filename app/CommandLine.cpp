@@ -244,8 +244,11 @@ Options:
                         made smaller, keeping its shape, when the screen has less room)
   --safe-area L,R,B,T   simulate screen cut-outs of that many pixels (they must leave room)
   --log-level LEVEL     debug, info, warning, error or none (default info)
-  --debug-menu MODE     on: the floating debug button (default); off: none; open: start with the
-                        debug panel open
+  --debug-menu MODE     the debug menu for developers and testers (level-ups, coins, an
+                        invulnerable convoy, any perk): on shows its floating button, off hides it,
+                        open starts with its panel open; a Release build (./run) starts with off,
+                        a Debug build with on (this build: )" +
+           std::string(DefaultDebugMenuMode == DebugMenuMode::Off ? "off" : "on") + R"()
   --help                show this text
   --version             show the version
 

@@ -16,6 +16,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/ServiceLocator.h"
@@ -25,6 +27,8 @@
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Level/LevelController.h"
+#include "game/Gameplay/Level/LevelScene.h"
+#include "game/Gameplay/Popups/BasePopup.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuController.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuTypes.h"
 #include "game/Plugins/Tinkerdeck/DefaultTemplates.h"
@@ -46,6 +50,7 @@ namespace {
 using namespace Orbelle::Dustwain;
 using Orbelle::Common::ServiceLocator;
 using Services::Perks::PerkId;
+namespace UI = Gameplay::UI;
 
 class GameDebugMenuTest : public ::testing::Test {
 protected:
@@ -290,4 +295,57 @@ TEST_F(GameDebugMenuTest, AfterARestartEveryControlReadsAndActsOnTheNewLevel) {
     ClickControl("Teleport to Train");
     EXPECT_NEAR(Level().ConvoyEntity()->GetTransform().Position().y, 230.0f, 0.2f);
     EXPECT_NEAR(Level().CowboyEntity()->GetTransform().Position().y, 230.0f, 0.3f);
+}
+
+// Where the debug button shows it never covers a popup's buttons: every point of every button of the
+// level-up, win, lose and pause popups takes the click itself, on a phone, a tall phone with cut-outs
+// and a 3:4 tablet (where the perk cards reach the button's height). With no popup open a real click
+// on the button opens the menu.
+TEST_F(GameDebugMenuTest, TheDebugButtonNeverCoversAPopupsButtons) {
+    const struct {
+        int width, height;
+        int insets[4];
+    } screens[] = {{540, 960, {0, 0, 0, 0}}, {1080, 2340, {0, 0, 68, 132}}, {768, 1024, {0, 0, 0, 0}}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        Engine::Screen::SetSize(screen.width, screen.height);
+        Engine::Screen::SetSafeAreaInsets(screen.insets[0], screen.insets[1], screen.insets[2], screen.insets[3]);
+        m_menu->SetDebugMenuShown(false);
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Level1Name));
+        Step(3);
+        auto* record = ServiceLocator::Get<Gameplay::Level::LevelRunRecord>();
+        ASSERT_NE(record, nullptr);
+        const UI::GameInterface& ui = record->gameInterface;
+
+        auto& debugButton = *m_menu->m_debugButton.Get();
+        TestSupport::ClickWithTheMouse(debugButton);
+        EXPECT_TRUE(m_menu->IsDebugMenuShown()) << "a click on the button opens the menu";
+        m_menu->SetDebugMenuShown(false);
+        Step();
+
+        Gameplay::Popups::BasePopup* popups[] = {ui.levelUpPopup, ui.winPopup, ui.losePopup, ui.pausePopup};
+        for (Gameplay::Popups::BasePopup* popup : popups) {
+            SCOPED_TRACE(popup->GetSceneObject().Name());
+            popup->SetActive(true);
+            Step(60);  // the show animation has ended
+            std::vector<Engine::Selectable*> buttons;
+            popup->GetSceneObject().GetComponentsInChildren<Engine::Selectable>(buttons);
+            ASSERT_FALSE(buttons.empty());
+            for (Engine::Selectable* button : buttons) {
+                glm::vec3 corners[4];
+                button->GetSceneObject().GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+                for (int i = 0; i <= 4; ++i)
+                    for (int j = 0; j <= 4; ++j) {
+                        const glm::vec2 at(corners[0].x + (corners[2].x - corners[0].x) * (0.02f + 0.24f * i),
+                                           corners[0].y + (corners[2].y - corners[0].y) * (0.02f + 0.24f * j));
+                        const auto hits = Engine::EventSystem::RaycastAll(at);
+                        ASSERT_FALSE(hits.empty());
+                        EXPECT_FALSE(hits.front().gameObject->GetTransform().IsChildOf(m_menu->GetTransform()))
+                            << button->Name() << " is covered by the debug menu at " << at.x << ", " << at.y;
+                    }
+            }
+            popup->SetActive(false);
+            Step();
+        }
+    }
 }

@@ -2,7 +2,8 @@
 // The debug menu's root component. When it is created it makes one instance of every registered menu
 // class (sorted by name), builds the root section with one toggle per menu, and starts closed. The
 // floating debug button opens and closes it; a click on the backdrop, or a button made with
-// HideMenuOnClick, closes it. While open it lays out its sections every frame and lets the list
+// HideMenuOnClick, closes it. In the default template the panel draws over everything and the button
+// under the game's own interface, so the game's popups cover the button. While open it lays out its sections every frame and lets the list
 // scroll when it is taller than its container.
 #include <memory>
 #include <vector>
