@@ -61,11 +61,14 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
     reader.Optional("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters);
     if (reader.Has("adjustEventTokens")) {
         Engine::JsonReader tokens = reader.Child("adjustEventTokens");
+        // Each member is read where the walk stands: asking the object for it by name would search the
+        // whole (ordered, unindexed) object again for every token.
         for (const auto& [name, value] : tokens.Node().items()) {
             std::string token;
-            tokens.Required(name.c_str(), token);
+            Engine::JsonReader entry(value, tokens.File(), Engine::JsonDetail::MemberPath(tokens.Path(), name));
+            entry.Value(token);
             if (IsNullOrWhiteSpace(token)) tokens.Fail(name.c_str(), "an event token cannot be empty");
-            s.adjustEventTokens[name] = token;
+            s.adjustEventTokens[name] = std::move(token);
         }
     }
     reader.Optional("desktopAttributionDelay", s.desktopAttributionDelay);
