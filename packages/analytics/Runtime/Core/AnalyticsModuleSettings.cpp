@@ -59,6 +59,8 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
     reader.Optional("adjustSigSdkFile", s.adjustSigSdkFile);
     reader.Optional("maxWaitForInstallParameters", s.maxWaitForInstallParameters);
     reader.Optional("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters);
+    reader.CheckRange("maxWaitForInstallParameters", s.maxWaitForInstallParameters, 0.0f, 1'000'000.0f);
+    reader.CheckRange("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters, 0.0f, 1'000'000.0f);
     if (reader.Has("adjustEventTokens")) {
         Engine::JsonReader tokens = reader.Child("adjustEventTokens");
         // Each member is read where the walk stands: asking the object for it by name would search the
@@ -72,6 +74,11 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
         }
     }
     reader.Optional("desktopAttributionDelay", s.desktopAttributionDelay);
+    // Seconds, turned into clock durations: eleven days is far more than any wait means, and far from
+    // what a duration of nanoseconds can hold (a negative delay means never).
+    if (s.desktopAttributionDelay > 1'000'000.0f)
+        reader.Fail("desktopAttributionDelay", "must be at most 1000000 seconds (a negative delay never attributes), not " +
+                                                   std::to_string(s.desktopAttributionDelay));
     reader.Optional("desktopOutboxMaxBytes", s.desktopOutboxMaxBytes);
     if (s.desktopOutboxMaxBytes < 1) reader.Fail("desktopOutboxMaxBytes", "must be at least 1 byte");
     reader.OptionalArray("trackers", [&](Engine::JsonReader& entry, std::size_t) {
