@@ -27,6 +27,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/core/PrintableText.h"
 #include "engine/input/InputReplay.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
@@ -80,7 +81,8 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!options.replayPath.empty()) {
         if (!Engine::ReadReplayFile(options.replayPath, replay, error)) return Fail(error);
         if (replay.build != BuildIdentity())
-            return Fail("the replay " + options.replayPath + " was made by another build (" + replay.build + "); this is " + BuildIdentity());
+            return Fail("the replay " + Engine::PrintableText(options.replayPath) + " was made by another build (" +
+                        Engine::PrintableExcerpt(replay.build) + "); this is " + BuildIdentity());
         options.seed = replay.seed;
         options.level = replay.scene;
         options.width = replay.width;
@@ -115,7 +117,9 @@ int RunProgram(const std::vector<std::string>& args) {
 
     // The level is what the program plays; the samples are reached with --level.
     std::string sceneName = Orbelle::Dustwain::Level1Name;
-    if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
+    const std::string sceneSource = options.replayPath.empty() ? "option --level" : "the replay " + Engine::PrintableText(options.replayPath);
+    if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error, sceneSource))
+        return Fail(error);
 
     // The analytics module's settings are shipped content too: checked like the rest, once every tracker
     // type they may name is registered (the consent module joins analytics here, registering its
