@@ -349,3 +349,40 @@ TEST_F(GameDebugMenuTest, TheDebugButtonNeverCoversAPopupsButtons) {
         }
     }
 }
+
+// The perk list opens over the controls below it: a real click on any entry, the first one over the
+// "Apply Perk" button included, picks that perk and applies nothing.
+TEST_F(GameDebugMenuTest, EveryPerkCanBePickedFromTheOpenListWithRealClicks) {
+    int applied = 0;
+    struct Listener {
+        int* applied;
+        void On(const Services::Perks::PerkAppliedEvent&) { ++*applied; }
+    } listener{&applied};
+    Relaywork::EventManager::Instance().AddListener<Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(&listener, &Listener::On));
+    Open("Perks");
+    std::vector<Tinkerdeck::UI::DefaultDropdown*> dropdowns;
+    m_menu->GetSceneObject().GetComponentsInChildren<Tinkerdeck::UI::DefaultDropdown>(dropdowns, true);
+    ASSERT_EQ(dropdowns.size(), 1u);
+    Engine::Dropdown& dropdown = *dropdowns[0]->dropdown.Get();
+    const auto* menu = static_cast<const Debug::PerksDebugMenu*>(m_menu->m_menus[3].get());
+    const auto perks = Debug::PerksDebugMenu::PerkList();
+    // Last entry first, so that each pick changes the choice.
+    for (int i = static_cast<int>(perks.size()) - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        TestSupport::ClickWithTheMouse(*dropdown.GetSceneObject().GetComponent<Engine::InterfaceRect>());
+        Step();
+        ASSERT_TRUE(dropdown.IsExpanded());
+        std::vector<Engine::Button*> entries;
+        m_menu->GetSceneObject().GetComponentsInChildren<Engine::Button>(entries);
+        Engine::Button* entry = nullptr;
+        for (Engine::Button* button : entries)
+            if (button->Name().rfind("Item " + std::to_string(i) + ":", 0) == 0) entry = button;
+        ASSERT_NE(entry, nullptr);
+        TestSupport::ClickWithTheMouse(*entry->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+        Step();
+        EXPECT_FALSE(dropdown.IsExpanded());
+        EXPECT_EQ(menu->ChosenPerk(), perks[static_cast<std::size_t>(i)]);
+    }
+    Relaywork::EventManager::Instance().RemoveListener<Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(&listener, &Listener::On));
+    EXPECT_EQ(applied, 0) << "no click went through the list to the button below";
+}
