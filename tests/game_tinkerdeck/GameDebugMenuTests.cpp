@@ -320,7 +320,9 @@ TEST_F(GameDebugMenuTest, TheDebugButtonNeverCoversAPopupsButtons) {
         auto& debugButton = *m_menu->m_debugButton.Get();
         TestSupport::ClickWithTheMouse(debugButton);
         EXPECT_TRUE(m_menu->IsDebugMenuShown()) << "a click on the button opens the menu";
-        m_menu->SetDebugMenuShown(false);
+        Open("General");  // a long list, under the button
+        TestSupport::ClickWithTheMouse(debugButton);
+        EXPECT_FALSE(m_menu->IsDebugMenuShown()) << "and the next one closes it";
         Step();
 
         Gameplay::Popups::BasePopup* popups[] = {ui.levelUpPopup, ui.winPopup, ui.losePopup, ui.pausePopup};
