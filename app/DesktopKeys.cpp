@@ -1,8 +1,8 @@
 #include "app/DesktopKeys.h"
 
-#include "app/FullscreenToggle.h"
-#include "app/PauseRequest.h"
-#include "app/WindowSettings.h"
+#include "engine/platform/desktop/FullscreenToggle.h"
+#include "engine/platform/PauseRequest.h"
+#include "engine/platform/desktop/WindowSettings.h"
 #include "game/Audio/AudioSettings.h"
 #include "engine/core/Frame.h"
 #include "engine/input/Input.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 #include "engine/core/Frame.h"
 #include "engine/ui/Canvas.h"
 #include "game/Common/ServiceLocator.h"

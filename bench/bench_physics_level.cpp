@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 #include "engine/core/Frame.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "game/Common/ServiceLocator.h"

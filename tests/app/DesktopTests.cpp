@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/ContentLocation.h"
-#include "app/DesktopDisplay.h"
+#include "engine/platform/desktop/DesktopDisplay.h"
 #include "app/DesktopKeys.h"
-#include "app/PauseRequest.h"
+#include "engine/platform/PauseRequest.h"
 #include "app/SceneChoice.h"
-#include "app/ScreenshotFile.h"
+#include "engine/platform/desktop/ScreenshotFile.h"
 #include "engine/core/Frame.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"

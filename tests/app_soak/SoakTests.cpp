@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "app/EndOfRun.h"
-#include "app/ProgramStart.h"
+#include "game/Run/EndOfRun.h"
+#include "game/Run/GameStart.h"
 #include "app/RunLoops.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Object.h"

@@ -18,8 +18,8 @@
 
 #include "../app/ProgramRunner.h"
 #include "XwdPicture.h"
-#include "app/ScreenshotFile.h"
-#include "app/WindowSettings.h"
+#include "engine/platform/desktop/ScreenshotFile.h"
+#include "engine/platform/desktop/WindowSettings.h"
 #include "engine/input/InputReplay.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Audio/AudioSettings.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 
 #include "engine/core/Frame.h"
 #include "engine/core/Object.h"

@@ -14,7 +14,7 @@
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
 #include "game/Gameplay/Popups/PausePopup.h"
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
-#include "game/Audio/GameAudio.h"
+#include "game/Run/GameAudio.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
 #include "packages/ui.safearea/Runtime/SafeAreaContainer.h"

@@ -1,4 +1,4 @@
-#include "app/RunSummary.h"
+#include "game/Run/RunSummary.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 
 #include <array>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "app/DesktopDisplay.h"
+#include "engine/platform/desktop/DesktopDisplay.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/WindowManager.h"
+#include "engine/platform/desktop/WindowManager.h"
 #include "engine/core/Log.h"
 
 namespace Dustwain::App {

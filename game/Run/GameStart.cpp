@@ -1,7 +1,7 @@
-#include "app/ProgramStart.h"
+#include "game/Run/GameStart.h"
 
-#include "app/DesktopDisplay.h"
-#include "app/FullscreenToggle.h"
+#include "engine/platform/desktop/DesktopDisplay.h"
+#include "engine/platform/desktop/FullscreenToggle.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "app/WindowManager.h"
+#include "engine/platform/desktop/WindowManager.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

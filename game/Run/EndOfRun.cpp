@@ -1,4 +1,4 @@
-#include "app/EndOfRun.h"
+#include "game/Run/EndOfRun.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/Common/ServiceLocator.h"

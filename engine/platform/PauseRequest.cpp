@@ -1,4 +1,4 @@
-#include "app/PauseRequest.h"
+#include "engine/platform/PauseRequest.h"
 
 #include "engine/platform/Application.h"
 

@@ -1,8 +1,8 @@
-#include "app/WindowSettings.h"
+#include "engine/platform/desktop/WindowSettings.h"
 
 #include <SDL.h>
 
-#include "app/FullscreenToggle.h"
+#include "engine/platform/desktop/FullscreenToggle.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace Dustwain::App {

@@ -1,4 +1,4 @@
-#include "game/Audio/GameAudio.h"
+#include "game/Run/GameAudio.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Delegate.h"

@@ -1,8 +1,8 @@
-#include "app/FullscreenToggle.h"
+#include "engine/platform/desktop/FullscreenToggle.h"
 
 #include <SDL.h>
 
-#include "app/WindowManager.h"
+#include "engine/platform/desktop/WindowManager.h"
 #include "engine/core/Log.h"
 
 namespace Dustwain::App {
