@@ -2,7 +2,7 @@
 
 #include "engine/platform/Application.h"
 
-namespace Dustwain::App {
+namespace Engine {
 namespace {
 PauseRequestHandler& Handler() {
     static auto* handler = new PauseRequestHandler();
@@ -16,7 +16,7 @@ void RequestPause() {
     // A copy: the handler may replace itself (the panel closing, the scene reloading).
     const PauseRequestHandler handler = Handler();
     if (handler && handler()) return;
-    Engine::Application::Quit();
+    Application::Quit();
 }
 
-}  // namespace Dustwain::App
+}  // namespace Engine

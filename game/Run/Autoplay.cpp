@@ -23,9 +23,10 @@
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
 #include "game/Services/Perks/PerkId.h"
+#include "game/Run/EndOfRun.h"
 #include "game/Services/Settings/PerkSettings.h"
 
-namespace Dustwain::App {
+namespace Orbelle::Dustwain::Run {
 namespace {
 
 using Engine::Input;
@@ -241,4 +242,11 @@ void StopAutoplay() {
     state = AutoplayState();
 }
 
-}  // namespace Dustwain::App
+std::function<bool()> StopOnceEndPopupShown() {
+    return [shownFor = 0.0f]() mutable {
+        if (EndPopupShown()) shownFor += Engine::Time::UnscaledDeltaTime();
+        return shownFor >= EndPopupSeconds;
+    };
+}
+
+}  // namespace Orbelle::Dustwain::Run

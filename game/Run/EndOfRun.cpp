@@ -6,7 +6,7 @@
 #include "game/Gameplay/Popups/LosePopup.h"
 #include "game/Gameplay/Popups/WinPopup.h"
 
-namespace Dustwain::App {
+namespace Orbelle::Dustwain::Run {
 
 bool EndPopupShown() {
     namespace Level = Orbelle::Dustwain::Gameplay::Level;
@@ -17,4 +17,4 @@ bool EndPopupShown() {
            (ui.losePopup && ui.losePopup->GetSceneObject().ActiveInHierarchy());
 }
 
-}  // namespace Dustwain::App
+}  // namespace Orbelle::Dustwain::Run

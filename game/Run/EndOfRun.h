@@ -1,7 +1,7 @@
 #pragma once
 // Whether the level's run has ended with its end popup on screen: what a headless autoplay waits for
 // before it stops, and what a run restarted in-process waits for before it presses the popup's button.
-namespace Dustwain::App {
+namespace Orbelle::Dustwain::Run {
 
 /// Seconds the end popup stays on screen before a headless autoplay stops.
 inline constexpr float EndPopupSeconds = 1.5f;
@@ -10,4 +10,4 @@ inline constexpr float EndPopupSeconds = 1.5f;
 /// a level.
 bool EndPopupShown();
 
-}  // namespace Dustwain::App
+}  // namespace Orbelle::Dustwain::Run

@@ -15,6 +15,8 @@
 
 namespace Orbelle::Dustwain::Audio {
 
+void GameAudio::AddToPopupLayer(Engine::SceneObject& popupLayer) { popupLayer.AddComponent<GameAudio>(); }
+
 using Services::Currency::CurrencyChangedEvent;
 using Services::Experience::LevelUpEvent;
 using Services::Experience::PopupRequestEvent;

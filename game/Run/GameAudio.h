@@ -7,10 +7,13 @@
 //   hit             ShowDamageNumberEvent (a bullet or a train landed)
 //   skill on / off  SkillActiveStateChangedEvent
 // The road loop starts when the component is enabled and stops when it is disabled.
-// Put it on an object of the level scene; actor hooks go through GameSounds::Play (see GameSounds.h).
+// It sits above the game (it hears Gameplay's and the services' events) and joins the interface's
+// popup layer through the start-up (GameStart.cpp); actor hooks go through GameSounds::Play (see
+// game/Audio/GameSounds.h).
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 namespace Orbelle::Dustwain::Services::Experience {
 class LevelUpEvent;
@@ -34,6 +37,10 @@ namespace Orbelle::Dustwain::Audio {
 
 class GameAudio : public Engine::Behaviour {
 public:
+    /// Puts the listener on an interface's popup layer: what the start-up hands the interface
+    /// (Gameplay::UI::RegisterGameInterface) so that every level interface plays its sounds.
+    static void AddToPopupLayer(Engine::SceneObject& popupLayer);
+
     /// Loads the sounds (once per process) when there is an audio output.
     void Awake() override;
     /// Subscribes to the bus and starts the road loop.

@@ -1,21 +1,25 @@
 #include "game/Run/GameStart.h"
 
-#include "engine/platform/desktop/DesktopDisplay.h"
-#include "engine/platform/desktop/FullscreenToggle.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PauseRequest.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "game/Common/Init/Bootstrapper.h"
+#include "game/Common/ServiceLocator.h"
 #include "game/Debug/DebugMenus.h"
 #include "game/GameContent.h"
+#include "game/Gameplay/Level/LevelScene.h"
 #include "game/Gameplay/UI/GameInterface.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuController.h"
 #include "game/Plugins/Tinkerdeck/DefaultContainerRegistry.h"
 #include "game/Plugins/Tinkerdeck/DefaultTemplates.h"
+#include "game/Run/GameAudio.h"
 #include "game/Samples/ActorsSandbox.h"
 #include "game/Samples/ConsentSample.h"
 #include "game/Samples/InterfaceSandbox.h"
@@ -25,43 +29,55 @@
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
 
-namespace Dustwain::App {
+namespace Orbelle::Dustwain::Run {
 
-void RegisterProgramContent() {
-    Orbelle::Dustwain::RegisterGameContent();
-    Orbelle::Dustwain::Samples::RegisterPolygonGallery();
-    Orbelle::Dustwain::Samples::RegisterConsentSample();
+void GameStart::RegisterContent() {
+    RegisterGameContent();
+    Samples::RegisterPolygonGallery();
+    Samples::RegisterConsentSample();
     // The consent module's settings are shipped content: a broken file stops the program here.
     Kitwork::UserConsent::UserConsentModule::Initialize();
     // The debug menu's look is shipped content too.
-    Orbelle::Dustwain::Debug::RegisterDebugMenus();
+    Debug::RegisterDebugMenus();
     Tinkerdeck::DefaultTemplates::Register();
     Tinkerdeck::DefaultContainerRegistry::Shared();
-    Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
-    Orbelle::Dustwain::Samples::RegisterInterfaceSandbox();
-    Orbelle::Dustwain::Samples::RegisterActorsSandbox();
-    Orbelle::Dustwain::Samples::RegisterStressScene();
+    // The sounds of the game's events play from the interface's popup layer, beside the popup manager.
+    Gameplay::UI::RegisterGameInterface(&Audio::GameAudio::AddToPopupLayer);
+    Samples::RegisterInterfaceSandbox();
+    Samples::RegisterActorsSandbox();
+    Samples::RegisterStressScene();
 }
 
-void ConnectModules() {
+void GameStart::ConnectModules() {
     Kitwork::UserConsent::UserConsentModule::ConnectToAnalytics();
     Kitwork::Analytics::AnalyticsModuleSettings::Load();
 }
 
-void StartGameServices(DebugMenuMode debugMenu) {
-    // The game's analytics service starts the studio's analytics module; the program joins the two.
-    Orbelle::Dustwain::Services::Analytics::AnalyticsService::SetModuleInitializer(
+void GameStart::StartServices(DebugMenuMode debugMenu) {
+    // The game's analytics service starts the studio's analytics module; the start-up joins the two.
+    Services::Analytics::AnalyticsService::SetModuleInitializer(
         [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });
-    Orbelle::Common::Init::Bootstrapper::Initialize();
+    Common::Init::Bootstrapper::Initialize();
     // The debug menu builds its menus once, with the services registered; it lives across scene loads.
     if (debugMenu != DebugMenuMode::Off) {
         if (Tinkerdeck::DebugMenuController* menu = Tinkerdeck::DebugMenuLoading::LoadDefaultDebugMenu())
             menu->SetDebugMenuShown(debugMenu == DebugMenuMode::Open);
     }
+    // The pause key belongs to the level's pause panel (its controller reads the key) while a level
+    // runs; elsewhere it quits.
+    Engine::SetPauseRequestHandler([] { return Common::ServiceLocator::Get<Gameplay::Level::LevelRunRecord>() != nullptr; });
 }
 
-void ShutDownProgram() {
+bool GameStart::LoadFirstScene(const std::string& name) {
+    if (!Engine::SceneLoader::LoadSceneNow(name)) return false;
+    // The scene is built and its first frame comes next: what a driver of the window waits for.
+    Engine::Log::Debug("playing scene '" + name + "'");
+    return true;
+}
+
+void GameStart::ShutDown() {
     Engine::Audio::CloseDevice();
+    Engine::SetPauseRequestHandler({});
     try {
         Engine::Application::NotifyQuitting();
     } catch (...) {
@@ -74,8 +90,6 @@ void ShutDownProgram() {
     Engine::PreferenceStore::Main().Save();
     Engine::Font::CloseAll();
     Engine::Graphics::Close();
-    FullscreenToggle::Reset();
-    DesktopDisplay::Close();
 }
 
-}  // namespace Dustwain::App
+}  // namespace Orbelle::Dustwain::Run

@@ -22,7 +22,7 @@
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
 
-namespace Dustwain::App {
+namespace Orbelle::Dustwain::Run {
 namespace {
 
 /// Rounded to `places` decimals, so the file reads well and repeats byte for byte.
@@ -121,4 +121,4 @@ bool WriteRunSummary(const std::string& path, std::int64_t frames, std::string& 
     return true;
 }
 
-}  // namespace Dustwain::App
+}  // namespace Orbelle::Dustwain::Run

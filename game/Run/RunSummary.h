@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Dustwain::App {
+namespace Orbelle::Dustwain::Run {
 
 /// The summary of the run so far, as JSON text (members in the order above, two-space indent).
 std::string RunSummaryJson(std::int64_t frames);
@@ -18,4 +18,4 @@ bool CheckSummaryFile(const std::string& path, std::string& error);
 /// Writes it to `path`; false with `error` naming the file and the reason when it cannot.
 bool WriteRunSummary(const std::string& path, std::int64_t frames, std::string& error);
 
-}  // namespace Dustwain::App
+}  // namespace Orbelle::Dustwain::Run

@@ -8,7 +8,7 @@
 #include "engine/platform/desktop/WindowManager.h"
 #include "engine/core/Log.h"
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 namespace {
 
 bool s_open = false;
@@ -138,4 +138,4 @@ WindowSize DesktopDisplay::FitAndCentre(SDL_Window* window) {
     return pixels;
 }
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

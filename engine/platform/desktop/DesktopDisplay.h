@@ -7,7 +7,7 @@
 
 struct SDL_Window;
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 
 /// A window size in screen units.
 struct WindowSize {
@@ -37,4 +37,4 @@ public:
     static WindowSize FitAndCentre(SDL_Window* window);
 };
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

@@ -5,7 +5,7 @@
 #include "engine/platform/desktop/WindowManager.h"
 #include "engine/core/Log.h"
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 namespace {
 
 /// The window's place and size before it was made to cover the display.
@@ -58,4 +58,4 @@ bool FullscreenToggle::IsFullscreen(SDL_Window* window) {
 
 void FullscreenToggle::Reset() { s_covering = Covering{}; }
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

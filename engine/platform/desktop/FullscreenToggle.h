@@ -6,7 +6,7 @@
 // the next toggle); either way the game draws at the window's real size.
 struct SDL_Window;
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 
 class FullscreenToggle {
 public:
@@ -18,4 +18,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,30 +59,29 @@ bool HasPngName(const std::string& path) {
 }
 
 bool CheckScreenshotFile(const std::string& path, std::string& error) {
-    const std::string option = "option --screenshot: ";
     if (!HasPngName(path)) {
-        error = option + "'" + path + "' is not a .png file name";
+        error = "'" + path + "' is not a .png file name";
         return false;
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
-            error = option + "'" + path + "' is a folder";
+            error = "'" + path + "' is a folder";
             return false;
         }
         if (!S_ISREG(info.st_mode)) {
-            error = option + "'" + path + "' is not a regular file";
+            error = "'" + path + "' is not a regular file";
             return false;
         }
         if (::access(path.c_str(), W_OK) != 0) {
-            error = option + "cannot write '" + path + "': " + Reason(errno);
+            error = "cannot write '" + path + "': " + Reason(errno);
             return false;
         }
     }
     const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        error = option + "folder '" + folder.string() + "' does not exist";
+        error = "folder '" + folder.string() + "' does not exist";
         return false;
     }
     // The final write goes through a scratch file in the same folder: make sure one can be created.
@@ -90,14 +89,14 @@ bool CheckScreenshotFile(const std::string& path, std::string& error) {
     if (!WriteNewFile(scratch, std::string(1, '\0'))) {
         const int saved = errno;
         ::unlink(scratch.c_str());
-        error = option + "cannot write '" + path + "': " + Reason(saved);
+        error = "cannot write '" + path + "': " + Reason(saved);
         return false;
     }
     ::unlink(scratch.c_str());
     return true;
 }
 
-bool WriteScreenshotFile(const std::string& path, const Engine::FramePixels& pixels, std::string& error) {
+bool WriteScreenshotFile(const std::string& path, const FramePixels& pixels, std::string& error) {
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
         error = "cannot write screenshot '" + path + "': no pixels were drawn";
         return false;
@@ -117,4 +116,4 @@ bool WriteScreenshotFile(const std::string& path, const Engine::FramePixels& pix
     return true;
 }
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 #endif
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -64,4 +64,4 @@ WindowManagerFacts QueryWindowManager(SDL_Window* window) {
     return {};
 }
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

@@ -4,7 +4,7 @@
 // always does both.
 struct SDL_Window;
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 
 /// The window manager of the window's desktop, as far as the program cares.
 struct WindowManagerFacts {
@@ -16,4 +16,4 @@ struct WindowManagerFacts {
 /// assumes a window manager that offers everything.
 WindowManagerFacts QueryWindowManager(SDL_Window* window);
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

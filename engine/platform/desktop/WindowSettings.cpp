@@ -5,7 +5,7 @@
 #include "engine/platform/desktop/FullscreenToggle.h"
 #include "engine/prefs/PreferenceStore.h"
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 namespace {
 
 bool SizeFits(int w, int h) { return w >= 64 && w <= 8192 && h >= 64 && h <= 8192; }
@@ -38,4 +38,4 @@ void WindowSettings::Store(SDL_Window* window) {
     store.Save();
 }
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

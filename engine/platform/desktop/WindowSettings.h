@@ -4,7 +4,7 @@
 // neither read nor write them).
 struct SDL_Window;
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 
 /// What is stored.
 struct WindowSettingsValues {
@@ -26,4 +26,4 @@ public:
     static void Store(SDL_Window* window);
 };
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop

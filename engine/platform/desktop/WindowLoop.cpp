@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/DesktopKeys.h"
-#include "app/RunLoops.h"
-#include "engine/core/Frame.h"
+#include "engine/platform/desktop/DesktopKeys.h"
+#include "engine/platform/desktop/RunLoops.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/SdlInput.h"
@@ -12,7 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 
-namespace Dustwain::App {
+namespace Engine::Desktop {
 namespace {
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
@@ -47,35 +46,25 @@ std::int64_t RunWindowLoop(const RunLimits& limits) {
     Engine::SdlInput::Install();
     const int desktopKeys = InstallDesktopKeys();
 
-    std::int64_t ran = 0;
+    FrameStep step(limits);
     double last = Now();
     float frameSeconds = static_cast<float>(1.0 / std::max(1.0, Engine::Screen::RefreshRate()));
-    while (!Engine::Application::IsQuitRequested()) {
-        if (limits.frames && ran >= *limits.frames) break;
-        if (limits.seconds && Engine::Time::RealtimeSinceStartup() >= *limits.seconds) break;
-        if (limits.captureLastFrame && limits.frames && ran + 1 == *limits.frames) Engine::Graphics::RequestCapture();
+    while (!step.Finished()) {
         const double start = Now();
-        if (ran > 0) frameSeconds = static_cast<float>(start - last);
+        if (step.Frames() > 0) frameSeconds = static_cast<float>(start - last);
         last = start;
         // A replay runs each frame with its recorded time step and takes about as long on screen.
-        const float step = Engine::InputReplay::FrameSeconds(frameSeconds);
-        Engine::Frame::Run(step);
-        ++ran;
+        const float ran = step.Run(frameSeconds);
         if (Engine::InputReplay::PlayingBack())
-            WaitUntil(start + step);
+            WaitUntil(start + ran);
         else if (const double budget = FrameBudgetSeconds(); budget > 0.0)
             WaitUntil(start + budget);
     }
     // Closed, quit or out of time before the last frame was known: one more frame is drawn and kept.
-    if (limits.captureLastFrame && !Engine::Graphics::HasCapture()) {
-        Engine::Graphics::RequestCapture();
-        const double start = Now();
-        Engine::Frame::Run(Engine::InputReplay::FrameSeconds(static_cast<float>(start - last)));
-        ++ran;
-    }
+    step.CaptureIfMissing(static_cast<float>(Now() - last));
     RemoveDesktopKeys(desktopKeys);
     Engine::SdlInput::Uninstall();
-    return ran;
+    return step.Frames();
 }
 
-}  // namespace Dustwain::App
+}  // namespace Engine::Desktop
