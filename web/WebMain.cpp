@@ -1,43 +1,42 @@
-// The browser's program: the same start-up as the desktop's, then the browser's animation frames drive
-// the engine's frame step. The page (shell.html) passes its address's query as the arguments, shows a
-// loading bar until the first frame, and a "tap to play" that unlocks sound; see WebOptions.h.
+// The browser's program: the game's own start-up (GameStart), then the browser's animation frames drive
+// the engine's shared frame step (FrameStep), as the desktop's loops do. The page (page/) passes its
+// address's query as the arguments (WebOptions.h), shows a loading bar until the first frame and a
+// "tap to play" that unlocks sound.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
-#include "app/CommandLine.h"
-#include "app/DataFolder.h"
-#include "app/EndOfRun.h"
-#include "app/PauseRequest.h"
-#include "app/ProgramStart.h"
-#include "app/RunSummary.h"
-#include "app/SceneChoice.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/PauseRequest.h"
+#include "engine/platform/loop/FrameStep.h"
 #include "engine/platform/web/BrowserFrameLoop.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/platform/web/FetchTransport.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphics.h"
 #include "game/Audio/AudioSettings.h"
 #include "game/Audio/GameSounds.h"
-#include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
-#include "game/Gameplay/Level/LevelScene.h"
+#include "game/Run/Autoplay.h"
+#include "game/Run/GameKeys.h"
+#include "game/Run/GameStart.h"
+#include "game/Run/RunSummary.h"
 #include "packages/analytics/Runtime/Core/Adapters/OutboxUploader.h"
 #include "web/WebFrameTimes.h"
 #include "web/WebOptions.h"
@@ -46,26 +45,27 @@
 namespace Dustwain::Web {
 namespace {
 
+namespace Run = Orbelle::Dustwain::Run;
+
 /// Where the page's preloaded content and the stored data live in the program's file system.
 constexpr const char* ContentFolder = "/content";
 constexpr const char* StorageFolder = "/persistent";
 constexpr const char* DataFolder = "/persistent/dustwain";
-/// The autoplay's fixed frame time, as a headless desktop run's, so a seed repeats its run.
-constexpr double FixedFrameSeconds = 1.0 / 60.0;
+/// The autoplay's fixed frame time, a headless desktop run's, so that a seed repeats its run.
+constexpr float FixedFrameSeconds = 1.0f / 60.0f;
 /// Wall time a fast autoplay may spend on frames per display refresh (the rest is the browser's).
-constexpr double FastBudgetSeconds = 0.012;
-/// The longest frame time handed to the game (a tab coming back after a while is not one long frame).
+constexpr double FastBudgetMilliseconds = 12.0;
+/// The longest frame time handed to the game: a tab coming back after a while is not one long frame.
 constexpr double LongestFrameSeconds = 0.1;
 
 struct WebRun {
     WebOptions options;
     std::uint64_t seed = 0;
-    bool playing = false;         // false until the player's first tap (autoplay plays at once)
+    bool playing = false;  // false until the player's first tap (the built-in player starts at once)
     bool firstFrameShown = false;
     bool summaryReported = false;
-    double autoplayClock = 0.0;   // wall time not yet run as fixed frames
-    float endShownFor = 0.0f;    // as the desktop counts it, so both stop on the same frame
-    std::int64_t frames = 0;
+    double fixedClock = 0.0;  // wall time not yet run as fixed frames (autoplay in real time)
+    std::unique_ptr<Engine::FrameStep> step;
     WebFrameTimes frameTimes;
 };
 WebRun& Run() {
@@ -78,35 +78,35 @@ void Fail(const std::string& message) {
     Engine::BrowserPage::Report("error", message);
 }
 
-/// Escape and a gamepad's Start pause, M mutes: the desktop's keys that mean something in a page.
-void InstallKeys() {
+/// Escape and a gamepad's Start ask for a pause, as on a desktop (the level's pause panel takes them).
+void InstallPauseKeys() {
     Engine::Input::Install();
+    // Order 10: after the input system (order 0) applied this frame's events.
     Engine::Frame::AddSystem(Engine::FramePhase::PlatformEvents, [] {
         if (Engine::Input::GetKeyDown(Engine::Key::Escape) || Engine::Input::GetGamepadButtonDown(Engine::GamepadButton::Start))
-            App::RequestPause();
-        if (Engine::Input::GetKeyDown(Engine::Key::M)) Orbelle::Dustwain::Audio::AudioSettings::ToggleMute();
+            Engine::RequestPause();
     }, 10);
 }
 
-/// One engine frame, timed.
-void RunFrame(double seconds, bool drawn) {
+/// One frame through the shared frame step, timed; `drawn` false for the frames a refresh skips.
+void RunFrame(float seconds, bool drawn) {
     WebRun& run = Run();
     Engine::Graphics::SetWindowFramesDrawn(drawn);
     const double start = emscripten_get_now();
-    Engine::Frame::Run(static_cast<float>(seconds));
+    run.step->Run(seconds);
     run.frameTimes.Add(emscripten_get_now() - start, drawn);
-    ++run.frames;
+    Engine::Graphics::SetWindowFramesDrawn(true);
 }
 
-/// After each autoplay frame: once the end popup has shown for a moment, the run's summary goes to
-/// the page (what a headless desktop run writes to --summary).
-void CheckRunEnd() {
+/// Once the autoplay's run is over (its end popup shown for a moment), its summary goes to the page:
+/// what a headless desktop run writes to --summary.
+void ReportRunEnd() {
     WebRun& run = Run();
-    if (run.summaryReported || !run.options.autoplay) return;
-    if (App::EndPopupShown()) run.endShownFor += Engine::Time::UnscaledDeltaTime();
-    if (run.endShownFor < App::EndPopupSeconds) return;
+    if (run.summaryReported || !run.step->Finished()) return;
     run.summaryReported = true;
-    Engine::BrowserPage::Report("summary", App::RunSummaryJson(run.frames));
+    Engine::BrowserPage::Report("summary", Run::RunSummaryJson(run.step->Frames()));
+    // The page goes on as a player's: the end popup stays and answers taps.
+    run.step = std::make_unique<Engine::FrameStep>(Engine::RunLimits{});
 }
 
 bool Step(double elapsed) {
@@ -119,31 +119,36 @@ bool Step(double elapsed) {
     }
     if (!run.playing) return true;  // the first frame waits under "tap to play"
     if (run.options.autoplay && !run.summaryReported) {
-        // Fixed steps, as a headless desktop run: in real time, or as many as fit (fast).
-        int steps = 0;
+        // Fixed steps, as a headless desktop run: as many as fit in the refresh (fast), or as many as
+        // the wall time asks for; only the last of them is drawn.
         if (run.options.fast) {
-            const double until = emscripten_get_now() + FastBudgetSeconds * 1000.0;
+            const double until = emscripten_get_now() + FastBudgetMilliseconds;
             do {
-                RunFrame(FixedFrameSeconds, false);
-                CheckRunEnd();
-                ++steps;
+                RunFrame(FixedFrameSeconds, emscripten_get_now() + 1.0 >= until);
+                ReportRunEnd();
             } while (!run.summaryReported && emscripten_get_now() < until);
-            // The last state is what the page shows.
-            Engine::Graphics::SetWindowFramesDrawn(true);
             return true;
         }
-        run.autoplayClock = std::min(run.autoplayClock + elapsed, 4 * FixedFrameSeconds);
-        while (run.autoplayClock >= FixedFrameSeconds && !run.summaryReported) {
-            run.autoplayClock -= FixedFrameSeconds;
-            ++steps;
-            RunFrame(FixedFrameSeconds, run.autoplayClock < FixedFrameSeconds);
-            CheckRunEnd();
+        run.fixedClock = std::min(run.fixedClock + elapsed, 4.0 * FixedFrameSeconds);
+        while (run.fixedClock >= FixedFrameSeconds && !run.summaryReported) {
+            run.fixedClock -= FixedFrameSeconds;
+            RunFrame(FixedFrameSeconds, run.fixedClock < FixedFrameSeconds);
+            ReportRunEnd();
         }
-        if (steps == 0) Engine::Graphics::SetWindowFramesDrawn(true);
         return true;
     }
-    RunFrame(std::clamp(elapsed, 0.0, LongestFrameSeconds), true);
-    return true;
+    RunFrame(static_cast<float>(std::clamp(elapsed, 0.0, LongestFrameSeconds)), true);
+    return !Engine::Application::IsQuitRequested();
+}
+
+/// The store and the modules' files in the browser's storage (or in memory when it keeps none).
+void OpenStoredData(bool persistent) {
+    if (!persistent) {
+        Engine::Log::Warning("the browser keeps no storage for this page: progress lasts until it closes");
+        return;
+    }
+    Engine::PreferenceStore::OpenMain(DataFolder);
+    Engine::DataDirectory::Set(DataFolder);
 }
 
 void StartGame(bool persistent) {
@@ -157,43 +162,49 @@ void StartGame(bool persistent) {
     run.seed = options.seed ? *options.seed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
     Engine::Random::InitState(run.seed);
     Engine::Resources::SetContentRoot(ContentFolder);
+    OpenStoredData(persistent);
 
-    std::string error;
-    if (!App::OpenDataFolder(persistent ? DataFolder : "", error)) return Fail(error);
     try {
-        App::RegisterProgramContent();
+        Run::GameStart::RegisterContent();
+        Run::GameStart::ConnectModules();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-    std::string sceneName = Orbelle::Dustwain::Level1Name;
-    if (!options.level.empty() && !App::ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
-    try {
-        App::ConnectModules();
-    } catch (const Engine::JsonError& broken) {
-        return Fail(std::string("broken content: ") + broken.what());
+    std::string sceneName = options.level.empty() ? std::string(Orbelle::Dustwain::Level1Name) : options.level;
+    const std::vector<std::string> names = Engine::SceneLoader::Names();
+    if (std::find(names.begin(), names.end(), sceneName) == names.end()) {
+        std::string known;
+        for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+        return Fail("no scene named '" + sceneName + "' (there are: " + known + ")");
     }
 
     // A 1 × 1 request: the canvas takes its size from the page's CSS, at the device's pixel ratio.
+    std::string error;
     if (!Engine::Graphics::OpenWindow("Dustwain", 1, 1, error)) return Fail(error);
     Engine::BrowserPage::Install();
     Engine::FetchTransport::Install();
     Orbelle::Dustwain::Audio::AudioSettings::Load();
     if (Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameSounds::Load();
 
-    const App::DebugMenuMode debugMenu = options.debugMenu == "off"    ? App::DebugMenuMode::Off
-                                         : options.debugMenu == "open" ? App::DebugMenuMode::Open
-                                                                       : App::DebugMenuMode::On;
-    App::StartGameServices(debugMenu);
+    const Run::DebugMenuMode debugMenu = options.debugMenu == "off"    ? Run::DebugMenuMode::Off
+                                         : options.debugMenu == "open" ? Run::DebugMenuMode::Open
+                                                                       : Run::DebugMenuMode::On;
+    Run::GameStart::StartServices(debugMenu);
     Kitwork::Analytics::OutboxUploader::StartIfConfigured();
-    Engine::SceneLoader::LoadSceneNow(sceneName);
-    App::SetPauseRequestHandler(
-        [] { return Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>() != nullptr; });
+    Run::GameStart::LoadFirstScene(sceneName);
     Engine::SdlInput::Install();
-    InstallKeys();
+    InstallPauseKeys();
+    Run::InstallGameKeys();
+
+    Engine::RunLimits limits;
     if (options.autoplay) {
-        App::StartAutoplay(run.seed);
+        // As a headless desktop autoplay: to the end popup shown for a moment, or a long cap.
+        limits.frames = Run::AutoplayFrameCap;
+        limits.stopWhen = Run::StopOnceEndPopupShown();
+        Run::StartAutoplay(run.seed);
         run.playing = true;  // nobody taps for the built-in player
     }
+    run.step = std::make_unique<Engine::FrameStep>(std::move(limits));
     Engine::BrowserPage::Report("started", sceneName);
     Engine::BrowserFrameLoop::Start(Step);
 }
@@ -213,7 +224,7 @@ EMSCRIPTEN_KEEPALIVE void dustwain_reset_frame_times() { Dustwain::Web::Run().fr
 EMSCRIPTEN_KEEPALIVE const char* dustwain_status() {
     static std::string text;
     const Dustwain::Web::WebRun& run = Dustwain::Web::Run();
-    text = Dustwain::Web::StatusJson(run.frames, run.playing, run.frameTimes).dump();
+    text = Dustwain::Web::StatusJson(run.step ? run.step->Frames() : 0, run.playing, run.frameTimes).dump();
     return text.c_str();
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/RunSummary.h"
+#include "game/Run/RunSummary.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -72,7 +72,7 @@ Engine::Json StatusJson(std::int64_t frames, bool playing, const WebFrameTimes& 
     const Engine::PixelRect& safe = Engine::Screen::SafeArea();
     status["safeArea"] = {safe.x, safe.y, safe.width, safe.height};
     const bool inLevel = Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>() != nullptr;
-    status["run"] = inLevel ? Engine::Json::parse(App::RunSummaryJson(frames)) : Engine::Json();
+    status["run"] = inLevel ? Engine::Json::parse(Orbelle::Dustwain::Run::RunSummaryJson(frames)) : Engine::Json();
     status["perkCards"] = PerkCards();
     status["frameTimes"] = frameTimes.Summary();
     return status;
