@@ -269,8 +269,8 @@ def test_reload_keeps_progress(args, out):
         finally:
             server.shutdown()
     check(first_session == 1, f"the first visit counted session {first_session}")
-    check(second_user.get("uuid") and second_user.get("uuid") == first_user.get("uuid"),
-          f"the device id changed across the reload: {first_user.get('uuid')} -> {second_user.get('uuid')}")
+    check(second_user.get("cohortDateTime") == first_user.get("cohortDateTime"),
+          f"the install date changed across the reload: {first_user.get('cohortDateTime')} -> {second_user.get('cohortDateTime')}")
     accepted = recorder.accepted()
     check(len(accepted) > sent_before, "nothing was sent after the reload")
     refused = [r for r in recorder.requests if r["refused"]]
@@ -291,6 +291,8 @@ def test_reload_keeps_progress(args, out):
     missing = sorted(set(kept_ids) - set(ids))
     check(not missing, f"outbox lines never accepted: {missing}")
     check(sorted(ids) == sorted(kept_ids), "the endpoint got events that are not in the outbox")
+    devices = {event.get("device_id") for event in sent_events}
+    check(len(devices) == 1, f"the events name more than one device across the reload: {devices}")
     started = [e for e in sent_events if e["event_type"] == "LAUNCH_SESSION_STARTED"]
     check(len(started) == 2, f"expected two LAUNCH_SESSION_STARTED events (one per visit), got {len(started)}")
     check(len(sent_forms) == len(adjust_lines) and len(set(sent_forms)) == len(sent_forms),
