@@ -30,6 +30,7 @@
 #include "engine/platform/web/FetchTransport.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
 #include "game/Audio/AudioSettings.h"
 #include "game/Audio/GameSounds.h"
 #include "game/GameContent.h"
@@ -45,7 +46,7 @@
 namespace Dustwain::Web {
 namespace {
 
-namespace Run = Orbelle::Dustwain::Run;
+namespace Game = Orbelle::Dustwain::Run;
 
 /// Where the page's preloaded content and the stored data live in the program's file system.
 constexpr const char* ContentFolder = "/content";
@@ -68,7 +69,7 @@ struct WebRun {
     std::unique_ptr<Engine::FrameStep> step;
     WebFrameTimes frameTimes;
 };
-WebRun& Run() {
+WebRun& State() {
     static auto* run = new WebRun();
     return *run;
 }
@@ -90,7 +91,7 @@ void InstallPauseKeys() {
 
 /// One frame through the shared frame step, timed; `drawn` false for the frames a refresh skips.
 void RunFrame(float seconds, bool drawn) {
-    WebRun& run = Run();
+    WebRun& run = State();
     Engine::Graphics::SetWindowFramesDrawn(drawn);
     const double start = emscripten_get_now();
     run.step->Run(seconds);
@@ -101,16 +102,16 @@ void RunFrame(float seconds, bool drawn) {
 /// Once the autoplay's run is over (its end popup shown for a moment), its summary goes to the page:
 /// what a headless desktop run writes to --summary.
 void ReportRunEnd() {
-    WebRun& run = Run();
+    WebRun& run = State();
     if (run.summaryReported || !run.step->Finished()) return;
     run.summaryReported = true;
-    Engine::BrowserPage::Report("summary", Run::RunSummaryJson(run.step->Frames()));
+    Engine::BrowserPage::Report("summary", Game::RunSummaryJson(run.step->Frames()));
     // The page goes on as a player's: the end popup stays and answers taps.
     run.step = std::make_unique<Engine::FrameStep>(Engine::RunLimits{});
 }
 
 bool Step(double elapsed) {
-    WebRun& run = Run();
+    WebRun& run = State();
     if (!run.firstFrameShown) {
         RunFrame(FixedFrameSeconds, true);
         run.firstFrameShown = true;
@@ -152,7 +153,7 @@ void OpenStoredData(bool persistent) {
 }
 
 void StartGame(bool persistent) {
-    WebRun& run = Run();
+    WebRun& run = State();
     const WebOptions& options = run.options;
     if (!options.logLevel.empty()) {
         Engine::LogLevel level;
@@ -165,8 +166,8 @@ void StartGame(bool persistent) {
     OpenStoredData(persistent);
 
     try {
-        Run::GameStart::RegisterContent();
-        Run::GameStart::ConnectModules();
+        Game::GameStart::RegisterContent();
+        Game::GameStart::ConnectModules();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
@@ -181,27 +182,30 @@ void StartGame(bool persistent) {
     // A 1 × 1 request: the canvas takes its size from the page's CSS, at the device's pixel ratio.
     std::string error;
     if (!Engine::Graphics::OpenWindow("Dustwain", 1, 1, error)) return Fail(error);
+    // A fast autoplay leaves most frames undrawn: their interface geometry waits for a drawn one (a
+    // drawn frame draws the same either way).
+    Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
     Engine::BrowserPage::Install();
     Engine::FetchTransport::Install();
     Orbelle::Dustwain::Audio::AudioSettings::Load();
     if (Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameSounds::Load();
 
-    const Run::DebugMenuMode debugMenu = options.debugMenu == "off"    ? Run::DebugMenuMode::Off
-                                         : options.debugMenu == "open" ? Run::DebugMenuMode::Open
-                                                                       : Run::DebugMenuMode::On;
-    Run::GameStart::StartServices(debugMenu);
+    const Game::DebugMenuMode debugMenu = options.debugMenu == "off"    ? Game::DebugMenuMode::Off
+                                         : options.debugMenu == "open" ? Game::DebugMenuMode::Open
+                                                                       : Game::DebugMenuMode::On;
+    Game::GameStart::StartServices(debugMenu);
     Kitwork::Analytics::OutboxUploader::StartIfConfigured();
-    Run::GameStart::LoadFirstScene(sceneName);
+    Game::GameStart::LoadFirstScene(sceneName);
     Engine::SdlInput::Install();
     InstallPauseKeys();
-    Run::InstallGameKeys();
+    Game::InstallGameKeys();
 
     Engine::RunLimits limits;
     if (options.autoplay) {
         // As a headless desktop autoplay: to the end popup shown for a moment, or a long cap.
-        limits.frames = Run::AutoplayFrameCap;
-        limits.stopWhen = Run::StopOnceEndPopupShown();
-        Run::StartAutoplay(run.seed);
+        limits.frames = Game::AutoplayFrameCap;
+        limits.stopWhen = Game::StopOnceEndPopupShown();
+        Game::StartAutoplay(run.seed);
         run.playing = true;  // nobody taps for the built-in player
     }
     run.step = std::make_unique<Engine::FrameStep>(std::move(limits));
@@ -215,15 +219,15 @@ void StartGame(bool persistent) {
 extern "C" {
 
 /// The page's "tap to play": frames start running.
-EMSCRIPTEN_KEEPALIVE void dustwain_play() { Dustwain::Web::Run().playing = true; }
+EMSCRIPTEN_KEEPALIVE void dustwain_play() { Dustwain::Web::State().playing = true; }
 
 /// Starts the frame-time figures afresh (a benchmark's measured stretch begins).
-EMSCRIPTEN_KEEPALIVE void dustwain_reset_frame_times() { Dustwain::Web::Run().frameTimes = {}; }
+EMSCRIPTEN_KEEPALIVE void dustwain_reset_frame_times() { Dustwain::Web::State().frameTimes = {}; }
 
 /// The program's state for the page and its tests, as JSON text (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* dustwain_status() {
     static std::string text;
-    const Dustwain::Web::WebRun& run = Dustwain::Web::Run();
+    const Dustwain::Web::WebRun& run = Dustwain::Web::State();
     text = Dustwain::Web::StatusJson(run.step ? run.step->Frames() : 0, run.playing, run.frameTimes).dump();
     return text.c_str();
 }
@@ -233,7 +237,7 @@ EMSCRIPTEN_KEEPALIVE const char* dustwain_status() {
 int main(int argc, char** argv) {
     using namespace Dustwain::Web;
     std::string error;
-    if (!ParseWebOptions(std::vector<std::string>(argv + 1, argv + argc), Run().options, error)) {
+    if (!ParseWebOptions(std::vector<std::string>(argv + 1, argv + argc), State().options, error)) {
         Fail(error);
         return 2;
     }

@@ -9,6 +9,8 @@ a local server on 127.0.0.1. Each test starts its own browser with a fresh profi
   reload_keeps_progress      a reload keeps the stored preferences, counts the next session as 2, and the
                              analytics outbox reaches a local recording server with no line lost or sent twice
                              (also across refused requests and the reload)
+  hidden_tab_pauses          hiding the tab (another one in front) opens the pause panel; game time stands
+                             still until RESUME is tapped
   phone_screenshot           390 x 844 at pixel ratio 3 with simulated insets: the safe area follows them;
                              the screenshot is written for a person to look at
 
@@ -206,9 +208,11 @@ def site_with_endpoints(site, folder):
     settings["browserAdjustUrl"] = "/collect/adjust"
     with open(settings_path, "w", encoding="utf-8") as f:
         json.dump(settings, f, indent=4)
-    subprocess.run(["/usr/bin/python3", FILE_PACKAGER, os.path.join(copy, "content.data"), "--preload", f"{content}@/content",
-                    f"{FONT}@{FONT}", f"--js-output={os.path.join(copy, 'content.js')}", "--no-node"],
-                   check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
+    packed = subprocess.run(["/usr/bin/python3", FILE_PACKAGER, os.path.join(copy, "content.data"), "--preload", f"{content}@/content",
+                             f"{FONT}@{FONT}", f"--js-output={os.path.join(copy, 'content.js')}", "--no-node"],
+                            capture_output=True, text=True, env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
+    if packed.returncode != 0:
+        raise Failure("packing the content again failed: " + packed.stderr[-2000:])
     return copy
 
 
@@ -301,6 +305,36 @@ def test_reload_keeps_progress(args, out):
             f"batches, {len(sent_forms)} attribution posts, 2 refusals retried, none lost or repeated")
 
 
+def test_hidden_tab_pauses(args, out):
+    server = serve.start(args.site)
+    try:
+        with devtools.Browser() as browser:
+            page = browser.new_page()
+            page.phone()
+            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}")
+            start_playing(page)
+            check(not find_text(page, "RESUME"), "the pause panel is open before the tab was hidden")
+            # Another tab comes to the front: this one is hidden, then shown again.
+            other = browser.new_page()
+            browser.send("Target.activateTarget", {"targetId": other.target})
+            page.wait_for("document.visibilityState === 'hidden' && window.dustwain.reports.some(r => r[0] === 'visibility' && r[1] === 'hidden')",
+                          10, "the page hidden")
+            browser.send("Target.activateTarget", {"targetId": page.target})
+            page.wait_for("document.visibilityState === 'visible'", 10, "the page shown again")
+            page.wait_for(f"JSON.parse(Module.UTF8ToString(Module.ccall('dustwain_find_text', 'number', ['string'], ['RESUME']))).length > 0",
+                          10, "the pause panel")
+            paused_at = status(page)["run"]["sim_seconds"]
+            frames = status(page)["frames"]
+            page.wait_for(f"{STATUS}.frames > {frames + 30}", 10, "frames while paused")
+            still = status(page)["run"]["sim_seconds"]
+            tap_text(page, "RESUME")
+            page.wait_for(f"{STATUS}.run.sim_seconds > {still + 0.5}", 10, "the game going on after RESUME")
+    finally:
+        server.shutdown()
+    check(still == paused_at, f"game time went on while paused: {paused_at} -> {still}")
+    return f"hidden tab opened the pause panel at {paused_at} s of game time; it stood still until RESUME"
+
+
 def test_phone_screenshot(args, out):
     insets = (47, 0, 34, 0)  # top, right, bottom, left in CSS pixels: a notch and a home bar
     server = serve.start(args.site)
@@ -328,6 +362,7 @@ TESTS = {
     "autoplay_matches_desktop": test_autoplay_matches_desktop,
     "touch_joystick_and_perk": test_touch_joystick_and_perk,
     "reload_keeps_progress": test_reload_keeps_progress,
+    "hidden_tab_pauses": test_hidden_tab_pauses,
     "phone_screenshot": test_phone_screenshot,
 }
 

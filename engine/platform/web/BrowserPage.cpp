@@ -30,6 +30,19 @@ EM_JS(void, dustwain_read_insets, (double* out), {
     HEAPF64[(out >> 3) + 3] = read('padding-top');
 });
 
+// A hidden tab is silent too: the audio context sleeps until the tab shows again (if it was playing).
+EM_JS(void, dustwain_hold_audio, (int hidden), {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (hidden && context.state === 'running') {
+        Module.dustwainAudioHeld = true;
+        context.suspend();
+    } else if (!hidden && Module.dustwainAudioHeld) {
+        Module.dustwainAudioHeld = false;
+        context.resume();
+    }
+});
+
 EM_JS(void, dustwain_report, (const char* name, const char* value), {
     if (typeof Module.onDustwain === 'function') Module.onDustwain(UTF8ToString(name), UTF8ToString(value));
 });
@@ -59,6 +72,7 @@ EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     State().hidden = event->hidden;
     Application::SetPaused(event->hidden);
+    dustwain_hold_audio(event->hidden);
     BrowserPage::Report("visibility", event->hidden ? "hidden" : "visible");
     return EM_FALSE;
 }

@@ -23,7 +23,7 @@ public:
     /// True while the tab is hidden.
     static bool Hidden();
     /// Starts following the page: the safe area (in drawn pixels) on Screen after every resize and
-    /// rotation, and Application's pause while the tab is hidden.
+    /// rotation, and Application's pause (and silence) while the tab is hidden.
     static void Install();
     /// Tells the page script a fact about the program (for the page's own display and for tests):
     /// calls Module.onDustwain(name, value) when the page defines it.

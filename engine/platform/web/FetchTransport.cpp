@@ -16,9 +16,9 @@ EM_JS(void, dustwain_fetch, (int id, const char* url, const char* contentType, c
     };
     fetch(UTF8ToString(url), {method: 'POST', headers: headers, body: UTF8ToString(body), cache: 'no-store', credentials: 'omit'})
         .then(function(response) {
-            return response.text().then(function(text) { finish(response.status, text, ''); });
+            return response.text().then(function(text) { finish(response.status, text, ""); });
         })
-        .catch(function(error) { finish(0, '', String(error)); });
+        .catch(function(error) { finish(0, "", String(error)); });
 });
 
 namespace Engine {
