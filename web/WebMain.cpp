@@ -65,6 +65,7 @@ struct WebRun {
     bool playing = false;  // false until the player's first tap (the built-in player starts at once)
     bool firstFrameShown = false;
     bool summaryReported = false;
+    bool soundsWanted = false;  // an audio device opened; its sounds are made after the first frame
     double fixedClock = 0.0;  // wall time not yet run as fixed frames (autoplay in real time)
     std::unique_ptr<Engine::FrameStep> step;
     WebFrameTimes frameTimes;
@@ -117,6 +118,10 @@ bool Step(double elapsed) {
         run.firstFrameShown = true;
         Engine::BrowserPage::Report("firstFrame", std::to_string(emscripten_get_now()));
         return true;
+    }
+    if (run.soundsWanted) {
+        run.soundsWanted = false;
+        Orbelle::Dustwain::Audio::GameSounds::Load();
     }
     if (!run.playing) return true;  // the first frame waits under "tap to play"
     if (run.options.autoplay && !run.summaryReported) {
@@ -188,7 +193,9 @@ void StartGame(bool persistent) {
     Engine::BrowserPage::Install();
     Engine::FetchTransport::Install();
     Orbelle::Dustwain::Audio::AudioSettings::Load();
-    if (Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameSounds::Load();
+    // The sounds are synthesised after the first frame is on screen (a browser plays none before the
+    // player's first tap anyway), so the page shows the game sooner.
+    run.soundsWanted = Engine::Audio::OpenDevice();
 
     const Game::DebugMenuMode debugMenu = options.debugMenu == "off"    ? Game::DebugMenuMode::Off
                                          : options.debugMenu == "open" ? Game::DebugMenuMode::Open

@@ -127,9 +127,15 @@ def png_colours(path):
 
 
 def test_autoplay_matches_desktop(args, out):
+    # The seed asked for, and seed 1, a run the convoy loses (seed 3 wins).
+    results = [autoplay_against_desktop(args, out, seed) for seed in sorted({args.seed, 1})]
+    return "; ".join(results)
+
+
+def autoplay_against_desktop(args, out, seed):
     with tempfile.TemporaryDirectory() as folder:
         summary_path = os.path.join(folder, "summary.json")
-        subprocess.run([args.native, "--headless", "--autoplay", "--seed", str(args.seed), "--summary", summary_path,
+        subprocess.run([args.native, "--headless", "--autoplay", "--seed", str(seed), "--summary", summary_path,
                         "--data-dir", os.path.join(folder, "data")], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(summary_path, encoding="utf-8") as f:
             desktop = f.read()
@@ -138,9 +144,9 @@ def test_autoplay_matches_desktop(args, out):
         with devtools.Browser() as browser:
             page = browser.new_page()
             page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?autoplay&fast&seed={args.seed}")
+            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?autoplay&fast&seed={seed}")
             page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, "the first frame")
-            shot = os.path.join(out, "autoplay-first-frame.png")
+            shot = os.path.join(out, f"autoplay-{seed}-first-frame.png")
             page.screenshot(shot)
             check(png_colours(shot) > 20, "the first frame looks blank (fewer than 20 colours on the page)")
             browser_summary = page.wait_for("window.dustwain.summary", 900, "the end of the autoplay run")
@@ -150,8 +156,8 @@ def test_autoplay_matches_desktop(args, out):
     if browser_summary != desktop:
         import difflib
         diff = "\n".join(difflib.unified_diff(desktop.splitlines(), browser_summary.splitlines(), "desktop", "browser", lineterm=""))
-        raise Failure(f"seed {args.seed}: the browser's summary differs from the desktop's:\n{diff}")
-    return f"seed {args.seed}: {json.loads(desktop)['outcome']}, summaries identical ({len(desktop)} bytes)"
+        raise Failure(f"seed {seed}: the browser's summary differs from the desktop's:\n{diff}")
+    return f"seed {seed}: {json.loads(desktop)['outcome']}, summaries identical ({len(desktop)} bytes)"
 
 
 def test_touch_joystick_and_perk(args, out):
