@@ -96,6 +96,16 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
         } else if (arg == "--autoplay") {
             if (!noValue()) return CommandLineAction::Error;
             options.autoplay = true;
+        } else if (arg == "--campaign") {
+            if (!noValue()) return CommandLineAction::Error;
+            options.campaign = true;
+        } else if (arg == "--autoplay-style") {
+            if (!takeValue(text)) return CommandLineAction::Error;
+            if (text != "normal" && text != "idle" && text != "no-pickups") {
+                error = "option --autoplay-style needs normal, idle or no-pickups, not '" + text + "'";
+                return CommandLineAction::Error;
+            }
+            options.autoplayStyle = text;
         } else if (arg == "--frames") {
             if (!takeValue(text)) return CommandLineAction::Error;
             std::int64_t frames = 0;
@@ -175,6 +185,10 @@ CommandLineAction ParseCommandLine(const std::vector<std::string>& args, Options
         error = "options --frames and --seconds cannot be used together";
         return CommandLineAction::Error;
     }
+    if ((options.campaign || !options.autoplayStyle.empty()) && !options.autoplay && options.replayPath.empty()) {
+        error = std::string("option ") + (options.campaign ? "--campaign" : "--autoplay-style") + " needs --autoplay (it tells the built-in player what to do)";
+        return CommandLineAction::Error;
+    }
     if (options.safeArea && !CheckSafeAreaFits(*options.safeArea, options.width, options.height, error)) return CommandLineAction::Error;
     if (!options.replayPath.empty()) {
         // A replay carries its own scene, size and seed, and its input replaces every other.
@@ -218,6 +232,7 @@ Keys in the window:
   1 2 3                 the skills: frenzy, slowdown, accelerate
   F11                   fullscreen and back
   Escape                in the level: the pause panel (resume, restart, quit); elsewhere quit
+                        (the pause button at the top right opens the panel too)
   M                     mute and unmute
 A gamepad works too, plugged in at any time: left stick rides, X Y B the skills, Start pauses,
 d-pad and A choose among a popup's buttons.
@@ -227,7 +242,12 @@ Options:
                         or with --autoplay until the run's end popup)
   --frames N            stop after N frames
   --seconds S           stop after S seconds of frame time (1/60 s per frame when headless)
-  --autoplay            play through simulated input only; headless, the run ends at its end popup
+  --autoplay            play through simulated input only (it presses PLAY on the title); headless,
+                        the run ends at its end popup
+  --campaign            with --autoplay: a won level goes on to the next, Level1 to Level3 in one
+                        process; a loss, or the win of Level3, ends the run
+  --autoplay-style S    with --autoplay: normal (default), idle (never rides or uses a skill, picks
+                        perk cards at random) or no-pickups (never carries a pickup to the wagons)
   --seed N              seed the random source; the same seed gives the same run
   --screenshot FILE.png write the last frame as PNG (a .png name, checked before the run)
   --summary FILE.json   write the run's facts as JSON at the end
@@ -238,8 +258,9 @@ Options:
   --content-dir DIR     read settings and levels from DIR (default: the content/ folder beside the
                         program, then share/dustwain/content of the installation, then the source
                         tree's, and only then ./content)
-  --level NAME          start the scene NAME, in any case (default: the level "Level1"); an
-                        unknown name lists the scenes there are
+  --level NAME          start the scene NAME, in any case (default: the title screen "Title" in a
+                        window, the level "Level1" headless): Level1, Level2, Level3, Title, Shop
+                        or a sample scene; an unknown name lists the scenes there are
   --size WxH            window or headless surface size in pixels (default 540x960; a window is
                         made smaller, keeping its shape, when the screen has less room)
   --safe-area L,R,B,T   simulate screen cut-outs of that many pixels (they must leave room)

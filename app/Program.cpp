@@ -31,11 +31,13 @@
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
 #include "game/Gameplay/Level/LevelScene.h"
+#include "game/Title/TitleScene.h"
 
 namespace Dustwain::App {
 namespace {
@@ -106,6 +108,13 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::Resources::SetContentRoot(contentRoot);
 
     if (!OpenDataFolder(options.dataDir, error)) return Fail(error);
+    // A playback starts from the stored values the recording started from, in a store of its own, so it
+    // plays the same and leaves the player's purse, progress and hints as they were.
+    if (!options.replayPath.empty()) {
+        Engine::PreferenceStore::Main() = Engine::PreferenceStore();
+        Orbelle::Dustwain::RestoreStoredPlayState(replay.storedState);
+    }
+    const std::map<std::string, std::string> startState = Orbelle::Dustwain::CaptureStoredPlayState();
 
     try {
         RegisterProgramContent();
@@ -113,8 +122,9 @@ int RunProgram(const std::vector<std::string>& args) {
         return Fail(std::string("broken content: ") + broken.what());
     }
 
-    // The level is what the program plays; the samples are reached with --level.
-    std::string sceneName = Orbelle::Dustwain::Level1Name;
+    // A window opens on the title; a headless run (tests and tools) plays Level1. Any scene is reached
+    // with --level.
+    std::string sceneName = options.headless ? Orbelle::Dustwain::Level1Name : Orbelle::Dustwain::Title::TitleSceneName;
     if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
 
     // The analytics module's settings are shipped content too: checked like the rest, once every tracker
@@ -172,7 +182,14 @@ int RunProgram(const std::vector<std::string>& args) {
     // Escape belongs to the level's pause panel (its controller reads the key) while a level runs;
     // elsewhere it quits.
     SetPauseRequestHandler([] { return Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>() != nullptr; });
-    if (options.autoplay) StartAutoplay(seed);
+    if (options.autoplay) {
+        AutoplayOptions autoplay;
+        autoplay.campaign = options.campaign;
+        autoplay.style = options.autoplayStyle == "idle"         ? AutoplayStyle::Idle
+                         : options.autoplayStyle == "no-pickups" ? AutoplayStyle::NoPickups
+                                                                 : AutoplayStyle::Normal;
+        StartAutoplay(seed, autoplay);
+    }
 
     RunLimits limits;
     limits.frames = options.frames;
@@ -190,14 +207,19 @@ int RunProgram(const std::vector<std::string>& args) {
         header.scene = sceneName;
         header.width = Engine::Screen::Width();
         header.height = Engine::Screen::Height();
+        header.storedState = startState;
         Engine::InputReplay::StartRecording(header);
     }
     if (options.headless && options.autoplay && !options.frames && !options.seconds) {
         // A headless autoplay plays the run to its end: it stops once the end popup has been shown
         // for a moment, or after a long cap should a run never end.
         limits.frames = AutoplayFrameCap;
+        // In a campaign a win's popup is pressed through to the next level instead.
         limits.stopWhen = [shownFor = 0.0f]() mutable {
-            if (EndPopupShown()) shownFor += Engine::Time::UnscaledDeltaTime();
+            if (EndPopupShown() && AutoplayEndsAtThisPopup())
+                shownFor += Engine::Time::UnscaledDeltaTime();
+            else
+                shownFor = 0.0f;
             return shownFor >= EndPopupSeconds;
         };
     }
