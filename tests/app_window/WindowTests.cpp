@@ -18,8 +18,8 @@
 
 #include "../app/ProgramRunner.h"
 #include "XwdPicture.h"
-#include "app/ScreenshotFile.h"
-#include "app/WindowSettings.h"
+#include "engine/platform/desktop/ScreenshotFile.h"
+#include "engine/platform/desktop/WindowSettings.h"
 #include "engine/input/InputReplay.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Audio/AudioSettings.h"
@@ -190,7 +190,7 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
 // wins over both.
 TEST(Window, TheStoredWindowComesBack) {
     SKIP_WITHOUT_WINDOW_TOOLS();
-    using Dustwain::App::WindowSettings;
+    using Engine::Desktop::WindowSettings;
     struct Case {
         const char* name;
         int width, height, fullscreen;
@@ -233,8 +233,8 @@ TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt"));
     Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
     EXPECT_EQ(store.GetInt(Orbelle::Dustwain::Audio::AudioSettings::MutedKey, 0), 1);
-    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::FullscreenKey, 0), 1);
-    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::WidthKey, 0), 432) << "the size to come back to";
+    EXPECT_EQ(store.GetInt(Engine::Desktop::WindowSettings::FullscreenKey, 0), 1);
+    EXPECT_EQ(store.GetInt(Engine::Desktop::WindowSettings::WidthKey, 0), 432) << "the size to come back to";
 
     ScratchFolder silent;
     const std::string prefix = "SDL_AUDIODRIVER=no-such-driver";
@@ -376,7 +376,7 @@ TEST(Window, TheTitlesPlayStartsLevel1WhichTakesKeysAndTheJoystickAndItsPauseBut
     // Kept beside the test binary for a look: the level being played, and under the pause panel.
     for (const auto& [picture, name] : {std::pair{&playing, "window-level1-playing.png"}, std::pair{&paused, "window-level1-paused.png"}}) {
         const std::filesystem::path kept = std::filesystem::absolute(name);
-        EXPECT_TRUE(Dustwain::App::WriteScreenshotFile(kept.string(), *picture, error)) << error;
+        EXPECT_TRUE(Engine::Desktop::WriteScreenshotFile(kept.string(), *picture, error)) << error;
         std::printf("the window as the X server showed it: %s\n", kept.c_str());
     }
     std::printf("mean difference of the paused window to the game's last frame: %.2f of 255, to the window before: %.2f\n", difference,

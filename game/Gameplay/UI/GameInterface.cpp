@@ -14,7 +14,6 @@
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
 #include "game/Gameplay/Popups/PausePopup.h"
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
-#include "game/Audio/GameAudio.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
 #include "game/Gameplay/UI/FirstRunHints.h"
@@ -37,6 +36,12 @@ constexpr float kTitleText = TitleText;
 constexpr std::uint32_t kInk = Ink;
 constexpr std::uint32_t kTitleInk = TitleInk;
 constexpr std::uint32_t kHudInk = HudInk;
+
+/// What the platform adds to the popups' layer (the game's sounds, say); null for nothing.
+PopupLayerAddition& PopupLayer() {
+    static PopupLayerAddition addition = nullptr;
+    return addition;
+}
 
 // --- HUD ---------------------------------------------------------------------------------------------
 
@@ -269,7 +274,7 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
     }
     out.popupManager = popupsObject->AddComponent<Popups::PopupManager>();
     popupsObject->AddComponent<Popups::PopupPadNavigation>();
-    popupsObject->AddComponent<Audio::GameAudio>();
+    if (PopupLayer()) PopupLayer()(*popupsObject);
     auto* pause = popupsObject->AddComponent<Popups::PauseController>();
     pause->SetPausePopup(out.pausePopup);
 }
@@ -306,8 +311,9 @@ void BuildIndicators(Transform& canvas, GameInterface& out) {
 
 }  // namespace
 
-void RegisterGameInterface() {
+void RegisterGameInterface(PopupLayerAddition popupLayerAddition) {
     Kit::LoadStyles();
+    PopupLayer() = popupLayerAddition;
     Engine::ObjectTemplates::Register(OffscreenIndicatorTemplateName, BuildIndicatorTemplate);
 }
 
