@@ -198,9 +198,14 @@ TEST(Program, HeadlessScreenshotIsAPortraitPngOfTheLastFrame) {
 
 TEST(Program, SameSeedDrawsTheSameFrame) {
     ScratchFolder scratch;
-    ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", "a.png", "--seed", "9"}).exitCode, 0);
-    ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", "b.png", "--seed", "9"}).exitCode, 0);
-    ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", "c.png", "--seed", "10"}).exitCode, 0);
+    // Each from fresh stored data: a first run shows its hints, a later one in the same folder does not.
+    for (const char* name : {"a", "b", "c"}) {
+        const std::string seed = std::string(name) == "c" ? "10" : "9";
+        ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", std::string(name) + ".png", "--seed", seed, "--data-dir",
+                                       (scratch.Path() / (std::string("data-") + name)).string()})
+                      .exitCode,
+                  0);
+    }
     EXPECT_EQ(ReadAll(scratch.Path() / "a.png"), ReadAll(scratch.Path() / "b.png"));
     EXPECT_NE(ReadAll(scratch.Path() / "a.png"), ReadAll(scratch.Path() / "c.png"));
 }

@@ -16,7 +16,9 @@
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
-#include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
+#include "game/Gameplay/UI/FirstRunHints.h"
+#include "game/Gameplay/UI/InterfaceKit.h"
+#include "game/Gameplay/UI/PauseButton.h"
 
 namespace Orbelle::Dustwain::Gameplay::UI {
 namespace {
@@ -27,93 +29,18 @@ using Engine::TextAnchor;
 using Engine::Transform;
 using namespace Kitwork::ProceduralPolygons;
 
-// Interface units of the 1080-wide reference layout. At 540 × 960 one unit is half a pixel, so the
-// smallest text (40) is 20 pixels high: readable on a phone.
-constexpr float kBodyText = 40.0f;
-constexpr float kLabelText = 46.0f;
-constexpr float kTitleText = 84.0f;
-constexpr std::uint32_t kInk = 0x4A2E14;        // text on the cream panels
-constexpr std::uint32_t kTitleInk = 0x8C2F1B;   // popup titles
-constexpr std::uint32_t kHudInk = 0xFFF4DC;     // text on the dark HUD pills
+using namespace Kit;
+constexpr float kBodyText = BodyText;
+constexpr float kLabelText = LabelText;
+constexpr float kTitleText = TitleText;
+constexpr std::uint32_t kInk = Ink;
+constexpr std::uint32_t kTitleInk = TitleInk;
+constexpr std::uint32_t kHudInk = HudInk;
 
-struct Styles {
-    std::shared_ptr<ProceduralPolygonStyle> panel, button, hudPill, card;
-    std::shared_ptr<RoundingStyle> pillRounding, cardRounding;
-    std::shared_ptr<BodyStyle> dim;
-    PopupLayerAddition popupLayerAddition = nullptr;
-};
-
-Styles& LoadedStyles() {
-    static Styles styles;
-    return styles;
-}
-
-SceneObject* Element(const std::string& name, Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
-                     glm::vec2 position, glm::vec2 size) {
-    SceneObject* object = SceneObject::Create(name, &parent);
-    object->AddComponent<Engine::InterfaceRect>()->Set(anchorMin, anchorMax, pivot, position, size);
-    return object;
-}
-
-SceneObject* Centered(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size) {
-    return Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-SceneObject* Filling(const std::string& name, Transform& parent) {
-    return Element(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
-Engine::Text* Label(Transform& parent, const std::string& name, const std::string& text, glm::vec2 position, glm::vec2 box, float size,
-                    std::uint32_t color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* label = Centered(name, parent, position, box)->AddComponent<Engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAlignment(alignment);
-    label->SetColor(Color::FromHex(color));
-    return label;
-}
-
-void Round(ProceduralPolygon& polygon, float value, bool percent) {
-    std::vector<Corner> corners = ProceduralPolygon::defaultCorners();
-    for (Corner& corner : corners) {
-        corner.value = value;
-        corner.isPercentValue = percent;
-    }
-    polygon.SetCorners(std::move(corners));
-}
-
-ProceduralPolygon* HudPill(SceneObject& object) {
-    auto* pill = object.AddComponent<ProceduralPolygon>();
-    LoadedStyles().hudPill->ApplyTo(*pill);
-    LoadedStyles().pillRounding->ApplyTo(*pill);
-    return pill;
-}
-
-ProceduralPolygon* Panel(SceneObject& object) {
-    auto* panel = object.AddComponent<ProceduralPolygon>();
-    LoadedStyles().panel->ApplyTo(*panel);
-    LoadedStyles().cardRounding->ApplyTo(*panel);
-    return panel;
-}
-
-Engine::Button* TextButton(Transform& parent, const std::string& name, const std::string& text, glm::vec2 position, glm::vec2 size) {
-    SceneObject* object = Centered(name, parent, position, size);
-    auto* polygon = object->AddComponent<ProceduralPolygon>();
-    LoadedStyles().button->ApplyTo(*polygon);
-    LoadedStyles().pillRounding->ApplyTo(*polygon);
-    polygon->SetRaycastTarget(true);
-    auto* button = object->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(polygon);
-    Label(object->GetTransform(), name + " Label", text, {0, 4}, size, 52, 0x4A2410);
-    return button;
-}
-
-SceneObject* SafeArea(const std::string& name, Transform& parent) {
-    SceneObject* object = Filling(name, parent);
-    auto* safeArea = object->AddComponent<Kitwork::SafeArea::SafeAreaContainer>();
-    safeArea->m_hasLeftSafeArea = safeArea->m_hasRightSafeArea = safeArea->m_hasBottomSafeArea = safeArea->m_hasTopSafeArea = true;
-    safeArea->SetDirty();
-    return object;
+/// What the platform adds to the popups' layer (the game's sounds, say); null for nothing.
+PopupLayerAddition& PopupLayer() {
+    static PopupLayerAddition addition = nullptr;
+    return addition;
 }
 
 // --- HUD ---------------------------------------------------------------------------------------------
@@ -347,7 +274,7 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
     }
     out.popupManager = popupsObject->AddComponent<Popups::PopupManager>();
     popupsObject->AddComponent<Popups::PopupPadNavigation>();
-    if (LoadedStyles().popupLayerAddition) LoadedStyles().popupLayerAddition(*popupsObject);
+    if (PopupLayer()) PopupLayer()(*popupsObject);
     auto* pause = popupsObject->AddComponent<Popups::PauseController>();
     pause->SetPausePopup(out.pausePopup);
 }
@@ -385,18 +312,8 @@ void BuildIndicators(Transform& canvas, GameInterface& out) {
 }  // namespace
 
 void RegisterGameInterface(PopupLayerAddition popupLayerAddition) {
-    Styles& styles = LoadedStyles();
-    // Read all of them before keeping any, so a broken asset leaves the earlier set in place.
-    Styles loaded;
-    loaded.panel = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Panel");
-    loaded.button = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Button");
-    loaded.hudPill = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Hud Pill");
-    loaded.card = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Card");
-    loaded.pillRounding = StyleAssets::Load<RoundingStyle>("Styles/Pill Rounding");
-    loaded.cardRounding = StyleAssets::Load<RoundingStyle>("Styles/Card Rounding");
-    loaded.dim = StyleAssets::Load<BodyStyle>("Styles/Popup Dim Body");
-    loaded.popupLayerAddition = popupLayerAddition;
-    styles = std::move(loaded);
+    Kit::LoadStyles();
+    PopupLayer() = popupLayerAddition;
     Engine::ObjectTemplates::Register(OffscreenIndicatorTemplateName, BuildIndicatorTemplate);
 }
 
@@ -412,7 +329,11 @@ GameInterface BuildGameInterface() {
     Transform& canvas = canvasObject->GetTransform();
     BuildHud(canvas, out);
     BuildIndicators(canvas, out);
+    // The pause button and the first-run hints sit over the HUD and under the popups.
+    SceneObject* pauseSlot = Filling("Pause Button Slot", canvas);
+    out.hints = BuildFirstRunHints(canvas);
     BuildPopups(canvas, out);
+    out.pauseButton = BuildPauseButton(pauseSlot->GetTransform(), out.pausePopup);
     return out;
 }
 
