@@ -130,7 +130,7 @@ TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
 TEST(Window, TheFirstLaunchAsksForTheLegalTermsBeforePlayAndKeepsTheAnswer) {
     SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
-    const RunResult r = RunInWindow(scratch, {"--seconds", "6", "--seed", "3", "--summary", "summary.json"}, "1080x1920x24",
+    const RunResult r = RunInWindow(scratch, {"--seconds", "6", "--seed", "3", "--level", "Level1", "--summary", "summary.json"}, "1080x1920x24",
                                     "sleep 1\ntimeout 10 xdotool windowfocus --sync $win keydown w\nsleep 1\n"
                                     "timeout 10 xdotool keyup w\n"
                                     "timeout 10 xdotool mousemove --window $win 270 636 click 1\n",
@@ -139,7 +139,8 @@ TEST(Window, TheFirstLaunchAsksForTheLegalTermsBeforePlayAndKeepsTheAnswer) {
     Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
     EXPECT_EQ(store.GetInt(LegalTermsKey(), 0), 1) << "ACCEPT was clicked and the answer kept";
     // Held while the popup was up, the key did not move the cowboy: the game stood still.
-    const nlohmann::json summary = nlohmann::json::parse(ReadAll(scratch.Path() / "summary.json"));
+    const nlohmann::json summary = nlohmann::json::parse(ReadAll(scratch.Path() / "summary.json"), nullptr, false);
+    ASSERT_TRUE(summary.is_object() && summary.contains("cowboy_position")) << ReadAll(scratch.Path() / "summary.json");
     EXPECT_NEAR(summary["cowboy_position"][1].get<double>(), 0.0, 3.0) << summary.dump();
 }
 
@@ -370,7 +371,7 @@ TEST(Window, TheTitlesPlayStartsLevel1WhichTakesKeysAndTheJoystickAndItsPauseBut
     ASSERT_EQ(before.at("skills").at("Frenzy"), "Idle") << "frenzy is ready at the start, so a press shows";
 
     // On a 1080x1920 screen the window is 540x960: the title's PLAY sits at (270, 575), the joystick's
-    // area is the lower half, the HUD's pause button at (498, 137) and the pause panel's QUIT at (270, 464).
+    // area is the lower half, the HUD's pause button at (498, 137) and the pause panel's QUIT at (270, 436).
     // The clicks and keys wait for the scene they are meant for (its debug line).
     const std::string steps =
         "n=0; until grep -q \"playing scene 'Title'\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
@@ -391,7 +392,7 @@ TEST(Window, TheTitlesPlayStartsLevel1WhichTakesKeysAndTheJoystickAndItsPauseBut
         "xdotool mousemove --window $win 498 137 click 1\n"
         "sleep 1.5\n"
         "xwd -silent -id $win > window.xwd\n"
-        "xdotool mousemove --window $win 270 464 click 1\n"
+        "xdotool mousemove --window $win 270 436 click 1\n"
         "n=0; while kill -0 $pid 2>/dev/null && [ $n -lt 200 ]; do sleep 0.1; n=$((n+1)); done\n"
         "if kill -0 $pid 2>/dev/null; then echo still running > still-running.txt; kill $pid; fi\n";
     const RunResult r = RunInWindow(scratch, {"--seed", "3", "--log-level", "debug", "--summary", "end.json", "--screenshot", "end.png"},
