@@ -13,7 +13,7 @@
 namespace Kitwork::Analytics {
 
 /// Appends one line per tracked event and per ad revenue to a JSON-lines outbox (each line on disk
-/// before the call returns), holding the parameters of the attribution service's server-to-server API
+/// with the frame's save of the preference store, see OutboxFile), holding the parameters of the attribution service's server-to-server API
 /// so that a line can be posted as it stands: "s2s" 1, "app_token", "environment" ("sandbox" or
 /// "production"), the device ("gps_adid", or "idfa" on Apple builds, when there is an advertising
 /// identifier, else the backup "web_uuid", the device's own id), "created_at_unix" (seconds), and
@@ -52,7 +52,7 @@ public:
 private:
     Engine::Json Envelope(std::int64_t createdAtUnix) const;
 
-    JsonLinesFile m_file;
+    OutboxFile m_file;
     float m_attributionDelaySeconds;
     std::map<std::string, std::string> m_eventTokens;
     std::set<std::string> m_reportedWithoutToken;
