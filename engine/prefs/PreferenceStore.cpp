@@ -610,6 +610,11 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDir) {
                     "); preferences are kept in memory only this run");
         return store;
     }
+    // Never through a symlink: a planted one would have the store write over its target.
+    if (struct stat link{}; ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        impl.Report(file.string() + " is a symbolic link; the store is not opened through one; preferences are kept in memory only this run");
+        return store;
+    }
     Attempt attempt = impl.OpenFile(file);
     if (attempt.result == OpenResult::Unreadable) {
         impl.CloseFile();
