@@ -76,13 +76,15 @@ void DiskWriter::Post(Job job) {
     state.wake.notify_one();
 }
 
-void DiskWriter::WaitUntilIdle() { WaitUntilAtMost(0); }
+void DiskWriter::WaitUntilIdle() {
+    WaitUntil([] { return false; });
+}
 
-void DiskWriter::WaitUntilAtMost(std::size_t jobs) {
+void DiskWriter::WaitUntil(const std::function<bool()>& done) {
     if (!m_state || m_state->owner != ::getpid() || t_runningJobs) return;
     State& state = *m_state;
     std::unique_lock lock(state.mutex);
-    state.done.wait(lock, [&] { return state.jobs.size() + (state.running ? 1 : 0) <= jobs; });
+    state.done.wait(lock, [&] { return (state.jobs.empty() && !state.running) || done(); });
 }
 
 void DiskWriter::SetThreaded(bool threaded) {

@@ -7,12 +7,11 @@
 //   tests).
 // - Synchronous (platforms without threads, such as the browser): Post runs the job at once, on the
 //   calling thread. Everything else behaves the same.
-// - Whoever hands work over faster than the disk takes it bounds how far it runs ahead
-//   (WaitUntilAtMost); nothing here drops a job.
+// - Whoever hands work over faster than the disk takes it bounds how far it runs ahead (WaitUntil);
+//   nothing here drops a job.
 // - A job may be posted from any thread; jobs never run two at a time. A forked child starts with an
 //   empty writer of its own (its parent's jobs are the parent's).
 // - What a job needs to tell the main thread (a problem to log) goes through TaskScheduler::Main().Post.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -29,9 +28,9 @@ public:
     void Post(Job job);
     /// Returns once every job posted so far has run.
     void WaitUntilIdle();
-    /// Returns once at most `jobs` jobs are waiting or running: the bound that keeps a caller from
-    /// running ahead of the disk without limit.
-    void WaitUntilAtMost(std::size_t jobs);
+    /// Returns once `done()` is true (checked now and after each job) or no job is left: how a caller
+    /// keeps from running ahead of the disk without limit. `done` must become true through the jobs.
+    void WaitUntil(const std::function<bool()>& done);
     /// Chooses the threaded (true) or synchronous mode; waits for posted jobs before switching.
     void SetThreaded(bool threaded);
     /// True when jobs run on the worker thread.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <limits>
 #include <map>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/TaskScheduler.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -199,15 +202,13 @@ struct Changes {
 
 // A failed save with nothing new behind it is tried again after this many frames.
 constexpr int kRetryFrames = 30;
-// Commits run ahead of their syncs by at most this many: a frame loop faster than the disk then waits
-// for it instead of piling up work (play, at one commit in many frames, never comes near).
-constexpr std::size_t kSyncsAhead = 4;
 // The writer folds the WAL back into the database once it has grown past this.
 constexpr std::int64_t kCheckpointBytes = 512 * 1024;
 
 }  // namespace
 
 struct PreferenceStore::Impl {
+    struct SyncRound;
     std::map<std::string, Value, std::less<>> values;
     Changes pending;  // changes not yet handed to a commit
     Changes unsaved;  // a commit that failed: kept, under newer changes, for the next
@@ -222,6 +223,7 @@ struct PreferenceStore::Impl {
     } db;
     Statement upsert, remove, removeAll, begin, commit, rollback;
     bool syncsOnWriter = false;  // WAL mode: commits leave the sync to the disk writer
+    std::uint64_t commits = 0;
 
     // A save that met a lock waits for the frame loop to retry it (see RetrySave).
     bool retryWanted = false;
@@ -233,16 +235,50 @@ struct PreferenceStore::Impl {
     int framesSinceFailure = 0;
     bool failureReported = false;
 
+    // Syncs handed to the writer and how far they have got.
+    std::mutex syncMutex;                  // guards the rounds' works and openRound
+    std::shared_ptr<SyncRound> openRound;  // a round of commits outside frames, not started yet
+    std::uint64_t handedSyncs = 0;         // main thread: commits handed over
+    std::uint64_t lastPacedCommit = 0;     // main thread: the last commit that had a round of its own
+    std::atomic<std::uint64_t> syncedThrough{0};
+
     // The writer's: its own connection for checkpoints and the WAL file it syncs.
     sqlite3* writerDb = nullptr;
     int walFd = -1;
 
     ~Impl() {
-        DiskWriter::Shared().WaitUntilIdle();
+        DiskWriter& writer = DiskWriter::Shared();
+        writer.WaitUntilIdle();
         if (walFd >= 0) ::close(walFd);
+        walFd = -1;
+        // This connection leaves the WAL as it is; the writer folds it into the database (syncing)
+        // and its connection, the last, removes it.
+        const bool fold = db.handle && syncsOnWriter;
+        CloseFile();
+        if (fold) {
+            writer.Post([this] {
+                if (OpenWriterDb()) sqlite3_wal_checkpoint_v2(writerDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                sqlite3_close_v2(writerDb);
+                writerDb = nullptr;
+            });
+            writer.WaitUntilIdle();
+        }
         sqlite3_close_v2(writerDb);
         if (retrySystem) Frame::RemoveSystem(retrySystem);
         if (endOfFrameSystem) Frame::RemoveSystem(endOfFrameSystem);
+    }
+
+    /// The writer's own connection, for checkpoints (synchronous=FULL: it syncs before and after).
+    bool OpenWriterDb() {
+        if (writerDb) return true;
+        if (sqlite3_open_v2(file.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(writerDb);
+            writerDb = nullptr;
+            return false;
+        }
+        sqlite3_busy_timeout(writerDb, 1000);
+        sqlite3_exec(writerDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        return true;
     }
 
     void Report(std::string message) {
@@ -287,18 +323,57 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    /// One sync on the writer: the companions' works of the commits it covers, then the WAL.
+    struct SyncRound {
+        std::vector<std::unique_ptr<CompanionWork>> works;
+        std::uint64_t through = 0;  // the last commit it covers
+        bool started = false;
+    };
+
     /// The writer syncs the companions' files, then the store's WAL (folding it into the database
-    /// once it is large).
+    /// once it is large). Commits of the start-up (before the first frame) share a round that has not
+    /// started yet and never wait. Any later commit has a round of its own and first waits until the
+    /// one before it is synced: a loop that commits faster than the disk syncs keeps pace with it
+    /// instead of piling up work, while play (a commit in few frames, each a frame or more apart)
+    /// does not wait.
     void HandOverSync(std::vector<std::unique_ptr<CompanionWork>> works) {
         if (!db.handle && works.empty()) return;
-        auto shared = std::make_shared<std::vector<std::unique_ptr<CompanionWork>>>(std::move(works));
+        const bool paced = Frame::IsRunning() || Time::FrameCount() > 0;
+        const std::uint64_t sequence = ++handedSyncs;
+        std::shared_ptr<SyncRound> round;
+        {
+            std::lock_guard lock(syncMutex);
+            if (!paced && openRound && !openRound->started) {
+                for (auto& work : works) openRound->works.push_back(std::move(work));
+                openRound->through = sequence;
+                return;
+            }
+            round = std::make_shared<SyncRound>();
+            round->works = std::move(works);
+            round->through = sequence;
+            openRound = paced ? nullptr : round;
+        }
         DiskWriter& writer = DiskWriter::Shared();
-        writer.WaitUntilAtMost(kSyncsAhead - 1);
-        writer.Post([this, shared] {
-            for (auto& work : *shared) work->Sync();
-            shared->clear();
-            if (syncsOnWriter) SyncWal();
-        });
+        if (paced && lastPacedCommit > 0) {
+            const std::uint64_t previous = lastPacedCommit;
+            writer.WaitUntil([this, previous] { return syncedThrough >= previous; });
+        }
+        if (paced) lastPacedCommit = sequence;
+        writer.Post([this, round] { Sync(*round); });
+    }
+
+    /// The writer: syncs one round.
+    void Sync(SyncRound& round) {
+        std::vector<std::unique_ptr<CompanionWork>> works;
+        {
+            std::lock_guard lock(syncMutex);
+            round.started = true;
+            works.swap(round.works);
+        }
+        for (auto& work : works) work->Sync();
+        works.clear();
+        if (syncsOnWriter) SyncWal();
+        syncedThrough = round.through;
     }
 
     void SyncWal() {
@@ -310,17 +385,7 @@ struct PreferenceStore::Impl {
         struct stat info {};
         if (::fstat(walFd, &info) != 0) return;
         ::fdatasync(walFd);
-        if (info.st_size < kCheckpointBytes) return;
-        if (!writerDb) {
-            if (sqlite3_open_v2(file.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-                SQLITE_OK) {
-                sqlite3_close_v2(writerDb);
-                writerDb = nullptr;
-                return;
-            }
-            sqlite3_busy_timeout(writerDb, 1000);
-            sqlite3_exec(writerDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        }
+        if (info.st_size < kCheckpointBytes || !OpenWriterDb()) return;
         sqlite3_wal_checkpoint_v2(writerDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
@@ -368,7 +433,8 @@ struct PreferenceStore::Impl {
 
     /// End of frame: the one commit RequestSave asked for, or a retry of a failed one.
     void EndOfFrame() {
-        if (saveRequested || (!unsaved.Empty() && ++framesSinceFailure >= kRetryFrames)) SaveRequested();
+        if (!saveRequested && (unsaved.Empty() || ++framesSinceFailure < kRetryFrames)) return;
+        SaveRequested();
     }
 
     std::string DbProblem(int rc) const {
@@ -407,6 +473,12 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
     // Only reads until the file is known to be sound, so that a file set aside keeps its bytes.
     if (Attempt check = CheckReadable(); check.result != OpenResult::Ok) return check;
 
+    // Turning a new file to WAL writes its header through the rollback journal: no sync for that (a
+    // power cut then leaves at worst an empty file that is set aside). Closing leaves the WAL to the
+    // next open instead of folding it in on the main thread; the writer folds it while running.
+    if ((rc = Exec("PRAGMA synchronous=OFF")) != SQLITE_OK) return Failure(rc);
+    sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
     // WAL: commits write, the disk writer syncs (see the header). The pragma
     // answers with the mode in force; a file system without the shared memory WAL needs keeps the
     // rollback journal, which is as durable with synchronous=FULL, only slower: worth a warning.
@@ -421,9 +493,11 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
         if (!syncsOnWriter)
             Warn(path.string() + " keeps the '" + inForce + "' journal instead of WAL; saves stay durable but are slower");
     }
-    // In WAL mode a commit only writes (enough to survive a kill); the disk writer syncs and
-    // checkpoints. Any other journal syncs at each commit.
-    if ((rc = Exec(syncsOnWriter ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK) return Failure(rc);
+    // In WAL mode this connection only writes (enough to survive a kill) and never checkpoints; the
+    // disk writer syncs the WAL after each commit and checkpoints with a connection of its own that
+    // syncs the WAL before it touches the database, so the database file only ever takes synced
+    // frames. Any other journal syncs at each commit.
+    if ((rc = Exec(syncsOnWriter ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL")) != SQLITE_OK) return Failure(rc);
     if (syncsOnWriter && (rc = Exec("PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return Failure(rc);
     if ((rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) != SQLITE_OK)
         return Failure(rc);
@@ -582,6 +656,7 @@ bool PreferenceStore::Impl::Commit(Changes& changes, std::string& problem, int& 
         if ((rc = upsert.Run()) != SQLITE_DONE) return fail(rc);
     }
     if ((rc = commit.Run()) != SQLITE_DONE) return fail(rc);
+    ++commits;
     return true;
 }
 
@@ -740,6 +815,7 @@ bool PreferenceStore::Save() {
 }
 
 bool PreferenceStore::HasUnsavedChanges() const { return m_impl->HasWork(); }
+std::uint64_t PreferenceStore::CommitCount() const { return m_impl->commits; }
 bool PreferenceStore::IsPersistent() const { return m_impl->db.handle != nullptr; }
 const std::filesystem::path& PreferenceStore::FilePath() const { return m_impl->file; }
 const std::string& PreferenceStore::LastProblem() const { return m_impl->lastProblem; }

@@ -22,10 +22,10 @@
 //   go with it), and the store starts empty on a fresh file. A file that cannot be opened for other
 //   reasons (no permission, locked, no folder) is left alone; the store then lives in memory only
 //   (IsPersistent() false) and the problem is reported.
-// - Syncing is the disk writer's (engine/core/DiskWriter.h): a commit writes the file (WAL mode with
-//   synchronous=NORMAL and no automatic checkpoints on this connection), which is enough for it to
-//   survive the process being killed, and then hands the sync to the writer, which checkpoints the
-//   WAL with syncs off the main thread. Save() waits for that sync, so a save that returned true also
+// - Syncing is the disk writer's (engine/core/DiskWriter.h): a commit only writes the WAL (this
+//   connection has synchronous=OFF and never checkpoints), which is enough for it to survive the
+//   process being killed, and then hands the sync to the writer, which syncs the WAL and, once it is
+//   large, folds it into the database with a connection of its own that syncs first. Save() waits for that sync, so a save that returned true also
 //   survives a power cut; RequestSave() does not wait.
 // - RequestSave() is the save for play: inside a frame, however often it is called, the pending
 //   changes are committed once, at the end of the frame; outside a frame (start-up, tools) at once.
@@ -133,6 +133,8 @@ public:
 
     /// True when changes were made that are not yet committed to the file.
     bool HasUnsavedChanges() const;
+    /// How many commits reached the file since it was opened (tests and benchmarks).
+    std::uint64_t CommitCount() const;
     /// True when the store is backed by a file.
     bool IsPersistent() const;
     /// The store's file, or empty for an in-memory store.

@@ -1,0 +1,231 @@
+// What the data folder's disk costs the program: whole runs of the program (RunProgram, as `dustwain`
+// runs it, analytics on), each in a process of its own, with the data folder on the real disk and on
+// tmpfs in turn (interleaved, so both meet the same load).
+//
+// - BM_Level1AutoplayDataFolder: Level1 played by --autoplay to its end; `disk_x_realtime` and
+//   `tmpfs_x_realtime` are game seconds per wall second, `disk_vs_tmpfs` their ratio;
+//   `main_syncs_play` the fdatasync/fsync calls made on the main thread after frame 0 (per run, on
+//   the disk), `main_syncs_startup` those up to the end of frame 0, `writer_syncs` those of the disk
+//   writer.
+// - BM_StartUpToFirstFrame: `--frames 1`, a first launch on a fresh folder and a second on the same
+//   folder: `*_first_ms` / `*_second_ms` from the program's start to the end of frame 0,
+//   `*_frame0_ms` frame 0 alone (first launch), and the disk/tmpfs ratios.
+//
+// Run it alone (the processes are forked from the benchmark, which must not have started the game
+// itself): dustwain_bench --benchmark_filter='Level1AutoplayDataFolder|StartUpToFirstFrame'. The real
+// disk is the build folder's (DUSTWAIN_BENCH_DISK_DIR to choose another), tmpfs is /dev/shm
+// (DUSTWAIN_BENCH_TMPFS_DIR).
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Program.h"
+#include "engine/core/Frame.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+// --- Counting syncs by thread: the program's own calls and SQLite's come here first ----------------
+
+std::atomic<bool> g_counting{false};
+std::atomic<bool> g_frame0Done{false};
+std::thread::id g_mainThread;
+std::atomic<int> g_mainSyncsStartUp{0}, g_mainSyncsPlay{0}, g_otherSyncs{0};
+
+void CountSync() {
+    if (!g_counting) return;
+    if (std::this_thread::get_id() != g_mainThread) ++g_otherSyncs;
+    else if (!g_frame0Done) ++g_mainSyncsStartUp;
+    else ++g_mainSyncsPlay;
+}
+
+}  // namespace
+
+extern "C" int fdatasync(int fd) {
+    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    CountSync();
+    return real(fd);
+}
+
+extern "C" int fsync(int fd) {
+    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    CountSync();
+    return real(fd);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+/// What one run in a child process measured.
+struct RunFigures {
+    double wallSeconds = 0;     // RunProgram from its call to its return
+    double firstFrameEnd = 0;   // from the call to the end of frame 0
+    double frame0 = 0;          // frame 0 alone
+    std::int64_t frames = 0;    // frames run
+    int mainSyncsStartUp = 0;   // on the main thread up to the end of frame 0
+    int mainSyncsPlay = 0;      // on the main thread afterwards
+    int otherSyncs = 0;         // on other threads (the disk writer)
+    int exitCode = -1;
+};
+
+fs::path FolderFromEnvironment(const char* variable, const fs::path& fallback) {
+    const char* value = std::getenv(variable);
+    return value && *value ? fs::path(value) : fallback;
+}
+
+fs::path DiskRoot() { return FolderFromEnvironment("DUSTWAIN_BENCH_DISK_DIR", fs::path(DUSTWAIN_SOURCE_DIR) / "build" / "bench-data"); }
+fs::path TmpfsRoot() { return FolderFromEnvironment("DUSTWAIN_BENCH_TMPFS_DIR", "/dev/shm/dustwain-bench"); }
+
+/// A fresh private folder under `root`.
+fs::path FreshFolder(const fs::path& root, const std::string& name) {
+    fs::create_directories(root);
+    const fs::path folder = root / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    return folder;
+}
+
+/// Runs the program with `args` in a forked child and returns what it measured.
+RunFigures RunInChild(const std::vector<std::string>& args) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        RunFigures figures;
+        g_mainThread = std::this_thread::get_id();
+        Clock::time_point frame0Begin{}, frame0End{};
+        // Frame 0's edges: the first system of its first phase and the last of its last.
+        Engine::Frame::AddSystem(
+            Engine::FramePhase::PlatformEvents,
+            [&] {
+                if (frame0Begin == Clock::time_point{}) frame0Begin = Clock::now();
+            },
+            -1000000);
+        Engine::Frame::AddSystem(
+            Engine::FramePhase::EndOfFrame,
+            [&] {
+                if (frame0End != Clock::time_point{}) return;
+                frame0End = Clock::now();
+                g_frame0Done = true;
+            },
+            1000000);
+        std::freopen("/dev/null", "w", stderr);
+        g_counting = true;
+        const Clock::time_point start = Clock::now();
+        figures.exitCode = Dustwain::App::RunProgram(args);
+        figures.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        g_counting = false;
+        figures.firstFrameEnd = std::chrono::duration<double>(frame0End - start).count();
+        figures.frame0 = std::chrono::duration<double>(frame0End - frame0Begin).count();
+        figures.frames = Engine::Time::FrameCount();
+        figures.mainSyncsStartUp = g_mainSyncsStartUp;
+        figures.mainSyncsPlay = g_mainSyncsPlay;
+        figures.otherSyncs = g_otherSyncs;
+        (void)!::write(channel[1], &figures, sizeof figures);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    RunFigures figures;
+    if (::read(channel[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) figures.exitCode = -2;
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return figures;
+}
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+void BM_Level1AutoplayDataFolder(benchmark::State& state) {
+    double diskWall = 0, tmpfsWall = 0, diskGame = 0, tmpfsGame = 0;
+    double startUpSyncs = 0, playSyncs = 0, writerSyncs = 0;
+    std::int64_t runs = 0, seed = 1;
+    const fs::path disk = FreshFolder(DiskRoot(), "level1"), tmpfs = FreshFolder(TmpfsRoot(), "level1");
+    for (auto _ : state) {
+        // The same seed on both, disk first on odd runs and tmpfs first on even ones.
+        const std::string seedText = std::to_string(seed++);
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool onDisk = (turn == 0) == (runs % 2 == 0);
+            const std::vector<std::string> args{"--headless", "--autoplay", "--seed", seedText, "--data-dir", (onDisk ? disk : tmpfs).string(),
+                                                "--log-level", "error", "--debug-menu", "off"};
+            const RunFigures figures = RunInChild(args);
+            if (figures.exitCode != 0) {
+                state.SkipWithError(("the program exited with " + std::to_string(figures.exitCode)).c_str());
+                return;
+            }
+            const double game = static_cast<double>(figures.frames) * kFrameSeconds;
+            if (onDisk) {
+                diskWall += figures.wallSeconds;
+                diskGame += game;
+                startUpSyncs += figures.mainSyncsStartUp;
+                playSyncs += figures.mainSyncsPlay;
+                writerSyncs += figures.otherSyncs;
+            } else {
+                tmpfsWall += figures.wallSeconds;
+                tmpfsGame += game;
+            }
+        }
+        ++runs;
+    }
+    fs::remove_all(disk);
+    fs::remove_all(tmpfs);
+    const auto perRun = [&](double total) { return runs ? total / static_cast<double>(runs) : 0.0; };
+    state.counters["disk_x_realtime"] = diskWall > 0 ? diskGame / diskWall : 0;
+    state.counters["tmpfs_x_realtime"] = tmpfsWall > 0 ? tmpfsGame / tmpfsWall : 0;
+    state.counters["disk_vs_tmpfs"] = diskWall > 0 && tmpfsGame > 0 ? (diskGame / diskWall) / (tmpfsGame / tmpfsWall) : 0;
+    state.counters["main_syncs_startup"] = perRun(startUpSyncs);
+    state.counters["main_syncs_play"] = perRun(playSyncs);
+    state.counters["writer_syncs"] = perRun(writerSyncs);
+}
+BENCHMARK(BM_Level1AutoplayDataFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    double sums[2][3] = {};  // [disk, tmpfs][first launch, second launch, frame 0 of the first]
+    int syncs = 0;
+    std::int64_t rounds = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int where = (turn == 0) == (rounds % 2 == 0) ? 0 : 1;
+            const fs::path folder = FreshFolder(where == 0 ? DiskRoot() : TmpfsRoot(), "start");
+            const std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir", folder.string(), "--log-level", "error"};
+            const RunFigures first = RunInChild(args);
+            const RunFigures second = RunInChild(args);
+            fs::remove_all(folder);
+            if (first.exitCode != 0 || second.exitCode != 0) {
+                state.SkipWithError("the program failed");
+                return;
+            }
+            sums[where][0] += first.firstFrameEnd;
+            sums[where][1] += second.firstFrameEnd;
+            sums[where][2] += first.frame0;
+            if (where == 0) syncs += first.mainSyncsStartUp + second.mainSyncsStartUp;
+        }
+        ++rounds;
+    }
+    const double n = static_cast<double>(rounds);
+    const char* names[2] = {"disk", "tmpfs"};
+    for (int where = 0; where < 2; ++where) {
+        state.counters[std::string(names[where]) + "_first_ms"] = 1000 * sums[where][0] / n;
+        state.counters[std::string(names[where]) + "_second_ms"] = 1000 * sums[where][1] / n;
+        state.counters[std::string(names[where]) + "_frame0_ms"] = 1000 * sums[where][2] / n;
+    }
+    state.counters["first_disk_vs_tmpfs"] = sums[1][0] > 0 ? sums[0][0] / sums[1][0] : 0;
+    state.counters["second_disk_vs_tmpfs"] = sums[1][1] > 0 ? sums[0][1] / sums[1][1] : 0;
+    state.counters["main_syncs_to_frame0_end"] = syncs / (2 * n);
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+}  // namespace
