@@ -1,12 +1,13 @@
-// What the data folder's disk costs the program: whole runs of the program (RunProgram, as `dustwain`
-// runs it, analytics on), each in a process of its own, with the data folder on the real disk and on
+// What the data folder's disk costs the program: whole runs of the game as the headless program runs
+// them (data folder, game start-up with analytics, Level1, shut-down), each in a process of its own, with the data folder on the real disk and on
 // tmpfs in turn (interleaved, so both meet the same load).
 //
 // - BM_Level1AutoplayDataFolder: Level1 played by --autoplay to its end; `disk_x_realtime` and
 //   `tmpfs_x_realtime` are game seconds per wall second, `disk_vs_tmpfs` their ratio;
 //   `main_syncs_play` the fdatasync/fsync calls made on the main thread after frame 0 (per run, on
 //   the disk), `main_syncs_startup` those up to the end of frame 0, `writer_syncs` those of the disk
-//   writer.
+//   writer, `main_waited_ms` the time the main thread waited for the writer between frame 0 and the
+//   shut-down (pacing), `shutdown_waited_ms` in the shut-down (its save returns once synced).
 // - BM_StartUpToFirstFrame: `--frames 1`, a first launch on a fresh folder and a second on the same
 //   folder: `*_first_ms` / `*_second_ms` from the program's start to the end of frame 0,
 //   `*_frame0_ms` frame 0 alone (first launch), and the disk/tmpfs ratios.
@@ -26,14 +27,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/Program.h"
+#include "engine/core/DiskWriter.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
+#include "game/Audio/AudioSettings.h"
+#include "game/GameContent.h"
+#include "game/Run/Autoplay.h"
+#include "game/Run/GameStart.h"
 
 namespace {
 
@@ -42,6 +56,7 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<bool> g_frame0Done{false};
 std::thread::id g_mainThread;
+double g_waitedBeforeShutDown = 0;
 std::atomic<int> g_mainSyncsStartUp{0}, g_mainSyncsPlay{0}, g_otherSyncs{0};
 
 void CountSync() {
@@ -69,6 +84,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 /// What one run in a child process measured.
 struct RunFigures {
@@ -79,6 +95,8 @@ struct RunFigures {
     int mainSyncsStartUp = 0;   // on the main thread up to the end of frame 0
     int mainSyncsPlay = 0;      // on the main thread afterwards
     int otherSyncs = 0;         // on other threads (the disk writer)
+    double mainWaited = 0;      // seconds the main thread waited for the disk writer during play
+    double shutDownWaited = 0;  // and in the shut-down (the last save waits for its sync)
     int exitCode = -1;
 };
 
@@ -98,8 +116,48 @@ fs::path FreshFolder(const fs::path& root, const std::string& name) {
     return folder;
 }
 
-/// Runs the program with `args` in a forked child and returns what it measured.
-RunFigures RunInChild(const std::vector<std::string>& args) {
+/// What one run does: the desktop program's headless path (content, the data folder, the game's
+/// start-up, Level1 with the built-in player until its end popup, or `frames` frames; shut-down).
+struct RunPlan {
+    fs::path dataFolder;
+    std::uint64_t seed = 1;
+    bool autoplay = true;
+    std::int64_t frames = 0;  // 0: until the end popup
+};
+
+/// The program's steps, as Dustwain::App::Program takes them for a headless run; the exit code.
+int RunProgram(const RunPlan& plan) {
+    namespace Run = Orbelle::Dustwain::Run;
+    Engine::Log::SetLevel(Engine::LogLevel::Error);
+    Engine::Application::SetProductInfo("Dustwain", "bench");
+    Engine::Random::InitState(plan.seed);
+    Engine::Resources::SetContentRoot(fs::path(DUSTWAIN_SOURCE_DIR) / "content");
+    std::string problem;
+    if (!Engine::DataDirectory::MakePrivateFolder(plan.dataFolder, problem)) return 2;
+    Engine::PreferenceStore::OpenMain(plan.dataFolder);
+    if (!Engine::PreferenceStore::Main().IsPersistent()) return 2;
+    Engine::DataDirectory::Set(plan.dataFolder);
+    Run::GameStart::RegisterContent();
+    Run::GameStart::ConnectModules();
+    if (!Engine::Graphics::OpenHeadless(540, 960, problem)) return 1;
+    Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
+    Orbelle::Dustwain::Audio::AudioSettings::Load();
+    Run::GameStart::StartServices(Run::DebugMenuMode::Off);
+    if (!Run::GameStart::LoadFirstScene(Orbelle::Dustwain::Level1Name)) return 1;
+    if (plan.autoplay) Run::StartAutoplay(plan.seed);
+    const std::function<bool()> ended = Run::StopOnceEndPopupShown();
+    const std::int64_t cap = plan.frames > 0 ? plan.frames : Run::AutoplayFrameCap;
+    for (std::int64_t frame = 0; frame < cap; ++frame) {
+        Engine::Frame::Run(static_cast<float>(kFrameSeconds));
+        if (plan.frames == 0 && ended()) break;
+    }
+    g_waitedBeforeShutDown = Engine::DiskWriter::Shared().SecondsWaited();
+    Run::GameStart::ShutDown();
+    return 0;
+}
+
+/// Runs `plan` in a forked child and returns what it measured.
+RunFigures RunInChild(const RunPlan& plan) {
     int channel[2];
     if (::pipe(channel) != 0) return {};
     const pid_t child = ::fork();
@@ -108,6 +166,7 @@ RunFigures RunInChild(const std::vector<std::string>& args) {
         RunFigures figures;
         g_mainThread = std::this_thread::get_id();
         Clock::time_point frame0Begin{}, frame0End{};
+        double waitedAtFrame0End = 0;
         // Frame 0's edges: the first system of its first phase and the last of its last.
         Engine::Frame::AddSystem(
             Engine::FramePhase::PlatformEvents,
@@ -121,12 +180,15 @@ RunFigures RunInChild(const std::vector<std::string>& args) {
                 if (frame0End != Clock::time_point{}) return;
                 frame0End = Clock::now();
                 g_frame0Done = true;
+                waitedAtFrame0End = Engine::DiskWriter::Shared().SecondsWaited();
             },
             1000000);
         std::freopen("/dev/null", "w", stderr);
         g_counting = true;
         const Clock::time_point start = Clock::now();
-        figures.exitCode = Dustwain::App::RunProgram(args);
+        figures.exitCode = RunProgram(plan);
+        figures.mainWaited = g_waitedBeforeShutDown - waitedAtFrame0End;
+        figures.shutDownWaited = Engine::DiskWriter::Shared().SecondsWaited() - g_waitedBeforeShutDown;
         figures.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         g_counting = false;
         figures.firstFrameEnd = std::chrono::duration<double>(frame0End - start).count();
@@ -147,21 +209,17 @@ RunFigures RunInChild(const std::vector<std::string>& args) {
     return figures;
 }
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
 void BM_Level1AutoplayDataFolder(benchmark::State& state) {
     double diskWall = 0, tmpfsWall = 0, diskGame = 0, tmpfsGame = 0;
-    double startUpSyncs = 0, playSyncs = 0, writerSyncs = 0;
+    double startUpSyncs = 0, playSyncs = 0, writerSyncs = 0, waited = 0, shutDownWaited = 0;
     std::int64_t runs = 0, seed = 1;
     const fs::path disk = FreshFolder(DiskRoot(), "level1"), tmpfs = FreshFolder(TmpfsRoot(), "level1");
     for (auto _ : state) {
         // The same seed on both, disk first on odd runs and tmpfs first on even ones.
-        const std::string seedText = std::to_string(seed++);
+        const std::uint64_t runSeed = static_cast<std::uint64_t>(seed++);
         for (int turn = 0; turn < 2; ++turn) {
             const bool onDisk = (turn == 0) == (runs % 2 == 0);
-            const std::vector<std::string> args{"--headless", "--autoplay", "--seed", seedText, "--data-dir", (onDisk ? disk : tmpfs).string(),
-                                                "--log-level", "error", "--debug-menu", "off"};
-            const RunFigures figures = RunInChild(args);
+            const RunFigures figures = RunInChild({onDisk ? disk : tmpfs, runSeed, true, 0});
             if (figures.exitCode != 0) {
                 state.SkipWithError(("the program exited with " + std::to_string(figures.exitCode)).c_str());
                 return;
@@ -173,6 +231,8 @@ void BM_Level1AutoplayDataFolder(benchmark::State& state) {
                 startUpSyncs += figures.mainSyncsStartUp;
                 playSyncs += figures.mainSyncsPlay;
                 writerSyncs += figures.otherSyncs;
+                waited += figures.mainWaited;
+                shutDownWaited += figures.shutDownWaited;
             } else {
                 tmpfsWall += figures.wallSeconds;
                 tmpfsGame += game;
@@ -189,6 +249,8 @@ void BM_Level1AutoplayDataFolder(benchmark::State& state) {
     state.counters["main_syncs_startup"] = perRun(startUpSyncs);
     state.counters["main_syncs_play"] = perRun(playSyncs);
     state.counters["writer_syncs"] = perRun(writerSyncs);
+    state.counters["main_waited_ms"] = 1000 * perRun(waited);
+    state.counters["shutdown_waited_ms"] = 1000 * perRun(shutDownWaited);
 }
 BENCHMARK(BM_Level1AutoplayDataFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
@@ -200,9 +262,9 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         for (int turn = 0; turn < 2; ++turn) {
             const int where = (turn == 0) == (rounds % 2 == 0) ? 0 : 1;
             const fs::path folder = FreshFolder(where == 0 ? DiskRoot() : TmpfsRoot(), "start");
-            const std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir", folder.string(), "--log-level", "error"};
-            const RunFigures first = RunInChild(args);
-            const RunFigures second = RunInChild(args);
+            const RunPlan plan{folder, 1, false, 1};
+            const RunFigures first = RunInChild(plan);
+            const RunFigures second = RunInChild(plan);
             fs::remove_all(folder);
             if (first.exitCode != 0 || second.exitCode != 0) {
                 state.SkipWithError("the program failed");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -83,8 +84,10 @@ void DiskWriter::WaitUntilIdle() {
 void DiskWriter::WaitUntil(const std::function<bool()>& done) {
     if (!m_state || m_state->owner != ::getpid() || t_runningJobs) return;
     State& state = *m_state;
+    const auto start = std::chrono::steady_clock::now();
     std::unique_lock lock(state.mutex);
     state.done.wait(lock, [&] { return (state.jobs.empty() && !state.running) || done(); });
+    m_secondsWaited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void DiskWriter::SetThreaded(bool threaded) {

@@ -33,6 +33,8 @@ public:
     void WaitUntil(const std::function<bool()>& done);
     /// Chooses the threaded (true) or synchronous mode; waits for posted jobs before switching.
     void SetThreaded(bool threaded);
+    /// Seconds callers have spent in WaitUntil and WaitUntilIdle in this process (benchmarks).
+    double SecondsWaited() const { return m_secondsWaited; }
     /// True when jobs run on the worker thread.
     bool IsThreaded() const;
     /// True on the thread that runs the jobs (the worker, or any thread while a synchronous job runs).
@@ -43,6 +45,7 @@ private:
     struct State;
     State& Current();
     State* m_state = nullptr;
+    double m_secondsWaited = 0;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     bool m_threaded = false;  // no threads in the browser
 #else
