@@ -23,7 +23,7 @@ namespace Kitwork::Analytics {
 /// - for ad revenue: "source", "revenue", "currency", "ad_revenue_network", "ad_revenue_unit" and
 ///   "ad_revenue_placement" (the service's ad revenue endpoint takes no event token). On its first start on a device it
 /// delivers an organic install attribution from a thread of its own after a set delay, as the real
-/// client does from its network thread; a later start delivers nothing (the attribution has not
+/// client does from its network thread (with no delay: at once, while starting); a later start delivers nothing (the attribution has not
 /// changed). The app token is never written or logged.
 class DesktopAdjustClient final : public AdjustClient {
 public:
