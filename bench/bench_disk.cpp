@@ -18,7 +18,6 @@
 // (DUSTWAIN_BENCH_TMPFS_DIR).
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +47,7 @@
 #include "game/GameContent.h"
 #include "game/Run/Autoplay.h"
 #include "game/Run/GameStart.h"
+#include "tests/support/SyncInterposer.h"
 
 namespace {
 
@@ -59,25 +59,13 @@ std::thread::id g_mainThread;
 double g_waitedBeforeShutDown = 0;
 std::atomic<int> g_mainSyncsStartUp{0}, g_mainSyncsPlay{0}, g_otherSyncs{0};
 
-void CountSync() {
+}  // namespace
+
+void SyncInterposer::OnSync() {
     if (!g_counting) return;
     if (std::this_thread::get_id() != g_mainThread) ++g_otherSyncs;
     else if (!g_frame0Done) ++g_mainSyncsStartUp;
     else ++g_mainSyncsPlay;
-}
-
-}  // namespace
-
-extern "C" int fdatasync(int fd) {
-    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    CountSync();
-    return real(fd);
-}
-
-extern "C" int fsync(int fd) {
-    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    CountSync();
-    return real(fd);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // The store's saves during play: one commit per frame however often a save is asked for, no sync on
 // the main thread (the disk writer syncs), companions' files written before the commit and taken back
 // when it fails, and the synchronous writer of platforms without threads.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -19,31 +18,18 @@
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/SyncInterposer.h"
 #include "tests/support/TempFolder.h"
 
-namespace {
-
 // Every fdatasync and fsync of this test binary (SQLite's included) is counted by the thread it runs on.
+namespace {
 std::atomic<int> g_mainThreadSyncs{0}, g_otherThreadSyncs{0};
 std::thread::id g_mainThread = std::this_thread::get_id();
-
-void CountSync() {
-    if (std::this_thread::get_id() == g_mainThread) ++g_mainThreadSyncs;
-    else ++g_otherThreadSyncs;
-}
-
 }  // namespace
 
-extern "C" int fdatasync(int fd) {
-    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    CountSync();
-    return real(fd);
-}
-
-extern "C" int fsync(int fd) {
-    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    CountSync();
-    return real(fd);
+void SyncInterposer::OnSync() {
+    if (std::this_thread::get_id() == g_mainThread) ++g_mainThreadSyncs;
+    else ++g_otherThreadSyncs;
 }
 
 namespace {
