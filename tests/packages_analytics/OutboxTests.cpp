@@ -1,7 +1,9 @@
 // The desktop outboxes: whole lines on disk before a call returns, torn tails mended, rotation at the
 // size limit, a file taken away while open, processes killed while writing, and one module per data
 // folder.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -419,6 +421,79 @@ INSTANTIATE_TEST_SUITE_P(Files, UnrecordedLinesTest, ::testing::Bool(),
 
 INSTANTIATE_TEST_SUITE_P(Disks, DiskFullTest, ::testing::Values(DiskFullCase{"OnlyTheStoreIsFull", true}, DiskFullCase{"NothingFits", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// A small tmpfs mounted for the test (unmounted with it); empty when this process may not mount.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::filesystem::path at) : m_path(std::move(at)) {
+        std::filesystem::create_directories(m_path);
+        if (::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=4m,mode=0700") == 0) m_mounted = true;
+    }
+    ~SmallDisk() {
+        if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    bool m_mounted = false;
+};
+
+/// Fills the file system of `folder` with a file of its own, then frees `pages` pages of it.
+bool FillLeavingPages(const std::filesystem::path& folder, int pages) {
+    const std::filesystem::path filler = folder / "filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const std::string block(65536, 'f');
+    off_t size = 0;
+    for (;;) {
+        const ssize_t written = ::write(fd, block.data(), block.size());
+        if (written <= 0) break;
+        size += written;
+    }
+    const bool cut = ::ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(pages) * 4096)) == 0;
+    ::close(fd);
+    return cut;
+}
+
+// The same quit on a real full disk: a tmpfs filled up, with one page left (the outbox line still
+// fits, the store's WAL does not) or none.
+TEST_P(DiskFullTest, AQuitOnAFullTmpfsNeverCountsTheSessionTwice) {
+    SmallDisk disk(m_data.Path() / "small-disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "this process may not mount a tmpfs";
+    ServiceClients::SetAmplitudeClientFactory({});
+    const std::filesystem::path outbox = disk.Path() / "analytics" / JsonLinesAmplitudeClient::FILE_NAME;
+    const bool lineFits = GetParam().lineFits;
+    ChildProcess child([&](const ChildProcess::Report& report) {
+        Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {});
+        Engine::PreferenceStore::OpenMain(disk.Path());
+        Engine::DataDirectory::Set(disk.Path());
+        Start();
+        Step(5);
+        Engine::DiskWriter::Shared().WaitUntilIdle();
+        if (!AnalyticsModule::isInitialized() || !FillLeavingPages(disk.Path(), lineFits ? 1 : 0)) report("not ready");
+        AdvanceClock(60);
+        Engine::Application::Quitting().Invoke();
+        const bool saved = Engine::PreferenceStore::Main().Save();
+        report(saved ? "saved" : "not saved");
+    });
+    ASSERT_EQ(child.Reported(), "not saved");
+    ASSERT_TRUE(child.Kill());
+    EXPECT_TRUE(CompletionsBySession(outbox).empty()) << "the completion the store could not record is not in the outbox";
+
+    std::filesystem::remove(disk.Path() / "filler");  // room again
+    Engine::PreferenceStore::OpenMain(disk.Path());
+    Engine::DataDirectory::Set(disk.Path());
+    Start();
+    Step(5);
+    Engine::DiskWriter::Shared().WaitUntilIdle();
+    EXPECT_EQ(CompletionsBySession(outbox), (std::map<int, int>{{1, 1}}));
+    for (const std::string& line : ReadLines(outbox)) EXPECT_NO_THROW(Engine::Json::parse(line)) << "torn line: " << line;
+    Shutdown();
+    Engine::PreferenceStore::Main() = Engine::PreferenceStore();
+    AnalyticsDataLock::Release();
+}
 
 // --- One module per data folder -------------------------------------------------------------------
 
