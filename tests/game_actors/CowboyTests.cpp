@@ -27,6 +27,7 @@
 #include "game/Plugins/Joystick/JoystickUI.h"
 #include "engine/input/Gamepad.h"
 #include "game/Services/Stats/StatChangedEvent.h"
+#include "game/Services/Stats/StatsService.h"
 
 namespace ActorsTests {
 namespace {
@@ -375,6 +376,46 @@ TEST_F(CowboyAttackTest, TheRangeStatResizesTheDetectorAndNoTargetMeansNoShot) {
     EXPECT_FLOAT_EQ(attack.entityDetector->detectorCircleCollider2D->Radius(), 5.5f);
     StepSeconds(0.2f);
     EXPECT_FALSE(Shots().empty());
+}
+
+// Totals raised before the cowboy exists (perks taken earlier in the run, or kept through a win's
+// restart) work for him from the start, and later changes still follow.
+TEST_F(CowboyAttackTest, StatTotalsRaisedBeforeHeExistsWorkForHimAndLaterChangesFollow) {
+    UseCowboy(6.0f, 1.0f, 3.0f);
+    Orbelle::Dustwain::Services::Stats::StatsService& stats = RegisterStats();
+    using Orbelle::Dustwain::Services::Stats::StatModifier;
+    stats.AddStatModifier(StatModifier(StatId::CowboySpeed, 2.0f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyDamage, 2.7f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyProjectiles, 2.0f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyAttackRange, 2.5f));
+    for (const char* life : {"FirstCowboy", "CowboyOfTheReloadedLevel"}) {
+        SCOPED_TRACE(life);
+        Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
+        Cowboy::CowboyAttackController& attack = Attack(cowboy);
+        EXPECT_FLOAT_EQ(cowboy.GetSpeed(), 8.0f);
+        EXPECT_EQ(attack.GetProjectileDamage(), 12);
+        EXPECT_FLOAT_EQ(attack.entityDetector->detectorCircleCollider2D->Radius(), 5.5f);
+        // An enemy beyond the base range but within the raised one draws a volley of three.
+        TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {0, 5}, 100000, 0.5f, false);
+        std::vector<Projectile*> shots;
+        for (int i = 0; i < 5 && shots.empty(); ++i) {
+            Step();
+            shots = Shots();
+        }
+        EXPECT_EQ(shots.size(), 3u);
+        for (Projectile* p : shots) EXPECT_EQ(p->Damage(), 12);
+        Engine::Destroy(&cowboy.GetSceneObject());
+        Engine::Destroy(&enemy.GetSceneObject());
+        for (Projectile* p : shots) Engine::Destroy(&p->GetSceneObject());
+        Step();
+    }
+    Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
+    stats.AddStatModifier(StatModifier(StatId::CowboySpeed, 1.0f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyDamage, 0.5f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyAttackRange, -1.0f));
+    EXPECT_FLOAT_EQ(cowboy.GetSpeed(), 9.0f);
+    EXPECT_EQ(Attack(cowboy).GetProjectileDamage(), 13);
+    EXPECT_FLOAT_EQ(Attack(cowboy).entityDetector->detectorCircleCollider2D->Radius(), 4.5f);
 }
 
 }  // namespace

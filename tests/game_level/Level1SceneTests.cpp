@@ -22,7 +22,11 @@
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
 #include "game/Gameplay/Camera/LevelCamera.h"
+#include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "game/Gameplay/Entities/EntityDetector.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
@@ -340,6 +344,59 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         else
             EXPECT_EQ(coinsAfter, 0) << "a loss starts from scratch";
     }
+}
+
+// A win's restart keeps the perks taken: the reloaded level's cowboy, his attack and the armed wagon
+// start with their totals, not from their base values.
+TEST_F(Level1Scene, PerksKeptThroughAWinsRestartWorkForTheReloadedLevelsActors) {
+    using Dw::Services::Perks::PerkId;
+    using Dw::Services::Stats::StatId;
+    auto* perks = ServiceLocator::Get<Dw::Services::Perks::PerksService>();
+    const auto& settings = ServiceLocator::Get<Dw::Services::Settings::GameSettingsService>()->GameSettings();
+    ASSERT_NE(perks, nullptr);
+    const PerkId taken[] = {PerkId::CowboySpeed, PerkId::CowboyDamage, PerkId::CowboyAttackRange, PerkId::CowboyProjectiles,
+                            PerkId::UpgradeCarbineWagon, PerkId::UpgradeCarbineWagon};
+    for (PerkId id : taken) perks->ApplyPerk(id);
+    // What the catalogue's perks added to each stat.
+    auto added = [&](StatId stat) {
+        float total = 0.0f;
+        for (PerkId id : taken) {
+            const Dw::Services::Settings::PerkSettingsData* perk = nullptr;
+            if (!settings.PerkSettings().TryGetPerkSettingsData(id, perk)) continue;
+            for (const auto& modifier : perk->StatModifiers())
+                if (modifier.StatId() == stat) total += modifier.Value();
+        }
+        return total;
+    };
+    ASSERT_GT(added(StatId::CowboySpeed), 0.0f);
+    ASSERT_GT(added(StatId::CarbineWagonDamage), 0.0f);
+
+    convoy->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+    Step(3);
+    ASSERT_EQ(record->Outcome(), Level::RunOutcome::Win);
+    const Engine::Transform* button = record->gameInterface.winPopup->GetTransform().Find("Safe Area/Content/Restart Button");
+    ASSERT_NE(button, nullptr);
+    Click(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+    Step(2);
+    auto* reloaded = ServiceLocator::Get<Level::LevelController>();
+    ASSERT_NE(reloaded, nullptr);
+    auto* cowboy = reloaded->CowboyEntity();
+    ASSERT_NE(cowboy, nullptr);
+    const auto& cowboySettings = settings.CowboySettingsData();
+    EXPECT_FLOAT_EQ(cowboy->GetSpeed(), cowboySettings.Speed() + added(StatId::CowboySpeed));
+    auto* attack = cowboy->GetComponent<Dw::Gameplay::Entities::Cowboy::CowboyAttackController>();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->GetProjectileDamage(),
+              cowboySettings.ProjectileSettingsData().Damage() + static_cast<std::int32_t>(added(StatId::CowboyDamage)));
+    EXPECT_FLOAT_EQ(attack->entityDetector->detectorCircleCollider2D->Radius(), cowboySettings.AttackRange() + added(StatId::CowboyAttackRange));
+    Dw::Gameplay::Entities::Convoy::CarbineWagonAttackController* carbine = nullptr;
+    for (const auto& wagon : reloaded->ConvoyEntity()->wagons)
+        if (wagon.Get() && !carbine) carbine = wagon->GetComponent<Dw::Gameplay::Entities::Convoy::CarbineWagonAttackController>();
+    ASSERT_NE(carbine, nullptr) << "Level1 starts with a carbine wagon";
+    const auto& carbineSettings = settings.ConvoySettingsData().CarbineWagonSettingsData();
+    EXPECT_EQ(carbine->GetProjectileDamage(),
+              carbineSettings.ProjectileSettingsData().Damage() + static_cast<std::int32_t>(added(StatId::CarbineWagonDamage)));
+    EXPECT_FLOAT_EQ(carbine->GetAttackSpeed(), 1.0f / (carbineSettings.AttackSpeed() + added(StatId::CarbineWagonAttackSpeed)));
 }
 
 }  // namespace
