@@ -212,10 +212,14 @@ TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     EXPECT_TRUE(convoy->HasCarbineWagon());
 }
 
-TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUp) {
+TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUpExactly) {
     const struct {
         std::int32_t current, maximum, shown;
-    } cases[] = {{300, 300, 100}, {299, 300, 100}, {150, 300, 50}, {1, 300, 1}, {0, 300, 0}, {0, 0, 0}};
+    } cases[] = {{300, 300, 100}, {299, 300, 100}, {150, 300, 50}, {1, 300, 1}, {0, 300, 0}, {0, 0, 0},
+                 // Exact values read exactly (a floating-point ceiling gave one more for each of these).
+                 {180, 300, 60}, {27, 100, 27}, {228, 380, 60}, {57, 100, 57}, {7, 100, 7}, {19, 380, 5}, {380, 380, 100},
+                 // A hair above an exact value rounds up; large health does not overflow.
+                 {181, 300, 61}, {229, 380, 61}, {2147483647, 2147483647, 100}, {1, 2147483647, 1}, {5, -3, 0}};
     for (const auto& c : cases) EXPECT_EQ(UI::ConvoyHealthDisplay::Percent(c.current, c.maximum), c.shown) << c.current << "/" << c.maximum;
 }
 
