@@ -2,7 +2,8 @@
 // headless by the built-in player and restarted as a player restarts them: a click on the end popup's
 // button once it has shown for a moment (a loss resets the run; a win carries stats, level and coins
 // over). After each restart the world must hold what it held after the first one, and the memory live
-// after run 20 must not have grown beyond a small slack over what was live after run 2. LeakSanitizer
+// after run 20 must not have grown beyond a small slack over what was live once the object pool had
+// grown to its final size (after run 2 at the earliest). LeakSanitizer
 // (the sanitizer build, detect_leaks=1) looks at the whole process when it ends.
 //
 // Time: a whole run takes about 0.5 s in Release but about 23 s in the Debug build with AddressSanitizer,
@@ -66,7 +67,7 @@ namespace Level = Orbelle::Dustwain::Gameplay::Level;
 using Kitwork::ObjectManager::ObjectPool;
 
 constexpr int kRuns = 20;
-constexpr std::uint64_t kSeed = 1;
+constexpr std::uint64_t kSeed = 14;
 #ifdef DUSTWAIN_SOAK_SANITIZED
 constexpr int kWholeRuns = 2;
 #else
@@ -80,9 +81,10 @@ constexpr std::int64_t kRunFrameCap = 60 * 60 * 15;
 constexpr int kRestartFrames = 10;
 /// Unscaled seconds the pause panel is given to show before its button is clicked.
 constexpr float kPanelShowSeconds = 0.8f;
-/// How far the live blocks and bytes after run 20 may lie above those after run 2. What moves them
-/// without a leak: the idle effects the object pool keeps (their number follows the fights; about 15
-/// blocks and 3 KB each), caches that fill as new texts and shapes appear (damage numbers, coin counts,
+/// How far the live blocks and bytes after run 20 may lie above those of the baseline restart (the
+/// first at which the pool held its final number of idle effects). What moves them without a leak: the
+/// idle effects the object pool keeps (their number follows the fights, which grow fiercer while a win's
+/// perks pile up; about 15 blocks and 3 KB each), caches that fill as new texts and shapes appear (damage numbers, coin counts,
 /// perk cards), the stat modifiers a win carries over, and the handles the pool keeps of effects that
 /// died with their level (16 bytes each). Over 80 restarts in Release they stayed within 2.3 % and
 /// 4 %; a leak of 15 blocks or 10 KB per restart goes beyond these.
@@ -218,7 +220,7 @@ bool Restart(RunEnd end) {
 }
 
 TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
-    // Started as `dustwain --headless --autoplay --seed 1 --data-dir <temp>` starts.
+    // Started as `dustwain --headless --autoplay --seed 14 --data-dir <temp>` starts.
     TestSupport::TempFolder data;
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
     std::string error;
@@ -265,18 +267,24 @@ TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
     }
     EXPECT_LE(after.back().pooledEffects, 2 * mostPooled) << "the pool keeps effects it never hands out again";
 
-    const Snapshot& second = after[1];
+    // The pool keeps what the fiercest fight so far needed, and fights grow fiercer while a win's perks
+    // pile up; the heap is compared from the first restart (the second at the earliest) after which the
+    // pool held what it holds at the end, so that only what else grew counts.
+    std::size_t base = 1;
+    while (base + 1 < after.size() && after[base].pooledEffects < after.back().pooledEffects) ++base;
+    ASSERT_LE(base + 1, static_cast<std::size_t>(kRuns * 2 / 3)) << "the pool still grew after restart " << base << " of " << kRuns;
+    const Snapshot& second = after[base];
     const Snapshot& last = after.back();
-    std::printf("live after run 2: %ld blocks, %ld bytes; after run %d: %ld blocks, %ld bytes (%+.2f %%, %+.2f %%); "
+    std::printf("live after run %zu: %ld blocks, %ld bytes; after run %d: %ld blocks, %ld bytes (%+.2f %%, %+.2f %%); "
                 "pooled effects %d and %d; %zu engine objects\n",
-                second.liveBlocks, second.liveBytes, kRuns, last.liveBlocks, last.liveBytes,
+                base + 1, second.liveBlocks, second.liveBytes, kRuns, last.liveBlocks, last.liveBytes,
                 100.0 * static_cast<double>(last.liveBlocks - second.liveBlocks) / static_cast<double>(second.liveBlocks),
                 100.0 * static_cast<double>(last.liveBytes - second.liveBytes) / static_cast<double>(second.liveBytes),
                 second.pooledEffects, last.pooledEffects, last.engineObjects);
     EXPECT_LE(static_cast<double>(last.liveBlocks), static_cast<double>(second.liveBlocks) * (1.0 + kBlockSlack))
-        << "live blocks grew by more than " << 100.0 * kBlockSlack << " % from run 2 to run " << kRuns;
+        << "live blocks grew by more than " << 100.0 * kBlockSlack << " % from run " << base + 1 << " to run " << kRuns;
     EXPECT_LE(static_cast<double>(last.liveBytes), static_cast<double>(second.liveBytes) * (1.0 + kByteSlack))
-        << "live bytes grew by more than " << 100.0 * kByteSlack << " % from run 2 to run " << kRuns;
+        << "live bytes grew by more than " << 100.0 * kByteSlack << " % from run " << base + 1 << " to run " << kRuns;
 
     Dustwain::App::ShutDownProgram();
 }

@@ -231,7 +231,10 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     cowboy->health = health;
     cowboy->entityMovement = movement;
     cowboy->cowboyInput = input;
-    Engine::SceneObject* gun = Engine::SceneObject::Create("Gun", &root.GetTransform());
+    Engine::SceneObject* visualsRoot = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    // The muzzle sits under the visuals root that mirrors him, so a volley leaves from the gun he is
+    // drawn with whichever way he faces.
+    Engine::SceneObject* gun = Engine::SceneObject::Create("Gun", &visualsRoot->GetTransform());
     gun->GetTransform().SetLocalPosition({0.3f, 0.35f, 0});
     auto* attack = root.AddComponent<Entities::Cowboy::CowboyAttackController>();
     attack->cowboyEntity = cowboy;
@@ -239,7 +242,6 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     attack->spaceBetweenProjectiles = 0.45f;
     attack->projectileSpawnPositionTransform = &gun->GetTransform();
     attack->shotCameraShakeSettings = shake;
-    Engine::SceneObject* visualsRoot = Engine::SceneObject::Create("Visuals", &root.GetTransform());
     const RiderArt baseHorse = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true));
     const RiderArt stallion = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true, true));
     baseHorse.art->SetName("BaseHorse");
