@@ -21,7 +21,10 @@
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/Camera/CameraShakeEvent.h"
 #include "game/Gameplay/Camera/LevelCamera.h"
+#include "packages/event-bus/Runtime/EventManager.h"
 #include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
@@ -177,6 +180,58 @@ TEST_F(Level1Scene, StartUpRegistersTheServicesThenTheLevelStandsAsItsDescriptio
         }
         EXPECT_EQ(matches, 1) << "train at y " << described.y;
     }
+}
+
+/// Counts the stops of endless camera shakes.
+struct StopShakeLog {
+    void OnStop(const Dw::Gameplay::Camera::StopCameraShakeEvent&) { ++stops; }
+    int stops = 0;
+};
+
+// A train from either side runs locomotive first (its art reaches only a little ahead of it and far
+// behind it), and once it has crossed it ends its hazard warning: the banner's hazard and the endless
+// camera shake.
+TEST_F(Level1Scene, TrainsFromEitherSideRunLocomotiveFirstAndEndTheirWarningOnceCrossed) {
+    StopShakeLog log;
+    auto& bus = Relaywork::EventManager::Instance();
+    bus.AddListener<Dw::Gameplay::Camera::StopCameraShakeEvent>(Engine::MakeDelegate(&log, &StopShakeLog::OnStop));
+    const auto trains = Everywhere<Dw::Gameplay::Hazards::Train>();
+    for (const Level::TrainSide side : {Level::TrainSide::Left, Level::TrainSide::Right}) {
+        const bool fromRight = side == Level::TrainSide::Right;
+        SCOPED_TRACE(fromRight ? "from the right" : "from the left");
+        Dw::Gameplay::Hazards::Train* train = nullptr;
+        for (auto* candidate : trains)
+            if (!train && (candidate->GetTransform().Position().x > 0) == fromRight) train = candidate;
+        ASSERT_NE(train, nullptr);
+        log.stops = 0;
+        train->GetSceneObject().SetActive(true);
+        Step();
+        EXPECT_TRUE(level->IsHazardActive().Value());
+        const float startX = train->GetTransform().Position().x;
+        Step();
+        const float x = train->GetTransform().Position().x;
+        const float heading = x > startX ? 1.0f : -1.0f;
+        EXPECT_EQ(heading < 0.0f, fromRight) << "it runs toward the road's other side";
+        auto* art = train->GetSceneObject().GetComponentInChildren<Engine::SpriteRenderer>();
+        ASSERT_NE(art, nullptr);
+        const Engine::Bounds2D bounds = art->WorldBounds();
+        const float ahead = heading > 0.0f ? bounds.max.x - x : x - bounds.min.x;
+        const float behind = heading > 0.0f ? x - bounds.min.x : bounds.max.x - x;
+        EXPECT_GT(ahead, 0.0f);
+        EXPECT_LT(ahead * 3.0f, behind) << "the locomotive leads, its cars follow";
+        // What it hits is what is drawn.
+        ASSERT_NE(train->trainBoxCollider2D.Get(), nullptr);
+        const Engine::Bounds2D box = train->trainBoxCollider2D->Bounds();
+        EXPECT_NEAR(box.min.x, bounds.min.x, 0.5f);
+        EXPECT_NEAR(box.max.x, bounds.max.x, 0.5f);
+        for (int i = 0; i < 60 * 10 && train->GetSceneObject().ActiveSelf(); ++i) Step();
+        EXPECT_FALSE(train->GetSceneObject().ActiveSelf()) << "it switched off beyond the road";
+        EXPECT_FALSE(level->IsHazardActive().Value()) << "the banner's hazard ended";
+        EXPECT_EQ(log.stops, 1) << "the endless shake was told to stop";
+        Step(60);
+        EXPECT_FALSE(level->LevelCamera()->ConstantTween().IsAlive()) << "the endless shake ended";
+    }
+    bus.RemoveListener<Dw::Gameplay::Camera::StopCameraShakeEvent>(Engine::MakeDelegate(&log, &StopShakeLog::OnStop));
 }
 
 TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
