@@ -40,6 +40,10 @@
 #include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Popups/LosePopup.h"
+#include "game/Gameplay/Popups/PopupId.h"
+#include "game/Gameplay/Popups/WinPopup.h"
+#include "game/Services/Experience/PopupRequestEvent.h"
 #include "game/Gameplay/Skills/Skill.h"
 #include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Skills/UI/SkillButton.h"
@@ -355,6 +359,50 @@ void Click(const Engine::InterfaceRect& rect) {
     Engine::Frame::Run(kFrame);
     Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonUp, centre));
     Engine::Frame::Run(kFrame);
+}
+
+// Both ends of a run asked for in one frame: the run's record keeps the first as its outcome and only
+// that end's popup shows. A convoy that dies in the frame it reaches the finish has lost: it wins
+// nothing and pays no reward.
+TEST_F(Level1Scene, OfTwoEndsInOneFrameTheFirstIsKeptAndOnlyItsPopupShows) {
+    using Dw::Gameplay::Popups::PopupId;
+    using Dw::Services::Experience::PopupRequestEvent;
+    const struct {
+        const char* name;
+        PopupId first, second;
+        Level::RunOutcome outcome;
+    } cases[] = {{"LoseThenWin", PopupId::LosePopup, PopupId::WinPopup, Level::RunOutcome::Lose},
+                 {"WinThenLose", PopupId::WinPopup, PopupId::LosePopup, Level::RunOutcome::Win}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Dw::Level1Name));
+        Step();
+        auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(run, nullptr);
+        auto& bus = Relaywork::EventManager::Instance();
+        bus.Raise(PopupRequestEvent(c.first));
+        bus.Raise(PopupRequestEvent(c.second));
+        Step();
+        EXPECT_EQ(static_cast<int>(run->Outcome()), static_cast<int>(c.outcome)) << "the first end is the outcome";
+        const bool won = c.outcome == Level::RunOutcome::Win;
+        EXPECT_EQ(run->gameInterface.winPopup->GetSceneObject().ActiveSelf(), won);
+        EXPECT_EQ(run->gameInterface.losePopup->GetSceneObject().ActiveSelf(), !won);
+    }
+
+    ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Dw::Level1Name));
+    Step();
+    auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+    auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+    auto* currency = ServiceLocator::Get<Dw::Services::Currency::CurrencyService>();
+    ASSERT_TRUE(run && column && currency);
+    const std::int64_t coins = currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins);
+    column->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+    column->Health()->Change(-column->Health()->MaxHealth(), nullptr);
+    Step(3);
+    EXPECT_EQ(run->Outcome(), Level::RunOutcome::Lose);
+    EXPECT_TRUE(run->gameInterface.losePopup->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(run->gameInterface.winPopup->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins), coins) << "no reward for a lost run";
 }
 
 // The end popups restart Level1 as a fresh scene built from its description again: after a loss the
