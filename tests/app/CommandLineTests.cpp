@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
-#include "app/RunLoops.h"
+#include "engine/platform/desktop/RunLoops.h"
 
 namespace AppTests {
 namespace {
@@ -147,8 +147,8 @@ TEST(CommandLine, HelpListsEveryOptionAndTheLevelOptionsSayWhatTheyDo) {
 }
 
 TEST(HeadlessRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
-    using Dustwain::App::HeadlessFrameCount;
-    using Dustwain::App::RunLimits;
+    using Engine::Desktop::HeadlessFrameCount;
+    using Engine::RunLimits;
     struct Case {
         RunLimits limits;
         std::int64_t frames;
@@ -159,7 +159,7 @@ TEST(HeadlessRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
         {{std::nullopt, 0.0, false, {}}, 0},
         {{std::nullopt, 1.0 / 60.0 * 7, false, {}}, 7},
         {{25, std::nullopt, false, {}}, 25},
-        {{std::nullopt, std::nullopt, false, {}}, Dustwain::App::DefaultHeadlessFrames},
+        {{std::nullopt, std::nullopt, false, {}}, Engine::Desktop::DefaultHeadlessFrames},
     };
     for (const Case& c : cases) EXPECT_EQ(HeadlessFrameCount(c.limits), c.frames);
 }

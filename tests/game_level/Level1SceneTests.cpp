@@ -41,7 +41,7 @@
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Popups/LosePopup.h"
-#include "game/Gameplay/Popups/PopupId.h"
+#include "game/Services/Experience/PopupId.h"
 #include "game/Gameplay/Popups/WinPopup.h"
 #include "game/Services/Experience/PopupRequestEvent.h"
 #include "game/Gameplay/Skills/Skill.h"

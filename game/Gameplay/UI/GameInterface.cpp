@@ -14,7 +14,6 @@
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
 #include "game/Gameplay/Popups/PausePopup.h"
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
-#include "game/Audio/GameAudio.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
 #include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
@@ -41,6 +40,7 @@ struct Styles {
     std::shared_ptr<ProceduralPolygonStyle> panel, button, hudPill, card;
     std::shared_ptr<RoundingStyle> pillRounding, cardRounding;
     std::shared_ptr<BodyStyle> dim;
+    PopupLayerAddition popupLayerAddition = nullptr;
 };
 
 Styles& LoadedStyles() {
@@ -347,7 +347,7 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
     }
     out.popupManager = popupsObject->AddComponent<Popups::PopupManager>();
     popupsObject->AddComponent<Popups::PopupPadNavigation>();
-    popupsObject->AddComponent<Audio::GameAudio>();
+    if (LoadedStyles().popupLayerAddition) LoadedStyles().popupLayerAddition(*popupsObject);
     auto* pause = popupsObject->AddComponent<Popups::PauseController>();
     pause->SetPausePopup(out.pausePopup);
 }
@@ -384,7 +384,7 @@ void BuildIndicators(Transform& canvas, GameInterface& out) {
 
 }  // namespace
 
-void RegisterGameInterface() {
+void RegisterGameInterface(PopupLayerAddition popupLayerAddition) {
     Styles& styles = LoadedStyles();
     // Read all of them before keeping any, so a broken asset leaves the earlier set in place.
     Styles loaded;
@@ -395,6 +395,7 @@ void RegisterGameInterface() {
     loaded.pillRounding = StyleAssets::Load<RoundingStyle>("Styles/Pill Rounding");
     loaded.cardRounding = StyleAssets::Load<RoundingStyle>("Styles/Card Rounding");
     loaded.dim = StyleAssets::Load<BodyStyle>("Styles/Popup Dim Body");
+    loaded.popupLayerAddition = popupLayerAddition;
     styles = std::move(loaded);
     Engine::ObjectTemplates::Register(OffscreenIndicatorTemplateName, BuildIndicatorTemplate);
 }

@@ -48,9 +48,14 @@ struct GameInterface {
     Popups::PausePopup* pausePopup = nullptr;                           ///< the pause panel
 };
 
-/// Reads the interface styles and registers the off-screen indicator template. Call after the content
+/// Adds components to the popup layer of an interface as it is built, beside the popup manager: how
+/// code above the game's interface joins it (the start-up's sound listener).
+using PopupLayerAddition = void (*)(Engine::SceneObject& popupLayer);
+
+/// Reads the interface styles and registers the off-screen indicator template; every interface built
+/// afterwards gets `popupLayerAddition` (null: nothing) on its popup layer. Call after the content
 /// root is set; a broken style asset throws Engine::JsonError naming the file and the field.
-void RegisterGameInterface();
+void RegisterGameInterface(PopupLayerAddition popupLayerAddition = nullptr);
 
 /// Builds the interface in the active scene (RegisterGameInterface must have run).
 GameInterface BuildGameInterface();

@@ -1,4 +1,5 @@
 #include "game/Audio/GameSounds.h"
+#include "engine/core/SaturatingMath.h"
 #include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
 
 #include <cmath>
@@ -72,7 +73,7 @@ float CarbineWagonAttackController::GetAttackSpeed() const {
 }
 
 std::int32_t CarbineWagonAttackController::GetProjectileDamage() const {
-    return (_carbineWagonSettingsData ? _carbineWagonSettingsData->ProjectileSettingsData().Damage() : 0) + _damageStatValue;
+    return Engine::SaturatingAdd(_carbineWagonSettingsData ? _carbineWagonSettingsData->ProjectileSettingsData().Damage() : 0, _damageStatValue);
 }
 
 void CarbineWagonAttackController::OnIdleUpdate() {
@@ -125,7 +126,7 @@ void CarbineWagonAttackController::OnStatChanged(const Services::Stats::StatChan
 
 void CarbineWagonAttackController::ApplyStat(Services::Stats::StatId statId, float total) {
     using Services::Stats::StatId;
-    if (statId == StatId::CarbineWagonDamage) _damageStatValue = static_cast<std::int32_t>(std::trunc(total));
+    if (statId == StatId::CarbineWagonDamage) _damageStatValue = Engine::SaturatingInt32(std::trunc(total));
     else if (statId == StatId::CarbineWagonAttackSpeed) _attackSpeedStatValue = total;
 }
 

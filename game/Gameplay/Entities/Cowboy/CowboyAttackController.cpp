@@ -1,4 +1,5 @@
 #include "game/Audio/GameSounds.h"
+#include "engine/core/SaturatingMath.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
 
 #include <cmath>
@@ -65,7 +66,8 @@ float CowboyAttackController::GetAttackSpeed() const {
 }
 
 std::int32_t CowboyAttackController::GetProjectileDamage() const {
-    return _gameSettings->CowboySettingsData().ProjectileSettingsData().Damage() + static_cast<std::int32_t>(std::floor(_cowboyDamageStatValue));
+    return Engine::SaturatingAdd(_gameSettings->CowboySettingsData().ProjectileSettingsData().Damage(),
+                                 Engine::SaturatingInt32(std::floor(_cowboyDamageStatValue)));
 }
 
 void CowboyAttackController::OnIdleUpdate() {
@@ -124,7 +126,7 @@ void CowboyAttackController::OnStatChanged(const Services::Stats::StatChangedEve
 void CowboyAttackController::ApplyStat(Services::Stats::StatId statId, float total) {
     using Services::Stats::StatId;
     switch (statId) {
-        case StatId::CowboyProjectiles: _cowboyProjectilesStatValue = static_cast<std::int32_t>(std::trunc(total)); break;
+        case StatId::CowboyProjectiles: _cowboyProjectilesStatValue = Engine::SaturatingInt32(std::trunc(total)); break;
         case StatId::CowboyAttackRange:
             if (auto* detector = entityDetector.Get(); detector && _gameSettings)
                 detector->SetRadius(_gameSettings->CowboySettingsData().AttackRange() + total);
