@@ -1,9 +1,14 @@
 // The consent areas: stored answers, the popups' flow and what they report.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/json/Json.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InterfaceRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "packages/user-consent/Runtime/Scripts/AUserConsentPopup.h"
@@ -108,6 +113,42 @@ TEST_F(ConsentTest, TermsPopupAcceptsThroughItsClosingAnimation) {
     EXPECT_TRUE(events.empty());
 }
 
+// A player's real clicks reach the popups' buttons: pressed through the pointer (a mouse button down
+// and up over the button, as the window delivers them), the terms are accepted and the ads answered.
+TEST_F(ConsentTest, RealClicksReachThePopupsButtons) {
+    Engine::Screen::SetSize(1080, 1920);
+    Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    Engine::Input::Reset();
+    Engine::EventSystem::Reset();
+    const auto click = [](Engine::Button& button) {
+        glm::vec3 corners[4];
+        button.GetSceneObject().GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+        const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+        Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
+        Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
+        Step();
+        Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonUp, centre));
+        Step();
+    };
+    Engine::Task<void> terms = UserConsentModule::legalTerms().ShowPopupAsync();
+    Step(30);  // shown in full
+    Engine::Button* accept = FindButton("ACCEPT");
+    ASSERT_NE(accept, nullptr);
+    click(*accept);
+    Step(40);
+    EXPECT_TRUE(terms.IsCompleted());
+    EXPECT_TRUE(UserConsentModule::legalTerms().consent());
+
+    Engine::Task<void> ads = UserConsentModule::personalizedAds().ShowPopupAsync();
+    Step(30);
+    Engine::Button* deny = FindButton("DENY");
+    ASSERT_NE(deny, nullptr);
+    click(*deny);
+    Step(40);
+    EXPECT_TRUE(ads.IsCompleted());
+    EXPECT_FALSE(UserConsentModule::personalizedAds().consent());
+}
+
 TEST_F(ConsentTest, ResetTermsShowsThePopupAgain) {
     LegalTerms& terms = UserConsentModule::legalTerms();
     terms.SetConsent(true);
@@ -187,6 +228,53 @@ TEST_F(ConsentTest, APopupClosesOnceOnly) {
     EXPECT_EQ(popup->consent(), EConsent::ACCEPT);  // the failed close changes nothing
     Step();
     EXPECT_TRUE(closed.IsCompleted());
+}
+
+// A popup that goes away unanswered (destroyed by code, with its canvas, or with its scene) ends the
+// area's wait as a cancel: nothing is stored, onClose follows onOpen exactly once.
+TEST_F(ConsentTest, APopupDestroyedUnansweredEndsTheWaitAsACancelAndClosesOnce) {
+    Engine::SceneLoader::Register("Elsewhere", [](Engine::Scene&) {});
+    const struct {
+        const char* name;
+        std::function<void(AUserConsentPopup&)> removeIt;
+    } cases[] = {
+        {"the popup destroyed", [](AUserConsentPopup& popup) { Engine::World::Instance().Destroy(&popup.GetSceneObject()); }},
+        {"its canvas destroyed",
+         [](AUserConsentPopup& popup) { Engine::World::Instance().Destroy(&popup.GetTransform().Parent()->GetSceneObject()); }},
+        {"its scene replaced", [](AUserConsentPopup&) { ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow("Elsewhere")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersonalizedAds& ads = UserConsentModule::personalizedAds();
+        ads.SetConsent(false);
+        int opened = 0, closed = 0;
+        const Engine::Event<>::Listener onOpen([&] { ++opened; });
+        const Engine::Event<>::Listener onClose([&] { ++closed; });
+        ads.onOpen.Add(onOpen);
+        ads.onClose.Add(onClose);
+        events.clear();
+
+        Engine::Task<void> shown = ads.ShowPopupAsync();
+        Step(2);
+        ASSERT_EQ(ConsentCanvases().size(), 1u);
+        auto* popup = ConsentCanvases()[0]->GetComponentInChildren<AUserConsentPopup>();
+        ASSERT_NE(popup, nullptr);
+        c.removeIt(*popup);
+        Step(3);
+        EXPECT_TRUE(shown.IsCompletedSuccessfully()) << "the wait ended";
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(ads.consent()) << "nothing stored";
+        EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("ALLOW_PERSONALIZED_ADS_1", -5), 0);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[1].name, "POPUP_SCREEN_CLICKED");
+        EXPECT_EQ(events[1].Get("button"), Kitwork::Analytics::AnalyticsValue(std::string("cancel")));
+        EXPECT_TRUE(ConsentCanvases().empty());
+        Step(5);
+        EXPECT_EQ(closed, 1) << "raised once";
+        ads.onOpen.Remove(onOpen);
+        ads.onClose.Remove(onClose);
+    }
 }
 
 TEST_F(ConsentTest, TwoPopupsOpenAtOnceEachOnItsOwnCanvas) {

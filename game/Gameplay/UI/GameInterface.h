@@ -4,10 +4,12 @@
 //   - the HUD inside the safe area: level badge (top left), coins (top right), the convoy health and
 //     progress slots between them and below, the level-state banner, and the skill bar slot at the
 //     bottom, left free for the joystick and the skill buttons;
-//   - the off-screen indicators, placed inside the safe area;
+//   - the off-screen indicators, in the play area between the HUD's top and bottom bands and drawn
+//     under the HUD;
 //   - the popups (level-up, win, lose and the pause panel) under their manager: each dims the whole
 //     screen and keeps its panel inside the safe area;
-//   - the pause controller (Escape, window focus lost).
+//   - the pause controller (Escape, window focus lost) and the HUD's pause button (touch);
+//   - the first-run hints, each shown once.
 // All art is drawn by the procedural polygon module from the interface styles in content/Resources/Styles.
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InterfaceRect.h"
@@ -29,6 +31,9 @@ namespace Orbelle::Dustwain::Gameplay::UI {
 /// The name of the off-screen indicator's object template.
 inline constexpr const char* OffscreenIndicatorTemplateName = "OffscreenIndicatorDisplay";
 
+class PauseButton;
+class FirstRunHints;
+
 /// What BuildGameInterface made, for the level to wire to its actors.
 struct GameInterface {
     Engine::Canvas* canvas = nullptr;                                   ///< the root canvas
@@ -46,6 +51,8 @@ struct GameInterface {
     Popups::WinPopup* winPopup = nullptr;                               ///< the won run
     Popups::LosePopup* losePopup = nullptr;                             ///< the lost run
     Popups::PausePopup* pausePopup = nullptr;                           ///< the pause panel
+    PauseButton* pauseButton = nullptr;                           ///< opens the pause panel (touch)
+    FirstRunHints* hints = nullptr;                               ///< the hints shown once
 };
 
 /// Adds components to the popup layer of an interface as it is built, beside the popup manager: how
