@@ -127,7 +127,7 @@ def png_colours(path):
 
 
 def test_autoplay_matches_desktop(args, out):
-    # The seed asked for, and seed 1, a run the convoy loses (seed 3 wins).
+    # The seed asked for, and seed 1 (two different runs to their end popups).
     results = [autoplay_against_desktop(args, out, seed) for seed in sorted({args.seed, 1})]
     return "; ".join(results)
 

@@ -17,6 +17,7 @@
 #include "packages/analytics/Runtime/Core/Adapters/DesktopAdjustClient.h"
 #include "packages/analytics/Runtime/Core/Adapters/JsonLines.h"
 #include "packages/analytics/Runtime/Core/AnalyticsLog.h"
+#include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModuleSettings.h"
 
 namespace Kitwork::Analytics {
@@ -141,7 +142,10 @@ bool OutboxSender::NextBatch(Batch& batch, std::string& body, std::string& url, 
         if (!batch.fingerprint.empty() && progress.fingerprint == batch.fingerprint) offset = progress.offset;
     }
     const std::int64_t size = FileSize(batch.file);
-    if (size < 0 || offset > size) offset = 0;
+    // A file cut back at start-up (lines a killed run wrote but never recorded go; their events are
+    // written again from the stored queue) keeps what was sent before the cut.
+    if (size < 0) offset = 0;
+    else if (offset > size) offset = size;
     const std::string data = ReadFrom(batch.file, offset, std::min<std::int64_t>(kReadBytes, std::max<std::int64_t>(0, size - offset)));
 
     std::vector<Engine::Json> events;
@@ -265,6 +269,8 @@ void OutboxUploader::StartIfConfigured() {
     if (uploads.senders.empty()) return;
     AnalyticsLog::Info("sending the outboxes to the endpoints the settings name");
     uploads.system = Engine::Frame::AddSystem(Engine::FramePhase::EndOfFrame, [] {
+        // The player's switch: while recording is off, what is queued stays unsent.
+        if (!AnalyticsModule::IsRecording()) return;
         for (auto& sender : State().senders) sender->Tick(Engine::Time::RealtimeSinceStartup());
     });
 }

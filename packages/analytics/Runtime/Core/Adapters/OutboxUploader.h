@@ -10,7 +10,8 @@
 // written and announced (StoredDataChanges) after every accepted request, so a line is sent once
 // across reloads and kept until the endpoint acknowledges it. A refused or failed request is tried
 // again later, with growing pauses. A fully sent older file is removed. Lines that are not JSON
-// objects (torn by a crash) can never be accepted: they are skipped.
+// objects (torn by a crash) can never be accepted: they are skipped. Nothing is sent while the module's
+// recording is off (the player's analytics switch).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
