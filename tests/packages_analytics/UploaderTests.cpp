@@ -390,6 +390,25 @@ TEST_F(UploaderTest, WithoutKeysOrOutboxesNothingIsSent) {
     EXPECT_EQ(Upload(), 2) << m_output;
 }
 
+// What the tool reads and writes in the folder is never reached through a symbolic link: a planted
+// link names its file, nothing is posted from it and nothing is written through it.
+TEST_F(UploaderTest, SymbolicLinksInTheFolderAreNotFollowed) {
+    for (const char* planted : {"amplitude.jsonl", "amplitude.jsonl.sent", "amplitude.jsonl.rejects", "upload.lock"}) {
+        SCOPED_TRACE(planted);
+        std::filesystem::remove_all(Data() / "analytics");
+        std::filesystem::create_directories(Data() / "analytics");
+        const std::filesystem::path victim = m_root.Path() / "victim.jsonl";
+        const std::string victimText = AmplitudeLine(1, "NOT_MINE").dump() + "\n{\"private\n";
+        WriteFile(victim, victimText);
+        if (std::string(planted) != "amplitude.jsonl") AppendLines("amplitude.jsonl", {AmplitudeLine(2), AmplitudeLine(3, "BAD_EVENT")});
+        std::filesystem::create_symlink(victim, Data() / "analytics" / planted);
+        EXPECT_NE(Upload({"--batch", "1"}, kAmplitudeOnly), 0) << m_output;
+        EXPECT_NE(m_output.find(std::string(planted) + "' is a symbolic link"), std::string::npos) << m_output;
+        EXPECT_EQ(ReadFile(victim), victimText) << "written through the link";
+        for (const Json& event : AcceptedAmplitudeEvents()) EXPECT_NE(event["event_type"], "NOT_MINE");
+    }
+}
+
 // A permanent refusal sets the refused line aside with the service's answer; everything behind it
 // still goes out, and nothing set aside is posted again.
 TEST_F(UploaderTest, RefusedLinesAreSetAsideWithTheAnswerAndTheRestGoesOn) {
