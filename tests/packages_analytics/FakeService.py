@@ -19,8 +19,8 @@ It behaves as the services document:
   {"queue": [...], "chaos": {"seed": N, "weights": {behaviour: weight}}, "hang_seconds": S,
    "slow_seconds": S, "max_events": N, "name_bad_events": bool, "amplitude_key": K, "adjust_token": T}
 Each request takes the next behaviour of "queue", else one drawn from "chaos", else "ok":
-  ok, slow (waits, then ok), error-200 (200 whose body reports an error; nothing taken), 400, 404, 413,
-  429, 500 (that answer; nothing taken), hang (takes the request, then never answers), cut-before
+  ok, slow (waits, then ok), error-200 (200 whose body reports an error; nothing taken), 301, 400, 404,
+  413, 429, 500 (that answer; nothing taken), hang (takes the request, then never answers), cut-before
   (closes the connection without taking it), cut-after (takes it, then closes without an answer).
 
 Records: <folder>/requests.jsonl (method, path, authorization, content_type, body, status or null,
@@ -145,6 +145,7 @@ CANNED = {
     "429": (429, {"code": 429, "error": "Too many requests for some devices and users"}),
     "500": (500, {"code": 500, "error": "Internal server error"}),
     "error-200": (200, {"error": "Internal error: try again later"}),
+    "301": (301, {"error": "Moved Permanently"}),
 }
 
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +101,7 @@ protected:
         const std::string script = std::string(DUSTWAIN_SOURCE_DIR) + "/tests/packages_analytics/FakeService.py";
         m_server = ::fork();
         if (m_server == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that is stopped
             ::execlp("python3", "python3", script.c_str(), ServerFolder().c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -510,6 +512,40 @@ TEST_F(UploaderTest, PassingFailuresAreTriedAgainAndOnlyTheDocumentedSuccessCoun
         EXPECT_EQ(AdjustTakenCounts(), (std::map<std::string, int>{{std::to_string(1700000001 + base), 1}}));
         EXPECT_FALSE(std::filesystem::exists(Rejects("adjust.jsonl")));
     }
+}
+
+// An answer that says the address is wrong (a redirect; Amplitude's 404) or the key is refused stops
+// that service for the run: nothing is set aside, and everything goes out once it is mended.
+TEST_F(UploaderTest, AWrongAddressOrKeySetsNothingAside) {
+    struct Case {
+        const char* answer;
+        const Keys& keys;
+        const char* said;
+    };
+    const Case cases[] = {{"301", kAmplitudeOnly, "check AMPLITUDE_UPLOAD_URL"},
+                          {"404", kAmplitudeOnly, "check AMPLITUDE_UPLOAD_URL"},
+                          {"301", kAdjustOnly, "check ADJUST_S2S_URL"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " " + c.said);
+        ++n;
+        AppendLines("amplitude.jsonl", {AmplitudeLine(n)});
+        AppendLines("adjust.jsonl", {AdjustEventLine(n)});
+        Behave({{"queue", {c.answer}}});
+        EXPECT_EQ(Upload({}, c.keys), 1) << m_output;
+        EXPECT_NE(m_output.find(c.said), std::string::npos) << m_output;
+        Behave(Json::object());
+        EXPECT_EQ(Upload({}, c.keys), 0) << m_output;
+        EXPECT_FALSE(std::filesystem::exists(Rejects("amplitude.jsonl")));
+        EXPECT_FALSE(std::filesystem::exists(Rejects("adjust.jsonl")));
+    }
+    EXPECT_EQ(AcceptedAmplitudeEvents().size(), 2u);
+    EXPECT_EQ(AdjustTakenCounts().size(), 3u);
+    Behave({{"adjust_token", "another-token"}});
+    AppendLines("adjust.jsonl", {AdjustEventLine(10)});
+    EXPECT_EQ(Upload({}, kAdjustOnly), 1) << m_output;
+    EXPECT_NE(m_output.find("refused the token"), std::string::npos) << m_output;
+    EXPECT_FALSE(std::filesystem::exists(Rejects("adjust.jsonl")));
 }
 
 // A last, partly filled batch that fails is kept and is all the next run sends.
