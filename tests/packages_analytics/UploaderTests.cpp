@@ -712,6 +712,7 @@ TEST_F(UploaderTest, AKilledUploadLeavesNoKeyAnywhere) {
                 ++hangs;
         }
         ASSERT_GT(hangs, hangsBefore) << "the upload never posted";
+        EXPECT_FALSE(std::filesystem::exists(Data() / "analytics" / ".upload-k3y9x1")) << "an older upload's leftover is removed";
         EXPECT_EQ(Requests().back()["path"], path);
         EXPECT_FALSE(HoldsKey(AllCommandLines(), keys)) << "a key on a command line while posting";
         for (const auto& [file, contents] : FilesUnder(Data())) EXPECT_FALSE(HoldsKey(contents, keys)) << file << " while posting";
@@ -721,6 +722,8 @@ TEST_F(UploaderTest, AKilledUploadLeavesNoKeyAnywhere) {
         for (const auto& [file, contents] : FilesUnder(Data())) EXPECT_FALSE(HoldsKey(contents, keys)) << file << " after the kill";
         EXPECT_FALSE(HoldsKey(ReadFile(m_root.Path() / "upload.log"), keys));
     };
+    // The older, curl-based uploader left its request bodies (with the key) when it was killed.
+    WriteFile(Data() / "analytics" / ".upload-k3y9x1", R"({"api_key":")" + keys.amplitude + R"(","events":[]})");
     killInMidPost(Keys{keys.amplitude, ""}, "/2/httpapi");
     Behave({{"amplitude_key", keys.amplitude}, {"adjust_token", keys.adjust}, {"queue", {"ok", "hang"}}, {"hang_seconds", 120}});
     killInMidPost(Keys{"", keys.adjust}, "/event");
