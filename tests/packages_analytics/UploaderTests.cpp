@@ -450,6 +450,17 @@ TEST_F(UploaderTest, RefusedLinesAreSetAsideWithTheAnswerAndTheRestGoesOn) {
         EXPECT_EQ(adjustRejects.begin()->second["status"], 400);
         EXPECT_NE(adjustRejects.begin()->second["answer"].get<std::string>().find("Event token invalid"), std::string::npos);
         EXPECT_NE(m_outputs.find("set aside in adjust.jsonl.rejects"), std::string::npos) << m_outputs;
+
+        // Deleting the entries has the lines tried once more (and, still refused, set aside again).
+        const std::size_t requests = Requests().size();
+        std::filesystem::remove(Rejects("amplitude.jsonl"));
+        ASSERT_EQ(Upload({"--batch", "5"}, kAmplitudeOnly), 0) << m_output;
+        const std::vector<Json> all = Requests();
+        ASSERT_GT(all.size(), requests);
+        for (std::size_t i = requests; i < all.size(); ++i)
+            for (const Json& event : Json::parse(all[i]["body"].get<std::string>())["events"])
+                EXPECT_EQ(event["event_type"], "BAD_EVENT") << "nothing else goes out again";
+        EXPECT_EQ(RejectsById("amplitude.jsonl").size(), 2u);
     }
 }
 
