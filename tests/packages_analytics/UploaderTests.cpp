@@ -457,9 +457,10 @@ TEST_F(UploaderTest, RefusedLinesAreSetAsideWithTheAnswerAndTheRestGoesOn) {
         ASSERT_EQ(Upload({"--batch", "5"}, kAmplitudeOnly), 0) << m_output;
         const std::vector<Json> all = Requests();
         ASSERT_GT(all.size(), requests);
-        for (std::size_t i = requests; i < all.size(); ++i)
-            for (const Json& event : Json::parse(all[i]["body"].get<std::string>())["events"])
-                EXPECT_EQ(event["event_type"], "BAD_EVENT") << "nothing else goes out again";
+        for (std::size_t i = requests; i < all.size(); ++i) {
+            const Json body = Json::parse(all[i]["body"].get<std::string>());
+            for (const Json& event : body["events"]) EXPECT_EQ(event["event_type"], "BAD_EVENT") << "nothing else goes out again";
+        }
         EXPECT_EQ(RejectsById("amplitude.jsonl").size(), 2u);
     }
 }
