@@ -37,7 +37,9 @@
 #include "game/Run/Autoplay.h"
 #include "game/Run/GameKeys.h"
 #include "game/Run/GameStart.h"
+#include "game/Run/LegalTermsGate.h"
 #include "game/Run/RunSummary.h"
+#include "game/Title/TitleScene.h"
 #include "packages/analytics/Runtime/Core/Adapters/OutboxUploader.h"
 #include "web/WebFrameTimes.h"
 #include "web/WebOptions.h"
@@ -176,7 +178,10 @@ void StartGame(bool persistent) {
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-    std::string sceneName = options.level.empty() ? std::string(Orbelle::Dustwain::Level1Name) : options.level;
+    // As on a desktop: a player starts at the title, the built-in player in the level.
+    std::string sceneName = !options.level.empty() ? options.level
+                            : options.autoplay     ? std::string(Orbelle::Dustwain::Level1Name)
+                                                   : std::string(Orbelle::Dustwain::Title::TitleSceneName);
     const std::vector<std::string> names = Engine::SceneLoader::Names();
     if (std::find(names.begin(), names.end(), sceneName) == names.end()) {
         std::string known;
@@ -203,6 +208,9 @@ void StartGame(bool persistent) {
     Game::GameStart::StartServices(debugMenu);
     Kitwork::Analytics::OutboxUploader::StartIfConfigured();
     Game::GameStart::LoadFirstScene(sceneName);
+    // A player's first visit asks for the legal terms before play; the built-in player's run repeats
+    // the desktop's and leaves it out.
+    if (!options.autoplay) Game::LegalTermsGate::Open();
     Engine::SdlInput::Install();
     InstallPauseKeys();
     Game::InstallGameKeys();

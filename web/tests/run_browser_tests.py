@@ -6,7 +6,8 @@ a local server on 127.0.0.1. Each test starts its own browser with a fresh profi
                              Level1 from the seed in its address; the summary it hands out is compared
                              byte for byte with the desktop build's (build/dustwain --headless) for that seed
   touch_joystick_and_perk    a touch drag on the joystick moves the cowboy; a tap on a perk card picks it
-  reload_keeps_progress      a reload keeps the stored preferences, counts the next session as 2, and the
+  reload_keeps_progress      a reload keeps the stored preferences (mute, the legal terms' answer), counts
+                             the next session as 2, and the
                              analytics outbox reaches a local recording server with no line lost or sent twice
                              (also across refused requests and the reload)
   hidden_tab_pauses          hiding the tab (another one in front) opens the pause panel; game time stands
@@ -62,12 +63,17 @@ def read_file(page, path):
                          f" catch (e) {{ return null; }} }})()")
 
 
-def start_playing(page):
-    """Waits for the first frame under "tap to play", then taps it, as a player does."""
+def start_playing(page, first_visit=True):
+    """Waits for the first frame under "tap to play", then taps it, as a player does; on a first visit
+    accepts the legal terms the game asks for before play."""
     page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, "the first frame")
     page.wait_for("!document.getElementById('tap').classList.contains('hidden')", 10, "the tap-to-play prompt")
     page.tap(195, 422)
     page.wait_for(f"{STATUS}.playing && {STATUS}.frames > 10", 30, "frames after the tap")
+    if first_visit:
+        tap_text(page, "ACCEPT")
+        page.wait_for("JSON.parse(Module.UTF8ToString(Module.ccall('dustwain_find_text', 'number', ['string'], ['ACCEPT']))).length === 0",
+                      10, "the legal terms accepted")
 
 
 def find_text(page, text):
@@ -166,7 +172,7 @@ def test_touch_joystick_and_perk(args, out):
         with devtools.Browser() as browser:
             page = browser.new_page()
             page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}")
+            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1")
             start_playing(page)
             before = status(page)["run"]["cowboy_position"]
             # Press in the lower half and drag right: the floating joystick appears under the finger.
@@ -248,7 +254,7 @@ def test_reload_keeps_progress(args, out):
             with devtools.Browser() as browser:
                 page = browser.new_page()
                 page.phone()
-                page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&debug-menu=off")
+                page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1&debug-menu=off")
                 start_playing(page)
                 check(preference(page, "Settings_Muted") in ("", "0"), "a fresh profile starts muted")
                 page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "m", "code": "KeyM", "windowsVirtualKeyCode": 77})
@@ -272,6 +278,8 @@ def test_reload_keeps_progress(args, out):
                 start_playing_again = page.evaluate("!document.getElementById('tap').classList.contains('hidden')")
                 if start_playing_again:
                     page.tap(195, 422)
+                page.wait_for(f"{STATUS}.frames > 30", 30, "frames of session 2")
+                check(not find_text(page, "ACCEPT"), "the legal terms were asked again: the consent answer was not kept")
                 page.wait_for(f"{STATUS}.outboxSent > 0", 60, "lines of session 2 accepted")
                 wait_until_settled(page, "storage and outbox idle after the reload")
                 amplitude_lines = outbox_lines(page, "amplitude.jsonl")
@@ -307,7 +315,7 @@ def test_reload_keeps_progress(args, out):
     check(len(started) == 2, f"expected two LAUNCH_SESSION_STARTED events (one per visit), got {len(started)}")
     check(len(sent_forms) == len(adjust_lines) and len(set(sent_forms)) == len(sent_forms),
           f"adjust: {len(adjust_lines)} outbox lines, {len(sent_forms)} form posts ({len(set(sent_forms))} distinct)")
-    return (f"session 1 then 2; mute kept; {len(ids)} events in {sum(1 for r in accepted if r['path'] == '/collect/amplitude')} "
+    return (f"session 1 then 2; mute and the terms' answer kept; {len(ids)} events in {sum(1 for r in accepted if r['path'] == '/collect/amplitude')} "
             f"batches, {len(sent_forms)} attribution posts, 2 refusals retried, none lost or repeated")
 
 
@@ -317,7 +325,7 @@ def test_hidden_tab_pauses(args, out):
         with devtools.Browser() as browser:
             page = browser.new_page()
             page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}")
+            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1")
             start_playing(page)
             check(not find_text(page, "RESUME"), "the pause panel is open before the tab was hidden")
             # Another tab comes to the front: this one is hidden, then shown again.
@@ -348,7 +356,7 @@ def test_phone_screenshot(args, out):
         with devtools.Browser() as browser:
             page = browser.new_page()
             page.phone(390, 844, 3, insets)
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}")
+            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1")
             start_playing(page)
             page.wait_for(f"{STATUS}.frames > 90", 30, "a second and a half of play")
             now = status(page)
