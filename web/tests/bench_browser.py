@@ -44,10 +44,7 @@ def native_run(native, seed):
 def browser_run(site, seed):
     server = serve.start(site)
     try:
-        with devtools.Browser() as browser:
-            page = browser.new_page()
-            page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?autoplay&fast&seed={seed}&debug-menu=off")
+        with devtools.phone_page(server, f"autoplay&fast&seed={seed}&debug-menu=off") as (browser, page):
             page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, "the first frame")
             started = page.evaluate("window.dustwain.firstFrame")
             page.wait_for("window.dustwain.summary", 900, "the run's end")
@@ -63,10 +60,7 @@ def browser_run(site, seed):
 def first_frame(site):
     server = serve.start(site)
     try:
-        with devtools.Browser() as browser:
-            page = browser.new_page()
-            page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed=1")
+        with devtools.phone_page(server, "seed=1") as (browser, page):
             page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, "the first frame")
             at = page.evaluate("window.dustwain.firstFrame")
             sent = server.bytes_sent
@@ -78,10 +72,7 @@ def first_frame(site):
 def fight(site, seed):
     server = serve.start(site)
     try:
-        with devtools.Browser() as browser:
-            page = browser.new_page()
-            page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?autoplay&seed={seed}&debug-menu=off")
+        with devtools.phone_page(server, f"autoplay&seed={seed}&debug-menu=off") as (browser, page):
             page.wait_for(f"{STATUS}.run && {STATUS}.run.sim_seconds >= 20", 120, "20 s into the run")
             page.evaluate("Module._dustwain_reset_frame_times(); window.refreshes = []; (function tick(last) {"
                           " requestAnimationFrame(function(now) { if (last) window.refreshes.push(now - last); tick(now); }); })(0); 1")

@@ -5,6 +5,7 @@ the protocol's flat session mode.
 """
 
 import base64
+import contextlib
 import json
 import os
 import queue
@@ -218,3 +219,14 @@ class Page:
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
+
+
+@contextlib.contextmanager
+def phone_page(server, query, width=390, height=844, ratio=3, insets=None):
+    """A fresh browser with one tab emulating a phone, opened on `server`'s page with `query`; yields
+    (browser, page) and ends the browser afterwards."""
+    with Browser(width, height) as browser:
+        page = browser.new_page()
+        page.phone(width, height, ratio, insets)
+        page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?{query}")
+        yield browser, page

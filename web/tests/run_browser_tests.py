@@ -147,10 +147,7 @@ def autoplay_against_desktop(args, out, seed):
             desktop = f.read()
     server = serve.start(args.site)
     try:
-        with devtools.Browser() as browser:
-            page = browser.new_page()
-            page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?autoplay&fast&seed={seed}")
+        with devtools.phone_page(server, f"autoplay&fast&seed={seed}") as (browser, page):
             page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, "the first frame")
             shot = os.path.join(out, f"autoplay-{seed}-first-frame.png")
             page.screenshot(shot)
@@ -169,10 +166,7 @@ def autoplay_against_desktop(args, out, seed):
 def test_touch_joystick_and_perk(args, out):
     server = serve.start(args.site)
     try:
-        with devtools.Browser() as browser:
-            page = browser.new_page()
-            page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1")
+        with devtools.phone_page(server, f"seed={args.seed}&level=Level1") as (browser, page):
             start_playing(page)
             before = status(page)["run"]["cowboy_position"]
             # Press in the lower half and drag right: the floating joystick appears under the finger.
@@ -251,10 +245,7 @@ def test_reload_keeps_progress(args, out):
         site = site_with_endpoints(args.site, folder)
         server = serve.start(site, recorder=recorder)
         try:
-            with devtools.Browser() as browser:
-                page = browser.new_page()
-                page.phone()
-                page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1&debug-menu=off")
+            with devtools.phone_page(server, f"seed={args.seed}&level=Level1&debug-menu=off") as (browser, page):
                 start_playing(page)
                 check(preference(page, "Settings_Muted") in ("", "0"), "a fresh profile starts muted")
                 page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "m", "code": "KeyM", "windowsVirtualKeyCode": 77})
@@ -322,10 +313,7 @@ def test_reload_keeps_progress(args, out):
 def test_hidden_tab_pauses(args, out):
     server = serve.start(args.site)
     try:
-        with devtools.Browser() as browser:
-            page = browser.new_page()
-            page.phone()
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1")
+        with devtools.phone_page(server, f"seed={args.seed}&level=Level1") as (browser, page):
             start_playing(page)
             check(not find_text(page, "RESUME"), "the pause panel is open before the tab was hidden")
             # Another tab comes to the front: this one is hidden, then shown again.
@@ -353,10 +341,7 @@ def test_phone_screenshot(args, out):
     insets = (47, 0, 34, 0)  # top, right, bottom, left in CSS pixels: a notch and a home bar
     server = serve.start(args.site)
     try:
-        with devtools.Browser() as browser:
-            page = browser.new_page()
-            page.phone(390, 844, 3, insets)
-            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed={args.seed}&level=Level1")
+        with devtools.phone_page(server, f"seed={args.seed}&level=Level1", insets=insets) as (browser, page):
             start_playing(page)
             page.wait_for(f"{STATUS}.frames > 90", 30, "a second and a half of play")
             now = status(page)
