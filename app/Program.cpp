@@ -167,10 +167,7 @@ Stop Program::OpenDevice() {
     if (_options.safeArea) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *_options.safeArea;
-        if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) {
-            ShutDown();
-            return Fail(error);
-        }
+        if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) return Fail(error);
         Engine::Screen::SetSafeAreaInsets(a[0], a[1], a[2], a[3]);
     }
     return {};
@@ -237,13 +234,6 @@ int Program::WriteOutputs(std::int64_t frames) {
             code = Fail(error, 1);
     }
     return code;
-}
-
-void Program::ShutDown() {
-    Run::StopAutoplay();
-    Run::GameStart::ShutDown();
-    Desktop::FullscreenToggle::Reset();
-    Desktop::DesktopDisplay::Close();
 }
 
 }  // namespace Dustwain::App

@@ -39,6 +39,20 @@ ModuleState& State() {
 
 // --- The facade -----------------------------------------------------------------------------------
 
+void AnalyticsModule::Reset() {
+    ModuleState& state = State();
+    state.isInitialized = false;
+    state.settings.reset();
+    state.deferredDeeplinkReceived.Clear();
+    state.instance = nullptr;
+    state.allUserData.Clear();
+    state.textBuilder.clear();
+    state.startUp = Engine::Task<void>();
+    AScriptableTracker::onEventTracked().Clear();
+    AScriptableTracker::onRevenueTracked().Clear();
+    AScriptableTracker::onAdRevenueTracked().Clear();
+}
+
 Engine::Task<void> AnalyticsModule::Initialize(std::optional<std::string> customUserId) {
     ModuleState& state = State();
     if (state.isInitialized) return Engine::Task<void>::CompletedTask();

@@ -65,6 +65,9 @@ public:
     static std::string LogDictionary(const ValueDictionary& map);
     /// The one instance, or null.
     static AnalyticsModule* Instance();
+    /// Forgets the facade's state (not started, no settings, no user data, no listeners), as in a
+    /// fresh process: the engine scope's end, after the module's host object is gone.
+    static void Reset();
 
     /// Subscribes to the application's pause and quit notices.
     void Awake() override;
