@@ -34,6 +34,8 @@
 #include "game/Services/Experience/ExperienceService.h"
 #include "game/Services/Perks/PerkAppliedEvent.h"
 #include "packages/event-bus/Runtime/EventManager.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace {
 
@@ -43,13 +45,12 @@ using Services::Perks::PerkId;
 
 class GameDebugMenuTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Resources::SetContentRoot(DUSTWAIN_SOURCE_DIR "/content");
-        Engine::PreferenceStore::Main() = Engine::PreferenceStore();
         RegisterGameContent();
         Samples::RegisterActorsSandbox();
-        Tinkerdeck::DebugMenuTypes::Clear();
         Debug::RegisterDebugMenus();
         Tinkerdeck::DefaultTemplates::Register();
         Orbelle::Common::Init::Bootstrapper::Initialize();
@@ -59,12 +60,7 @@ protected:
         m_menu->SetDebugMenuShown(true);
         Step();
     }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Tinkerdeck::DebugMenuTypes::Clear();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

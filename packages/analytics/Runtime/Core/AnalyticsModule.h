@@ -104,6 +104,8 @@ private:
     static Engine::Task<void> RunStartUp(std::optional<std::string> customUserId);
     Engine::Routine StartUp(std::optional<std::string> customUserId);
     void OnStartUpFailed();
+    /// True for the instance whose start-up succeeded (not a failed one still waiting to go).
+    bool IsStartedInstance() const;
     void Subscribe();
     void Unsubscribe();
 
