@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/PrintableText.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -28,6 +29,7 @@
 #include "game/GameContent.h"
 #include "game/Run/Autoplay.h"
 #include "game/Run/EndOfRun.h"
+#include "game/Run/GameIcon.h"
 #include "game/Run/GameKeys.h"
 #include "game/Run/GameStart.h"
 #include "game/Run/RunSummary.h"
@@ -37,6 +39,9 @@ namespace {
 
 namespace Desktop = Engine::Desktop;
 namespace Run = Orbelle::Dustwain::Run;
+
+/// The window icon's size in pixels: a window manager scales it for its task bar and switcher.
+constexpr int WindowIconSize = 64;
 
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
@@ -77,7 +82,8 @@ Stop Program::CheckFiles() {
     if (!_options.replayPath.empty()) {
         if (!Engine::ReadReplayFile(_options.replayPath, _replay, error)) return Fail(error);
         if (_replay.build != BuildIdentity())
-            return Fail("the replay " + _options.replayPath + " was made by another build (" + _replay.build + "); this is " + BuildIdentity());
+            return Fail("the replay " + Engine::PrintableText(_options.replayPath) + " was made by another build (" +
+                        Engine::PrintableExcerpt(_replay.build) + "); this is " + BuildIdentity());
         _options.seed = _replay.seed;
         _options.level = _replay.scene;
         _options.width = _replay.width;
@@ -121,7 +127,9 @@ Stop Program::RegisterGame() {
     // The level is what the program plays; the samples are reached with --level.
     std::string error;
     _sceneName = Orbelle::Dustwain::Level1Name;
-    if (!_options.level.empty() && !ChooseScene(_options.level, Engine::SceneLoader::Names(), _sceneName, error)) return Fail(error);
+    const std::string sceneSource = _options.replayPath.empty() ? "option --level" : "the replay " + Engine::PrintableText(_options.replayPath);
+    if (!_options.level.empty() && !ChooseScene(_options.level, Engine::SceneLoader::Names(), _sceneName, error, sceneSource))
+        return Fail(error);
     // The analytics module's settings are shipped content too: checked like the rest, once every
     // tracker type they may name is registered, before a window opens and before the module starts
     // (which would only log the fault).
@@ -154,6 +162,9 @@ Stop Program::OpenDevice() {
             Desktop::DesktopDisplay::Close();
             return Fail(error, 1);
         }
+        // The same picture the installation puts in the icon theme (a window manager scales it).
+        const std::vector<std::uint8_t> icon = Run::GameIconPixels(WindowIconSize);
+        Engine::Graphics::SetWindowIcon(icon.data(), WindowIconSize, WindowIconSize);
         drawn = Desktop::DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
         if (stored.fullscreen && !_options.sizeGiven) {
             Desktop::FullscreenToggle::Toggle(Engine::Graphics::Window());

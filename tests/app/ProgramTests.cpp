@@ -1,4 +1,6 @@
 // The built program as a user runs it: exit codes, messages, headless runs and screenshots.
+#include <algorithm>
+
 #include "ProgramRunner.h"
 
 namespace AppTests {
@@ -48,9 +50,13 @@ TEST(Program, NoDisplayIsAnErrorThatSaysWhatToDo) {
         EXPECT_NE(r.err.find(c.detail), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("ran "), std::string::npos) << "no frame runs: " << r.err;
     }
-    // SDL's own reason for each display driver comes with it.
-    const RunResult unset = RunProgram(scratch, {"--frames", "3"}, std::string(cases[0].environment) + " " + NoLeakChecksForVideo);
+    // SDL's own reason for each display driver comes with it, as the one line the program prints: the
+    // Wayland client library's complaint about a missing XDG_RUNTIME_DIR never reaches the terminal.
+    const RunResult unset =
+        RunProgram(scratch, {"--frames", "3"}, std::string(cases[0].environment) + " -u XDG_RUNTIME_DIR " + NoLeakChecksForVideo);
     EXPECT_NE(unset.err.find("x11 not available"), std::string::npos) << unset.err;
+    EXPECT_EQ(unset.err.find("XDG_RUNTIME_DIR is invalid"), std::string::npos) << unset.err;
+    EXPECT_EQ(std::count(unset.err.begin(), unset.err.end(), '\n'), 1) << unset.err;
     // Headless needs no display.
     const RunResult headless = RunProgram(scratch, {"--headless", "--frames", "3"}, cases[0].environment);
     EXPECT_EQ(headless.exitCode, 0) << headless.err;

@@ -375,6 +375,11 @@ TEST_F(TinkerdeckTest, TheRegistryIsReadStrictly) {
         {[](Engine::Json& j) { j["label"] = 5; }, "label"},
         {[](Engine::Json& j) { j["dropdown"] = "No Such Template"; }, "dropdown"},
         {[](Engine::Json& j) { j["extra"] = "x"; }, "extra"},
+        // Templates of the wrong kind: the menu could not be built from them.
+        {[](Engine::Json& j) { j["button"] = "Tinkerdeck/Label"; }, "button"},
+        {[](Engine::Json& j) { j["intSlider"] = "Tinkerdeck/FloatSlider"; }, "intSlider"},
+        {[](Engine::Json& j) { j["debugMenuSection"] = "Tinkerdeck/EmptyContainerVertical"; }, "debugMenuSection"},
+        {[](Engine::Json& j) { j["emptyContainerVertical"] = "Tinkerdeck/Separator"; }, "emptyContainerVertical"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
