@@ -2,6 +2,7 @@
 
 #include "game/Common/ServiceLocator.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuTypes.h"
+#include "game/Plugins/Tinkerdeck/DefaultContainerRegistry.h"
 #include "game/Run/Autoplay.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "game/Services/Initializer.h"
@@ -44,7 +45,10 @@ const Engine::ScopePart kParts[] = {
          Services::Initializer::ReleaseServices();
          Services::Analytics::AnalyticsService::SetModuleInitializer({});
      }},
-    {"debug menus", nullptr, [] { Tinkerdeck::DebugMenuTypes::Clear(); }},
+    {"debug menus", nullptr, [] {
+         Tinkerdeck::DebugMenuTypes::Clear();
+         Tinkerdeck::DefaultContainerRegistry::ForgetShared();  // it points at templates that go too
+     }},
     {"built-in player", nullptr, [] { StopAutoplay(); }},
 };
 

@@ -57,8 +57,7 @@ void UseEverything() {
     ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow("ScopeTestScene"));
     Engine::SceneObject* kept = Engine::SceneObject::Create("Kept");
     Engine::World::Instance().KeepAlive(*kept);
-    static float value = 0.0f;
-    Engine::Tween::Custom(kept, 0.0f, 1.0f, 100.0f, [](float v) { value = v; });
+    Engine::Tween::Custom(kept, 0.0f, 1.0f, 100.0f, [kept](float v) { kept->GetTransform().SetLocalPosition({v, 0.0f, 0.0f}); });
     static Engine::Task<void> waiting;
     waiting = WaitLong();
     Engine::Input::Enqueue(Engine::InputEvent::KeyPressed(Engine::Key::W));
