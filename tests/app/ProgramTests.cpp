@@ -205,6 +205,30 @@ TEST(Program, SameSeedDrawsTheSameFrame) {
     EXPECT_NE(ReadAll(scratch.Path() / "a.png"), ReadAll(scratch.Path() / "c.png"));
 }
 
+// The debug button is drawn only where asked for: a Release build draws the same frame as with
+// --debug-menu off, a Debug build the same as with --debug-menu on.
+TEST(Program, TheDebugButtonShowsByDefaultOnlyInADebugBuild) {
+    ScratchFolder scratch;
+    const std::vector<std::string> run = {"--headless", "--frames", "30", "--seed", "4"};
+    const auto shot = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"--screenshot", name});
+        const RunResult r = RunProgram(scratch, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return ReadAll(scratch.Path() / name);
+    };
+    const std::string byDefault = shot("default.png", {});
+    const std::string off = shot("off.png", {"--debug-menu", "off"});
+    const std::string on = shot("on.png", {"--debug-menu", "on"});
+    EXPECT_NE(on, off) << "the button is drawn when asked for";
+#ifdef NDEBUG
+    EXPECT_EQ(byDefault, off) << "a Release build starts without the debug button";
+#else
+    EXPECT_EQ(byDefault, on) << "a Debug build starts with the debug button";
+#endif
+}
+
 TEST(Program, SizeOptionSetsTheSurface) {
     ScratchFolder scratch;
     const RunResult r = RunProgram(scratch, {"--headless", "--frames", "2", "--size", "320x200", "--screenshot", "small.png"});
