@@ -167,12 +167,22 @@ constexpr bool kStops = false;  // Release: refused, reported, the program goes 
 constexpr bool kStops = true;   // Debug and the sanitizer build: the program stops there
 #endif
 
+/// `text` as a regular expression that matches it literally.
+std::string Literally(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string("()[]{}.*+?^$|\\").find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 /// Runs `wrongCall` in a child: in Release it must come back (exit 0) with the call refused as
 /// `refused` tells, having logged the precondition; in Debug it must stop with the message.
 template <typename WrongCall, typename Refused>
 void ExpectRefused(const char* condition, WrongCall wrongCall, Refused refused) {
     if (kStops) {
-        EXPECT_DEATH(wrongCall(), std::string("precondition failed in .*") + condition);
+        EXPECT_DEATH(wrongCall(), "precondition failed in .*" + Literally(condition));
         return;
     }
     EXPECT_EXIT(
