@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/DiskWriter.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
@@ -45,7 +46,11 @@ const ScopePart kFoundations[] = {
      }},
     {"graphics", nullptr, [] { Graphics::Close(); }},
     {"fonts", nullptr, [] { Font::CloseAll(); }},
-    {"data folder", nullptr, [] { DataDirectory::Clear(); }},
+    // The disk writer's jobs for the folder (outbox lines, syncs) are done before it is forgotten.
+    {"data folder", nullptr, [] {
+         DiskWriter::Shared().WaitUntilIdle();
+         DataDirectory::Clear();
+     }},
     // Saved going down, after the world and every layer above let go of what they store.
     {"preferences", nullptr, [] {
          PreferenceStore::Main().Save();
