@@ -42,6 +42,7 @@
 #include "game/Services/Experience/PopupRequestEvent.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Settings/SettingsLoader.h"
+#include "game/Services/Stats/StatsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 #include "packages/object-manager/Runtime/ObjectPool/ObjectPool.h"
 #include "engine/scope/EngineScope.h"
@@ -147,6 +148,12 @@ protected:
         ServiceLocator::Add<Orbelle::Dustwain::Services::Experience::ExperienceService>(m_experience.get());
         return *m_settings.back();
     }
+    /// Registers a stats service (the run's modifiers), for tests of totals raised before an actor exists.
+    Orbelle::Dustwain::Services::Stats::StatsService& RegisterStats() {
+        m_stats = std::make_unique<Orbelle::Dustwain::Services::Stats::StatsService>();
+        ServiceLocator::Add<Orbelle::Dustwain::Services::Stats::StatsService>(m_stats.get());
+        return *m_stats;
+    }
     /// A level controller on its own object.
     static Level::LevelController& MakeLevel() {
         return *Engine::SceneObject::Create("Level")->AddComponent<Level::LevelController>();
@@ -213,6 +220,7 @@ private:
     std::vector<std::unique_ptr<Settings::GameSettings>> m_settings;
     std::unique_ptr<Orbelle::Dustwain::Services::Currency::CurrencyService> m_currency;
     std::unique_ptr<Orbelle::Dustwain::Services::Experience::ExperienceService> m_experience;
+    std::unique_ptr<Orbelle::Dustwain::Services::Stats::StatsService> m_stats;
 };
 
 }  // namespace ActorsTests
