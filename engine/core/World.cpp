@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
@@ -378,6 +380,8 @@ void World::ReplaceActiveScene(std::string name) {
 }
 
 void World::Shutdown() {
+    // Under a running frame the scenes would be destroyed beneath the steps that walk them.
+    ENGINE_PRECONDITION(!Frame::IsRunning());
     ProcessDestroys();
     UnloadScene(*m_activeScene);
     UnloadScene(*m_persistentScene);

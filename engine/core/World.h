@@ -101,7 +101,8 @@ public:
     /// tests whether a stretch of frames brought anything new into play.
     std::int64_t AwokenCount() const { return m_awokenCount; }
 
-    /// Destroys every object of both scenes with their handlers and empties the queues.
+    /// Destroys every object of both scenes with their handlers and empties the queues. Not during a
+    /// frame (a checked precondition: the call is refused).
     void Shutdown();
 
 private:

@@ -27,6 +27,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "game/Run/EndOfRun.h"
+#include "game/Run/GameScope.h"
 #include "game/Run/GameStart.h"
 #include "engine/platform/desktop/RunLoops.h"
 #include "engine/core/Frame.h"
@@ -41,6 +42,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/scope/EngineScope.h"
 #include "engine/ui/InterfaceRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/Audio/AudioSettings.h"
@@ -234,6 +236,7 @@ bool Restart(RunEnd end) {
 TEST(Soak, TwentyRestartedRunsKeepTheWorldTheSameAndMemoryBounded) {
     // Started as `dustwain --headless --autoplay --seed 14 --data-dir <temp>` starts.
     TestSupport::TempFolder data;
+    Engine::EngineScope scope({}, Orbelle::Dustwain::Run::GameScopeParts());
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
     std::string error;
     ASSERT_TRUE(Dustwain::App::OpenDataFolder((data.Path() / "data").string(), error)) << error;
@@ -301,7 +304,7 @@ TEST(Soak, TwentyRestartedRunsKeepTheWorldTheSameAndMemoryBounded) {
     EXPECT_LE(static_cast<double>(last.liveBytes), static_cast<double>(second.liveBytes) * (1.0 + kByteSlack))
         << "live bytes grew by more than " << 100.0 * kByteSlack << " % from run 2 to run " << kRuns;
 
-    Orbelle::Dustwain::Run::GameStart::ShutDown();
+    scope.End();
 }
 
 }  // namespace

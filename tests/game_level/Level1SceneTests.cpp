@@ -61,6 +61,8 @@
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Stats/StatsService.h"
 #include "game/Services/TimeScale/TimeScaleService.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace {
 
@@ -75,12 +77,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Level1Scene : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Random::InitState(11);
-        Engine::Screen::SetSize(540, 960);
-        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        Engine::Input::Reset();
         Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
         Dw::RegisterGameContent();
         UI::RegisterGameInterface();
@@ -94,22 +94,7 @@ protected:
         convoy = level->ConvoyEntity();
         ASSERT_NE(convoy, nullptr);
     }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Input::Reset();
-        Engine::Time::Reset();
-        // The services of the global objects went with the world; the next test registers its own.
-        ServiceLocator::Remove<Dw::Services::Settings::GameSettingsService>();
-        ServiceLocator::Remove<Dw::Services::TimeScale::TimeScaleService>();
-        ServiceLocator::Remove<Dw::Services::Analytics::AnalyticsService>();
-        ServiceLocator::Remove<Dw::Services::Stats::StatsService>();
-        ServiceLocator::Remove<Dw::Services::Experience::ExperienceService>();
-        ServiceLocator::Remove<Dw::Services::Currency::CurrencyService>();
-        ServiceLocator::Remove<Dw::Services::Perks::PerksService>();
-        ServiceLocator::Remove<Dw::Services::GameState::GameStateService>();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(kFrame);
     }
