@@ -96,7 +96,9 @@ TEST(Autoplay, ALimitStopsTheRunEarlyAndTheSummarySaysItIsStillRunning) {
     const json s = json::parse(ReadAll(scratch.Path() / "s.json"));
     EXPECT_EQ(s.at("outcome"), "running");
     EXPECT_EQ(s.at("frames"), 300);
-    EXPECT_EQ(s.at("convoy_health"), s.at("convoy_max_health"));
+    // The first riders come at once: in five seconds they may have hurt the convoy, never beaten it.
+    EXPECT_GT(s.at("convoy_health"), 0);
+    EXPECT_LE(s.at("convoy_health"), s.at("convoy_max_health"));
     // Where the cowboy is and how each skill stands, by name.
     ASSERT_EQ(s.at("cowboy_position").size(), 2u) << s.dump();
     EXPECT_TRUE(s.at("cowboy_position")[0].is_number() && s.at("cowboy_position")[1].is_number()) << s.dump();

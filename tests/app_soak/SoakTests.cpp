@@ -88,8 +88,7 @@ constexpr int kRestartFrames = 10;
 /// Unscaled seconds the pause panel is given to show before its button is clicked.
 constexpr float kPanelShowSeconds = 0.8f;
 /// How far the live blocks and bytes after run 20 may lie above those after run 2. What moves them
-/// without a leak: the idle effects the object pool keeps (their number follows the fights; about 15
-/// blocks and 3 KB each), caches that fill as new texts and shapes appear (damage numbers, coin counts,
+/// without a leak (the pool's idle effects are purged before each measure): caches that fill as new texts and shapes appear (damage numbers, coin counts,
 /// perk cards), the stat modifiers a win carries over, and the handles the pool keeps of effects that
 /// died with their level (16 bytes each). Over 80 restarts in Release they stayed within 2.3 % and
 /// 4 %; a leak of 15 blocks or 10 KB per restart goes beyond these.
@@ -133,6 +132,8 @@ std::size_t CountEngineObjects(const Engine::SceneObject& object) {
     return count;
 }
 
+void RunFrame();
+
 Snapshot TakeSnapshot() {
     Engine::World& world = Engine::World::Instance();
     const Engine::SceneObject& pool = ObjectPool::PoolObject();
@@ -141,6 +142,11 @@ Snapshot TakeSnapshot() {
     s.pooledEffects = pool.GetTransform().ChildCount();
     s.keptObjects = CountSceneObjects(world.PersistentScene()) - CountSceneObjects(pool);
     s.engineObjects = Engine::ObjectTable::LiveCount() - CountEngineObjects(pool);
+    // The memory without the pool's idle effects: their number follows the fights (Level2's riders
+    // leave 15 to 30 of them, some 40 KB each) and would hide what a restart keeps or leaks. They are
+    // destroyed here (a frame runs for it) and made again when the fights ask for them.
+    ObjectPool::PurgeComponents();
+    RunFrame();
     s.liveBlocks = TestSupport::LiveBlocks();
     s.liveBytes = TestSupport::LiveBytes();
     const auto* level = Orbelle::Common::ServiceLocator::Get<Level::LevelController>();

@@ -145,13 +145,21 @@ TEST_F(Level1Scene, StartUpRegistersTheServicesThenTheLevelStandsAsItsDescriptio
     EXPECT_EQ(column, Description().wagons);
     EXPECT_EQ(convoy->wagonContainer->ChildCount(), static_cast<int>(Description().wagons.size()));
 
-    // The riders wait asleep behind their triggers; the count of awake riders starts at 0.
+    // The riders wait asleep behind their triggers, but for the first wave: its trigger lies under the
+    // convoy at the start, so its riders come at once.
     ASSERT_EQ(record->enemies.size(), Description().EnemyCount());
-    for (const auto& rider : record->enemies) {
-        ASSERT_NE(rider.Get(), nullptr);
-        EXPECT_FALSE(rider->GetSceneObject().ActiveInHierarchy());
-    }
-    EXPECT_EQ(level->EnemyCount().Value(), 0);
+    std::size_t firstWave = 0;
+    std::size_t index = 0;
+    for (const auto& group : Description().enemyGroups)
+        for (std::size_t i = 0; i < group.positions.size(); ++i, ++index) {
+            const auto& rider = record->enemies[index];
+            ASSERT_NE(rider.Get(), nullptr);
+            const bool atOnce = group.triggerY <= 1.0f;
+            firstWave += atOnce ? 1 : 0;
+            EXPECT_EQ(rider->GetSceneObject().ActiveInHierarchy(), atOnce) << group.enemyId << " waking at " << group.triggerY;
+        }
+    EXPECT_GT(firstWave, 0u);
+    EXPECT_EQ(level->EnemyCount().Value(), static_cast<int>(firstWave));
 
     // The pickups lie where the file says, carrying what it says.
     ASSERT_EQ(record->pickups.size(), Description().pickups.size());
@@ -183,6 +191,9 @@ TEST_F(Level1Scene, StartUpRegistersTheServicesThenTheLevelStandsAsItsDescriptio
 TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     auto* health = convoy->Health();
     ASSERT_NE(health, nullptr);
+    // The riders that come at once are sent away: only the test's own changes touch the health.
+    for (const auto& rider : record->enemies)
+        if (rider) rider->GetSceneObject().SetActive(false);
     const auto& ui = record->gameInterface;
     ASSERT_NE(ui.convoyHealthDisplay, nullptr);
     ASSERT_NE(ui.convoyProgressDisplay, nullptr);
@@ -511,6 +522,8 @@ TEST_F(Level1Scene, FirstRunHintsShowOnceEachAndAreRemembered) {
     for (int i = 0; i < 60 * 12 && !FirstRunHints::WasShown(Hint::Pickups); ++i) {
         if (auto* pickup = record->pickups.front().Get())
             cowboy->GetTransform().SetPosition(pickup->GetTransform().Position() + glm::vec3(2.0f, 0, 0));
+        // A level-up's choice would hold the game (and the hints' time) until a card is taken.
+        record->gameInterface.levelUpPopup->SetActive(false);
         Step();
     }
     EXPECT_TRUE(FirstRunHints::WasShown(Hint::Pickups));
