@@ -3,10 +3,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
 namespace Dustwain::App {
+
+// The build's default for --debug-menu, as its help line writes it.
+#ifdef NDEBUG
+#define DEFAULT_DEBUG_MENU_TEXT "off"
+#else
+#define DEFAULT_DEBUG_MENU_TEXT "on"
+#endif
+static_assert((DefaultDebugMenuMode == DebugMenuMode::Off) == (std::string_view(DEFAULT_DEBUG_MENU_TEXT) == "off"));
+
 namespace {
 
 template <typename T>
@@ -181,8 +191,10 @@ const OptionRow Rows[] = {
          return true;
      }},
     {"--debug-menu", "MODE",
-     "on: the floating debug button (default); off: none; open: start with the\n"
-     "debug panel open",
+     "the debug menu for developers and testers (level-ups, coins, an\n"
+     "invulnerable convoy, any perk): on shows its floating button, off hides it,\n"
+     "open starts with its panel open; a Release build (./run) starts with off,\n"
+     "a Debug build with on (this build: " DEFAULT_DEBUG_MENU_TEXT ")",
      [](const std::string& v, Options& o, std::string& error) {
          if (v == "on") o.debugMenu = DebugMenuMode::On;
          else if (v == "off") o.debugMenu = DebugMenuMode::Off;

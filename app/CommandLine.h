@@ -17,6 +17,14 @@ namespace Dustwain::App {
 /// start (open).
 using DebugMenuMode = Orbelle::Dustwain::Run::DebugMenuMode;
 
+/// The debug menu is for developers and testers: a Debug build shows its button unless told otherwise;
+/// a Release build, the one players get, starts without it.
+#ifdef NDEBUG
+inline constexpr DebugMenuMode DefaultDebugMenuMode = DebugMenuMode::Off;
+#else
+inline constexpr DebugMenuMode DefaultDebugMenuMode = DebugMenuMode::On;
+#endif
+
 /// Everything the command line can set.
 struct Options {
     bool headless = false;
@@ -38,7 +46,7 @@ struct Options {
     bool sizeGiven = false;  // --size was on the command line
     std::string logLevel;
     std::optional<std::array<int, 4>> safeArea;  // --safe-area L,R,B,T in pixels
-    DebugMenuMode debugMenu = DebugMenuMode::On;  // --debug-menu on|off|open
+    DebugMenuMode debugMenu = DefaultDebugMenuMode;  // --debug-menu on|off|open
 };
 
 /// What the parsed command line asks for.

@@ -30,6 +30,7 @@
 #include "game/GameContent.h"
 #include "game/Run/Autoplay.h"
 #include "game/Run/EndOfRun.h"
+#include "game/Run/GameIcon.h"
 #include "game/Run/GameKeys.h"
 #include "game/Run/GameStart.h"
 #include "game/Run/RunSummary.h"
@@ -40,6 +41,9 @@ namespace {
 
 namespace Desktop = Engine::Desktop;
 namespace Run = Orbelle::Dustwain::Run;
+
+/// The window icon's size in pixels: a window manager scales it for its task bar and switcher.
+constexpr int WindowIconSize = 64;
 
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
@@ -168,6 +172,9 @@ Stop Program::OpenDevice() {
             Desktop::DesktopDisplay::Close();
             return Fail(error, 1);
         }
+        // The same picture the installation puts in the icon theme (a window manager scales it).
+        const std::vector<std::uint8_t> icon = Run::GameIconPixels(WindowIconSize);
+        Engine::Graphics::SetWindowIcon(icon.data(), WindowIconSize, WindowIconSize);
         drawn = Desktop::DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
         if (stored.fullscreen && !_options.sizeGiven) {
             Desktop::FullscreenToggle::Toggle(Engine::Graphics::Window());

@@ -52,7 +52,15 @@ TEST(CommandLine, DebugMenuModes) {
         EXPECT_EQ(ParseCommandLine({"--debug-menu", text}, o, error), CommandLineAction::Run) << error;
         EXPECT_EQ(o.debugMenu, mode) << text;
     }
+    // Players get no debug menu: a Release build starts without it, a Debug build with its button.
+#ifdef NDEBUG
+    EXPECT_EQ(Options{}.debugMenu, DebugMenuMode::Off);
+    EXPECT_NE(Dustwain::App::HelpText().find("(this build: off)"), std::string::npos);
+#else
     EXPECT_EQ(Options{}.debugMenu, DebugMenuMode::On);
+    EXPECT_NE(Dustwain::App::HelpText().find("(this build: on)"), std::string::npos);
+#endif
+    EXPECT_NE(Dustwain::App::HelpText().find("a Release build (./run) starts with off"), std::string::npos);
 }
 
 TEST(CommandLine, BadCommandLinesNameWhatIsWrong) {

@@ -24,21 +24,28 @@ bool StartVideo(const char* name, std::string& reason) {
     return started;
 }
 
-/// Why SDL found no display: the reason of every driver that would show a window.
-std::string ReasonsOfDisplayDrivers() {
-    std::string reasons;
+/// Why a driver cannot be tried here at all, or "" when it can. The Wayland client library needs
+/// XDG_RUNTIME_DIR to find a compositor and, without it, prints its own complaint on every attempt:
+/// that driver is left out instead (it could not have connected).
+std::string WhyNotTried(const std::string& name) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (SDL_strcasecmp(name.c_str(), "wayland") == 0 && (!runtime || !*runtime)) return "wayland not tried (XDG_RUNTIME_DIR is not set)";
+    return {};
+}
+
+/// Starts the first of SDL's display drivers, in its own order, that shows a window; false with the
+/// reason of each one tried (or left out).
+bool StartFirstDisplayDriver(std::string& reasons) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string name = SDL_GetVideoDriver(i);
         if (IsInvisibleVideoDriver(name)) continue;
-        std::string reason;
-        if (StartVideo(name.c_str(), reason)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            continue;
-        }
+        std::string reason = WhyNotTried(name);
+        if (reason.empty() && StartVideo(name.c_str(), reason)) return true;
         reasons += (reasons.empty() ? "" : "; ") + reason;
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    return reasons.empty() ? "this SDL has no display driver" : reasons;
+    if (reasons.empty()) reasons = "this SDL has no display driver";
+    return false;
 }
 
 std::string DisplaySetting() {
@@ -67,17 +74,17 @@ bool DesktopDisplay::Open(std::string& error) {
     const std::string advice = "no display: run with --headless, or set DISPLAY";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     std::string reason;
-    if (!StartVideo(nullptr, reason)) {
+    // A driver the user names is SDL's to start; otherwise each display driver is tried once, in SDL's
+    // order, so that every reason is known without probing twice.
+    const bool started = asked && *asked ? StartVideo(nullptr, reason) : StartFirstDisplayDriver(reason);
+    if (!started) {
         error = advice + " (" + DisplaySetting() + "; SDL: " + reason + ")";
         return false;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (IsInvisibleVideoDriver(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (asked && *asked)
-            error = advice + " (SDL_VIDEODRIVER=" + asked + " shows no window)";
-        else
-            error = advice + " (" + DisplaySetting() + "; SDL: " + ReasonsOfDisplayDrivers() + ")";
+        error = advice + " (SDL_VIDEODRIVER=" + (asked ? asked : driver.c_str()) + " shows no window)";
         return false;
     }
     // Later starts of the video system (the window's) use the same driver.

@@ -37,6 +37,16 @@ constexpr std::uint32_t kInk = Ink;
 constexpr std::uint32_t kTitleInk = TitleInk;
 constexpr std::uint32_t kHudInk = HudInk;
 
+// The HUD's bands inside the safe area: at the top the bar (level, health, coins), the progress track
+// and the level-state banner, measured down from the safe area's top; at the bottom the skill buttons.
+// The play area between the two bands holds the off-screen indicators.
+constexpr float kTopBarTop = 24.0f, kTopBarHeight = 120.0f;
+constexpr float kProgressTop = 160.0f, kProgressHeight = 44.0f;
+constexpr float kBannerTop = 226.0f, kBannerHeight = 96.0f;
+constexpr float kSkillBarBottom = 24.0f, kSkillBarHeight = 260.0f;
+constexpr float kTopBandHeight = kBannerTop + kBannerHeight;
+constexpr float kBottomBandHeight = kSkillBarBottom + kSkillBarHeight;
+
 /// What the platform adds to the popups' layer (the game's sounds, say); null for nothing.
 PopupLayerAddition& PopupLayer() {
     static PopupLayerAddition addition = nullptr;
@@ -49,7 +59,7 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     Transform& area = SafeArea("HUD", canvas)->GetTransform();
 
     // Top bar: level badge, convoy health slot, coins.
-    SceneObject* topBar = Element("Top Bar", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 120});
+    SceneObject* topBar = Element("Top Bar", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -kTopBarTop}, {-48, kTopBarHeight});
     Transform& bar = topBar->GetTransform();
 
     SceneObject* badge = Element("Level Badge", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 110});
@@ -95,7 +105,7 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     out.currencyDisplay = currency;
 
     out.convoyProgressSlot =
-        Element("Convoy Progress Slot", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-96, 44})->GetComponent<Engine::InterfaceRect>();
+        Element("Convoy Progress Slot", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -kProgressTop}, {-96, kProgressHeight})->GetComponent<Engine::InterfaceRect>();
     {
         // The way to the finish: a dark track whose warm fill grows as the convoy rolls on.
         SceneObject* track = Filling("Convoy Progress", out.convoyProgressSlot->GetTransform());
@@ -128,7 +138,7 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     }
 
     // The level-state banner: three panels that fold in turn.
-    SceneObject* banner = Element("Level State Banner", area, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -226}, {560, 96});
+    SceneObject* banner = Element("Level State Banner", area, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kBannerTop}, {560, kBannerHeight});
     Transform& container = banner->GetTransform();
     struct PanelLook {
         const char* name;
@@ -160,7 +170,8 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     levelState->SetParts(panels[0], panels[1], panels[2], countText, &container);
     out.levelStateDisplay = levelState;
 
-    out.skillBarSlot = Element("Skill Bar Slot", area, {0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-48, 260})->GetComponent<Engine::InterfaceRect>();
+    out.skillBarSlot = Element("Skill Bar Slot", area, {0, 0}, {1, 0}, {0.5f, 0}, {0, kSkillBarBottom}, {-48, kSkillBarHeight})
+                           ->GetComponent<Engine::InterfaceRect>();
 }
 
 // --- Popups ------------------------------------------------------------------------------------------
@@ -299,9 +310,11 @@ void BuildIndicatorTemplate(SceneObject& root) {
     root.AddComponent<OffscreenIndicators::OffscreenIndicatorDisplay>()->SetParts(group, pointer, icon);
 }
 
+// The play area between the HUD's bands; built before the HUD, so the HUD draws over the indicators.
 void BuildIndicators(Transform& canvas, GameInterface& out) {
     Transform& safe = SafeArea("Indicators Safe Area", canvas)->GetTransform();
-    SceneObject* area = Filling("Offscreen Indicators", safe);
+    SceneObject* area = Element("Offscreen Indicators", safe, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kBottomBandHeight - kTopBandHeight) / 2},
+                                {0, -(kTopBandHeight + kBottomBandHeight)});
     auto* controller = area->AddComponent<OffscreenIndicators::OffscreenIndicatorController>();
     controller->SetRectTransform(area->GetComponent<Engine::InterfaceRect>());
     controller->SetDistance(-160.0f);  // keeps the 110-unit indicators clear of the screen's edges
@@ -327,8 +340,8 @@ GameInterface BuildGameInterface() {
     out.canvas = canvasObject->AddComponent<Engine::Canvas>();
     out.canvas->SetMatchWidthOrHeight(0.0f);
     Transform& canvas = canvasObject->GetTransform();
-    BuildHud(canvas, out);
     BuildIndicators(canvas, out);
+    BuildHud(canvas, out);
     // The pause button and the first-run hints sit over the HUD and under the popups.
     SceneObject* pauseSlot = Filling("Pause Button Slot", canvas);
     out.hints = BuildFirstRunHints(canvas);

@@ -4,7 +4,8 @@
 //   - the HUD inside the safe area: level badge (top left), coins (top right), the convoy health and
 //     progress slots between them and below, the level-state banner, and the skill bar slot at the
 //     bottom, left free for the joystick and the skill buttons;
-//   - the off-screen indicators, placed inside the safe area;
+//   - the off-screen indicators, in the play area between the HUD's top and bottom bands and drawn
+//     under the HUD;
 //   - the popups (level-up, win, lose and the pause panel) under their manager: each dims the whole
 //     screen and keeps its panel inside the safe area;
 //   - the pause controller (Escape, window focus lost) and the HUD's pause button (touch);
