@@ -26,6 +26,7 @@
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Hazards/RailWarning.h"
 #include "game/Gameplay/Hazards/Train.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Level/LevelController.h"
@@ -559,6 +560,73 @@ TEST_F(Level1Scene, ThePauseButtonOpensThePausePanelForATouch) {
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the game stands still under the panel";
     EXPECT_EQ(level->CowboyEntity()->GetComponent<Dw::Gameplay::Entities::Cowboy::CowboyInput>()->MoveInput(), glm::vec2(0))
         << "the touch was the button's, not the joystick's";
+}
+
+}  // namespace
+
+namespace {
+
+// --- Trains cross the convoy's path ------------------------------------------------------------------
+
+/// A road with one train from `side` and nothing else: it crosses at y 80, set off 14 units before.
+const Level::LevelDescription& TrainTrial(Level::TrainSide side) {
+    static Level::LevelDescription trials[2];
+    Level::LevelDescription& d = trials[side == Level::TrainSide::Left ? 0 : 1];
+    d = *Dw::LoadedLevel1();
+    d.finishLine = 200.0f;
+    d.enemyGroups.clear();
+    d.pickups.clear();
+    d.trains = {Level::TrainDescription{side, 80.0f, 66.0f}};
+    return d;
+}
+
+TEST_F(Level1Scene, ATrainHurtsAConvoyLeftAloneAndSlowdownOrAccelerateLetsItPass) {
+    Level::RegisterLevelScene("TrainFromTheLeft", TrainTrial(Level::TrainSide::Left));
+    Level::RegisterLevelScene("TrainFromTheRight", TrainTrial(Level::TrainSide::Right));
+    const struct {
+        const char* name;
+        const char* scene;
+        Engine::Key key;  // pressed as the rails' warning starts; None: nothing is done
+        bool hurt;
+    } cases[] = {{"left, nothing done", "TrainFromTheLeft", Engine::Key::None, true},
+                 {"left, slowdown", "TrainFromTheLeft", Engine::Key::Digit2, false},
+                 {"left, accelerate", "TrainFromTheLeft", Engine::Key::Digit3, false},
+                 {"right, nothing done", "TrainFromTheRight", Engine::Key::None, true},
+                 {"right, slowdown", "TrainFromTheRight", Engine::Key::Digit2, false},
+                 {"right, accelerate", "TrainFromTheRight", Engine::Key::Digit3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(c.scene));
+        Step();
+        auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+        auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+        ASSERT_TRUE(run && column);
+        ASSERT_EQ(run->railWarnings.size(), 1u);
+        const auto& warning = run->railWarnings.front();
+        float warnedAt = -1.0f, onRoadAt = -1.0f;
+        bool pressed = false;
+        for (int i = 0; i < 60 * 60 && column->GetTransform().Position().y < 100.0f; ++i) {
+            if (warning->IsWarning() && warnedAt < 0) warnedAt = static_cast<float>(Engine::Time::TimeSinceStart());
+            const auto* train = warning->train.Get();
+            if (onRoadAt < 0 && train && train->GetSceneObject().ActiveInHierarchy() && std::abs(train->GetTransform().Position().x) < 9.0f)
+                onRoadAt = static_cast<float>(Engine::Time::TimeSinceStart());
+            if (warnedAt >= 0 && !pressed && c.key != Engine::Key::None) {
+                Engine::Input::Enqueue(Engine::InputEvent::KeyPressed(c.key));
+                Engine::Input::Enqueue(Engine::InputEvent::KeyReleased(c.key));
+                pressed = true;
+            }
+            Step();
+        }
+        ASSERT_GE(warnedAt, 0.0f) << "the rails never warned";
+        ASSERT_GE(onRoadAt, 0.0f) << "the train never reached the road";
+        EXPECT_GE(onRoadAt - warnedAt, 1.5f) << "the warning comes at least 1.5 s before the train";
+        const auto* health = column->Health();
+        if (c.hurt)
+            EXPECT_LT(health->CurrentHealth(), health->MaxHealth() - 20) << "a convoy left alone is run into";
+        else
+            EXPECT_EQ(health->CurrentHealth(), health->MaxHealth()) << "the train passes ahead of it or behind it";
+        EXPECT_FALSE(warning->IsWarning()) << "dark once the train has passed";
+    }
 }
 
 }  // namespace

@@ -177,12 +177,10 @@ using Names::ActorTemplateNames;
 
 constexpr float RoadHalfWidth = RoadScenery::RoadHalfWidth;
 constexpr float ViewHalfHeight = 8.0f;
-/// How far off the road a train waits: at its 12 units a second it reaches the road about 5.6 s after
-/// it sets off, as a convoy at cruising speed that crossed a trigger line 14 units before the
-/// rails has its column on them.
-constexpr float TrainStartDistance = 72.0f;
-/// How far a train runs past its start before its tail has left the road.
-constexpr float TrainClearsRoad = 15.0f;
+/// How far off the middle of the road a train's front waits: at its 12 units a second it reaches the
+/// road about 5.7 s after it sets off, as a convoy at cruising speed that crossed a trigger line 14
+/// units before the rails has its column on them.
+constexpr float TrainStartDistance = 70.0f;
 
 /// A trigger line across the road at `y` that activates what is added to the returned action.
 ActivateObjectsLevelAction* BuildTrigger(const std::string& name, float y) {
@@ -314,21 +312,27 @@ void BuildTrain(const TrainDescription& description, LevelRunRecord& record) {
     if (!trainTemplate) return;
     SceneObject& train = Engine::Instantiate(*trainTemplate);
     const bool fromRight = description.side == TrainSide::Right;
-    train.GetTransform().SetPosition({fromRight ? TrainStartDistance : -TrainStartDistance, y, 0});
-    auto* hazard = train.GetComponent<Hazards::Train>();
-    if (hazard) {
-        // The hazard ends once the train's tail has left the road; it switches off well past it.
-        hazard->distanceToHideWarning = TrainStartDistance + TrainClearsRoad;
-        hazard->distanceToDeactivate = TrainStartDistance + TrainClearsRoad + 20.0f;
-    }
+    const float side = fromRight ? 1.0f : -1.0f;
+    train.GetTransform().SetPosition({0, y, 0});
     if (fromRight) {
         // Runs along its own x axis: turned half round, mirrored so its art stays the right way up.
         train.GetTransform().SetAngle(180.0f);
         train.GetTransform().SetLocalScale({-1, 1, 1});
-        if (hazard) {
-            hazard->distanceToHideWarning = -hazard->distanceToHideWarning;
-            hazard->distanceToDeactivate = -hazard->distanceToDeactivate;
-        }
+    }
+    // Its body's front waits TrainStartDistance off the middle of the road, whichever way the body
+    // lies about the train's origin on that side; the hazard ends once the whole body has left the road.
+    auto* hazard = train.GetComponent<Hazards::Train>();
+    float front = 0.0f, length = 0.0f;
+    if (const Engine::BoxCollider2D* box = hazard ? hazard->trainBoxCollider2D.Get() : nullptr) {
+        const Engine::Bounds2D bounds = box->Bounds();
+        front = fromRight ? -bounds.min.x : bounds.max.x;
+        length = bounds.max.x - bounds.min.x;
+    }
+    const float start = TrainStartDistance + front;
+    train.GetTransform().SetPosition({side * start, y, 0});
+    if (hazard) {
+        hazard->distanceToHideWarning = -side * (TrainStartDistance + RoadHalfWidth + length);
+        hazard->distanceToDeactivate = -side * (TrainStartDistance + RoadHalfWidth + length + 20.0f);
     }
     action->objectsToActivate.emplace_back(&train);
 
