@@ -201,14 +201,17 @@ TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "100%");
 
     // Damage flashes red; a heal within the flash finishes it first and flashes green.
-    health->Change(-health->MaxHealth() / 4, nullptr);
+    // A quarter and a tenth of the maximum in whole points (the shipped maximum need not divide by 4).
+    health->Change(-(health->MaxHealth() / 4), nullptr);
     Step();
-    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "75%");
+    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), std::to_string((health->CurrentHealth() * 100 + health->MaxHealth() - 1) / health->MaxHealth()) + "%");
+    EXPECT_NEAR(health->CurrentHealth() * 100.0 / health->MaxHealth(), 75.0, 1.0);
     EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().r, 0.9f);
     EXPECT_LT(ui.convoyHealthDisplay->healthText->GetColor().g, 0.5f);
     health->Change(health->MaxHealth() / 10, nullptr);
     Step();
-    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "85%");
+    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), std::to_string((health->CurrentHealth() * 100 + health->MaxHealth() - 1) / health->MaxHealth()) + "%");
+    EXPECT_NEAR(health->CurrentHealth() * 100.0 / health->MaxHealth(), 85.0, 1.0);
     EXPECT_LT(ui.convoyHealthDisplay->healthText->GetColor().r, 0.5f);
     EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().g, 0.9f);
     // Then it settles back to white.
