@@ -33,6 +33,7 @@
 #include "game/Run/GameIcon.h"
 #include "game/Run/GameKeys.h"
 #include "game/Run/GameStart.h"
+#include "game/Run/LegalTermsGate.h"
 #include "game/Run/RunSummary.h"
 #include "game/Title/TitleScene.h"
 
@@ -200,6 +201,11 @@ Stop Program::OpenDevice() {
 void Program::StartRun() {
     Run::GameStart::StartServices(_options.debugMenu);
     Run::GameStart::LoadFirstScene(_sceneName);
+    // A player's first launch in a window asks for the legal terms before play. Runs made for tools
+    // and bug reports (headless, the built-in player, recordings and replays) leave it out, so that
+    // they repeat the same run whatever the data folder answered before.
+    const bool madeForTools = _options.headless || _options.autoplay || !_options.replayPath.empty() || !_options.recordPath.empty();
+    if (!madeForTools) Run::LegalTermsGate::Open();
     if (_options.autoplay) {
         Run::AutoplayOptions autoplay;
         autoplay.campaign = _options.campaign;

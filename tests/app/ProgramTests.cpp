@@ -218,8 +218,8 @@ TEST(Program, TheDebugButtonShowsByDefaultOnlyInADebugBuild) {
     const auto shot = [&](const std::string& name, std::vector<std::string> extra) {
         std::vector<std::string> args = run;
         args.insert(args.end(), extra.begin(), extra.end());
-        // Each from fresh stored data: a first run shows its hints, a later one in the same folder does not.
-        args.insert(args.end(), {"--screenshot", name, "--data-dir", (scratch.Path() / ("data-" + name)).string()});
+        // Each run on a fresh data folder: what a first run shows once (the hints) must not tell them apart.
+        args.insert(args.end(), {"--screenshot", name, "--data-dir", (scratch.Path() / (name + "-data")).string()});
         const RunResult r = RunProgram(scratch, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return ReadAll(scratch.Path() / name);

@@ -8,7 +8,7 @@
 // (the sanitizer build, detect_leaks=1) looks at the whole process when it ends.
 //
 // Time: a whole run takes about 0.5 s in Release but about 23 s in the Debug build with AddressSanitizer,
-// so there only the first two runs (a loss and a win with this seed) play to their end popups; the other
+// so there only the first two runs (a loss first with this seed) play to their end popups; the other
 // eighteen stop after a fixed number of frames (20 game seconds: the convoy rolling, riders fighting,
 // pickups and level-ups) and restart from the pause panel's RESTART, which resets the run as a loss
 // does. The test then takes about a minute there instead of 8.
@@ -73,7 +73,7 @@ namespace Level = Orbelle::Dustwain::Gameplay::Level;
 using Kitwork::ObjectManager::ObjectPool;
 
 constexpr int kRuns = 20;
-constexpr std::uint64_t kSeed = 1;
+constexpr std::uint64_t kSeed = 16;
 #ifdef DUSTWAIN_SOAK_SANITIZED
 constexpr int kWholeRuns = 2;
 #else
@@ -238,7 +238,7 @@ bool Restart(RunEnd end) {
 }
 
 TEST(Soak, TwentyRestartedRunsKeepTheWorldTheSameAndMemoryBounded) {
-    // Started as `dustwain --headless --autoplay --seed 1 --data-dir <temp>` starts.
+    // Started as `dustwain --headless --autoplay --seed 16 --data-dir <temp>` starts (a loss first, then wins and losses).
     TestSupport::TempFolder data;
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
     std::string error;

@@ -23,6 +23,7 @@
 #include "engine/input/InputReplay.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Audio/AudioSettings.h"
+#include "packages/user-consent/Runtime/Scripts/LegalTerms.h"
 
 namespace AppTests {
 namespace {
@@ -55,8 +56,21 @@ std::string MissingTools(std::initializer_list<const char*> tools) {
 /// driver). With `steps`, a driver script waits for the window (shell variable `win`), runs the
 /// steps, then waits for the program. The exit code is the program's own, recorded by the script, so
 /// xvfb-run's clean-up cannot change it.
+/// The consent module's key of the accepted legal terms.
+std::string LegalTermsKey() { return std::string("TOS_AND_PP_") + Kitwork::UserConsent::LegalTerms::LEGAL_TEXT_VERSION + "_ACCEPTED"; }
+
+/// The player of these tests has accepted the legal terms before (a first launch asks for them; the
+/// test of that says so): the scratch data folder holds the answer.
+void AcceptLegalTermsBefore(const ScratchFolder& scratch) {
+    Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+    if (store.GetInt(LegalTermsKey(), 0) == 1) return;
+    store.SetInt(LegalTermsKey(), 1);
+    store.Save();
+}
+
 RunResult RunInWindow(const ScratchFolder& scratch, const std::vector<std::string>& args, const std::string& screen,
-                      const std::string& steps = "") {
+                      const std::string& steps = "", bool termsAccepted = true) {
+    if (termsAccepted) AcceptLegalTermsBefore(scratch);
     std::string script = "\"$@\" &\npid=$!\n";
     if (!steps.empty())
         script += "win=$(timeout 60 xdotool search --sync --name '^Dustwain$' 2>/dev/null | head -n 1)\n"
@@ -109,6 +123,25 @@ TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
     ASSERT_TRUE(PngSize(scratch.Path() / "window.png", w, h));
     EXPECT_EQ(w, 540);
     EXPECT_EQ(h, 960);
+}
+
+// A first launch in a window asks for the legal terms (which name the analytics the game records)
+// before play; the game stands still behind the popup, and the answer is kept for the next launch.
+TEST(Window, TheFirstLaunchAsksForTheLegalTermsBeforePlayAndKeepsTheAnswer) {
+    SKIP_WITHOUT_WINDOW_TOOLS();
+    ScratchFolder scratch;
+    const RunResult r = RunInWindow(scratch, {"--seconds", "6", "--seed", "3", "--level", "Level1", "--summary", "summary.json"}, "1080x1920x24",
+                                    "sleep 1\ntimeout 10 xdotool windowfocus --sync $win keydown w\nsleep 1\n"
+                                    "timeout 10 xdotool keyup w\n"
+                                    "timeout 10 xdotool mousemove --window $win 270 636 click 1\n",
+                                    /*termsAccepted=*/false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+    EXPECT_EQ(store.GetInt(LegalTermsKey(), 0), 1) << "ACCEPT was clicked and the answer kept";
+    // Held while the popup was up, the key did not move the cowboy: the game stood still.
+    const nlohmann::json summary = nlohmann::json::parse(ReadAll(scratch.Path() / "summary.json"), nullptr, false);
+    ASSERT_TRUE(summary.is_object() && summary.contains("cowboy_position")) << ReadAll(scratch.Path() / "summary.json");
+    EXPECT_NEAR(summary["cowboy_position"][1].get<double>(), 0.0, 3.0) << summary.dump();
 }
 
 TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuitsOutsideALevel) {
@@ -338,7 +371,7 @@ TEST(Window, TheTitlesPlayStartsLevel1WhichTakesKeysAndTheJoystickAndItsPauseBut
     ASSERT_EQ(before.at("skills").at("Frenzy"), "Idle") << "frenzy is ready at the start, so a press shows";
 
     // On a 1080x1920 screen the window is 540x960: the title's PLAY sits at (270, 575), the joystick's
-    // area is the lower half, the HUD's pause button at (498, 137) and the pause panel's QUIT at (270, 464).
+    // area is the lower half, the HUD's pause button at (498, 137) and the pause panel's QUIT at (270, 436).
     // The clicks and keys wait for the scene they are meant for (its debug line).
     const std::string steps =
         "n=0; until grep -q \"playing scene 'Title'\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
@@ -359,7 +392,7 @@ TEST(Window, TheTitlesPlayStartsLevel1WhichTakesKeysAndTheJoystickAndItsPauseBut
         "xdotool mousemove --window $win 498 137 click 1\n"
         "sleep 1.5\n"
         "xwd -silent -id $win > window.xwd\n"
-        "xdotool mousemove --window $win 270 464 click 1\n"
+        "xdotool mousemove --window $win 270 436 click 1\n"
         "n=0; while kill -0 $pid 2>/dev/null && [ $n -lt 200 ]; do sleep 0.1; n=$((n+1)); done\n"
         "if kill -0 $pid 2>/dev/null; then echo still running > still-running.txt; kill $pid; fi\n";
     const RunResult r = RunInWindow(scratch, {"--seed", "3", "--log-level", "debug", "--summary", "end.json", "--screenshot", "end.png"},

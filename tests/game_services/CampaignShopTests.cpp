@@ -60,7 +60,7 @@ TEST_F(StoredProgress, LevelsUnlockInOrderAWinOfTheLastPlaysItAgainAndProgressIs
 }
 
 TEST_F(StoredProgress, ADamagedOrOutOfRangeProgressRecordStartsAtLevel1AndIsSetAside) {
-    for (const std::string text : {std::string("{not json"), std::string("{\"unlockedLevels\": \"two\"}"), std::string("{\"unlockedLevels\": 0}"),
+    for (const std::string& text : {std::string("{not json"), std::string("{\"unlockedLevels\": \"two\"}"), std::string("{\"unlockedLevels\": 0}"),
                                    std::string("{\"unlockedLevels\": 9}"), std::string("[]")}) {
         Put(Campaign::PrefsKey, text);
         EXPECT_EQ(Campaign::UnlockedCount(), 1) << text;
@@ -132,7 +132,7 @@ TEST_F(StoredProgress, TheUpgradeIsBoughtLevelByLevelUpToItsLast) {
 }
 
 TEST_F(StoredProgress, AnUnreadableShopRecordIsSetAsideAndTheShopStartsAfresh) {
-    for (const std::string text : {std::string("purse=100"), std::string("{\"purse\": \"lots\"}"), std::string("{\"owned\": 3}"), std::string("")}) {
+    for (const std::string& text : {std::string("purse=100"), std::string("{\"purse\": \"lots\"}"), std::string("{\"owned\": 3}"), std::string("")}) {
         Put(Shop::PrefsKey, text);
         const ShopRecord record = Shop::Load();
         EXPECT_EQ(record.purse, 0) << text;

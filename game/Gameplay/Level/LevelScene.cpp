@@ -315,8 +315,8 @@ void BuildTrain(const TrainDescription& description, LevelRunRecord& record) {
     const float side = fromRight ? 1.0f : -1.0f;
     train.GetTransform().SetPosition({0, y, 0});
     if (fromRight) {
-        // Runs along its own x axis: turned half round, mirrored so its art stays the right way up.
-        train.GetTransform().SetAngle(180.0f);
+        // Mirrored in x, so its locomotive leads to the left; it runs backwards along its own x axis,
+        // and its crossing points lie to its left.
         train.GetTransform().SetLocalScale({-1, 1, 1});
     }
     // Its body's front waits TrainStartDistance off the middle of the road, whichever way the body
@@ -331,6 +331,7 @@ void BuildTrain(const TrainDescription& description, LevelRunRecord& record) {
     const float start = TrainStartDistance + front;
     train.GetTransform().SetPosition({side * start, y, 0});
     if (hazard) {
+        if (fromRight) hazard->speed = -hazard->speed;
         hazard->distanceToHideWarning = -side * (TrainStartDistance + RoadHalfWidth + length);
         hazard->distanceToDeactivate = -side * (TrainStartDistance + RoadHalfWidth + length + 20.0f);
     }

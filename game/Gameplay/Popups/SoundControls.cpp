@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Audio/AudioSettings.h"
+#include "game/Services/Analytics/AnalyticsRecording.h"
 
 namespace Orbelle::Dustwain::Gameplay::Popups {
 namespace {
@@ -24,7 +25,9 @@ void SoundControls::SetControls(const PauseSoundControls& c) {
     musicText = c.musicText;
     muteButton = c.mute;
     muteText = c.muteText;
-    _shownSound = _shownMusic = _shownMuted = -1;
+    analyticsButton = c.analytics;
+    analyticsText = c.analyticsText;
+    _shownSound = _shownMusic = _shownMuted = _shownAnalytics = -1;
 }
 
 void SoundControls::OnEnable() {
@@ -33,6 +36,7 @@ void SoundControls::OnEnable() {
     if (musicDownButton) musicDownButton->OnClick.Add(Engine::MakeDelegate(this, &SoundControls::OnMusicDown));
     if (musicUpButton) musicUpButton->OnClick.Add(Engine::MakeDelegate(this, &SoundControls::OnMusicUp));
     if (muteButton) muteButton->OnClick.Add(Engine::MakeDelegate(this, &SoundControls::OnMuteClicked));
+    if (analyticsButton) analyticsButton->OnClick.Add(Engine::MakeDelegate(this, &SoundControls::OnAnalyticsClicked));
     RefreshTexts();
 }
 
@@ -42,6 +46,7 @@ void SoundControls::OnDisable() {
     if (musicDownButton) musicDownButton->OnClick.Remove(Engine::MakeDelegate(this, &SoundControls::OnMusicDown));
     if (musicUpButton) musicUpButton->OnClick.Remove(Engine::MakeDelegate(this, &SoundControls::OnMusicUp));
     if (muteButton) muteButton->OnClick.Remove(Engine::MakeDelegate(this, &SoundControls::OnMuteClicked));
+    if (analyticsButton) analyticsButton->OnClick.Remove(Engine::MakeDelegate(this, &SoundControls::OnAnalyticsClicked));
 }
 
 void SoundControls::Update() { RefreshTexts(); }
@@ -51,6 +56,7 @@ void SoundControls::OnSoundUp() { Audio::AudioSettings::SetSoundVolume(Stepped(A
 void SoundControls::OnMusicDown() { Audio::AudioSettings::SetMusicVolume(Stepped(Audio::AudioSettings::Values().musicVolume, -VolumeStep)); }
 void SoundControls::OnMusicUp() { Audio::AudioSettings::SetMusicVolume(Stepped(Audio::AudioSettings::Values().musicVolume, VolumeStep)); }
 void SoundControls::OnMuteClicked() { Audio::AudioSettings::ToggleMute(); }
+void SoundControls::OnAnalyticsClicked() { Services::Analytics::AnalyticsRecording::Toggle(); }
 
 void SoundControls::RefreshTexts() {
     const auto& v = Audio::AudioSettings::Values();
@@ -61,6 +67,9 @@ void SoundControls::RefreshTexts() {
     _shownSound = sound;
     _shownMusic = music;
     _shownMuted = muted;
+    const int analytics = Services::Analytics::AnalyticsRecording::IsOn() ? 1 : 0;
+    if (analytics != _shownAnalytics && analyticsText) analyticsText->SetText(analytics ? "ANALYTICS ON" : "ANALYTICS OFF");
+    _shownAnalytics = analytics;
 }
 
 }  // namespace Orbelle::Dustwain::Gameplay::Popups

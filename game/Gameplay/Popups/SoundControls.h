@@ -1,6 +1,7 @@
 #pragma once
-// The sound controls of the pause panel and the title's settings: buttons that step the effects and
-// music volumes by a tenth and mute or unmute, and texts that show them. The player's settings
+// The settings controls of the pause panel and the title's settings: buttons that step the effects and
+// music volumes by a tenth, mute or unmute, and switch analytics recording on or off, and texts that
+// show them. The player's settings
 // (Audio::AudioSettings) keep the values; the texts follow changes made elsewhere (the M key).
 // Listens to its buttons while enabled (it sits on the panel's object, so it works while shown).
 #include "engine/core/Behaviour.h"
@@ -20,6 +21,8 @@ struct PauseSoundControls {
     Engine::Text* musicText = nullptr;  ///< "MUSIC 50%"
     Engine::Button* mute = nullptr;
     Engine::Text* muteText = nullptr;   ///< "SOUND ON" or "MUTED"
+    Engine::Button* analytics = nullptr;
+    Engine::Text* analyticsText = nullptr;  ///< "ANALYTICS ON" or "ANALYTICS OFF"
 };
 
 class SoundControls : public Engine::Behaviour {
@@ -43,10 +46,11 @@ private:
     void OnMusicDown();
     void OnMusicUp();
     void OnMuteClicked();
+    void OnAnalyticsClicked();
     void RefreshTexts();
-    Engine::Ref<Engine::Button> soundDownButton, soundUpButton, musicDownButton, musicUpButton, muteButton;
-    Engine::Ref<Engine::Text> soundText, musicText, muteText;
-    int _shownSound = -1, _shownMusic = -1, _shownMuted = -1;  // what the texts show, in percent
+    Engine::Ref<Engine::Button> soundDownButton, soundUpButton, musicDownButton, musicUpButton, muteButton, analyticsButton;
+    Engine::Ref<Engine::Text> soundText, musicText, muteText, analyticsText;
+    int _shownSound = -1, _shownMusic = -1, _shownMuted = -1, _shownAnalytics = -1;  // what the texts show
 };
 
 }  // namespace Orbelle::Dustwain::Gameplay::Popups

@@ -262,24 +262,26 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
         out.losePopup = popup;
     }
     {
-        const PopupFrame frame = Frame(popups, "Pause Popup", {900, 1360}, "PAUSED", "");
+        const PopupFrame frame = Frame(popups, "Pause Popup", {900, 1500}, "PAUSED", "");
         auto* popup = WithAnimations<Popups::PausePopup>(frame, true);
         Transform& inside = frame.content->GetTransform();
         // Made one by one, top to bottom: the hierarchy's order is the order a gamepad steps through.
-        Engine::Button* resume = TextButton(inside, "Resume Button", "RESUME", {0, 350}, {520, 130});
-        Engine::Button* restart = TextButton(inside, "Restart Button", "RESTART", {0, 190}, {520, 130});
-        Engine::Button* quit = TextButton(inside, "Quit Button", "QUIT", {0, 30}, {520, 130});
+        Engine::Button* resume = TextButton(inside, "Resume Button", "RESUME", {0, 410}, {520, 130});
+        Engine::Button* restart = TextButton(inside, "Restart Button", "RESTART", {0, 250}, {520, 130});
+        Engine::Button* quit = TextButton(inside, "Quit Button", "QUIT", {0, 90}, {520, 130});
         popup->SetButtons(resume, restart, quit);
         // Sound: a row each for the effects and the music (minus, level, plus), then the mute switch.
         Popups::PauseSoundControls sound;
-        sound.soundDown = TextButton(inside, "Sound Down Button", "-", {-320, -140}, {130, 120});
-        sound.soundText = Label(inside, "Sound Volume", "", {0, -140}, {480, 100}, kLabelText, kInk);
-        sound.soundUp = TextButton(inside, "Sound Up Button", "+", {320, -140}, {130, 120});
-        sound.musicDown = TextButton(inside, "Music Down Button", "-", {-320, -290}, {130, 120});
-        sound.musicText = Label(inside, "Music Volume", "", {0, -290}, {480, 100}, kLabelText, kInk);
-        sound.musicUp = TextButton(inside, "Music Up Button", "+", {320, -290}, {130, 120});
-        sound.mute = TextButton(inside, "Mute Button", "", {0, -450}, {520, 130});
+        sound.soundDown = TextButton(inside, "Sound Down Button", "-", {-320, -80}, {130, 120});
+        sound.soundText = Label(inside, "Sound Volume", "", {0, -80}, {480, 100}, kLabelText, kInk);
+        sound.soundUp = TextButton(inside, "Sound Up Button", "+", {320, -80}, {130, 120});
+        sound.musicDown = TextButton(inside, "Music Down Button", "-", {-320, -230}, {130, 120});
+        sound.musicText = Label(inside, "Music Volume", "", {0, -230}, {480, 100}, kLabelText, kInk);
+        sound.musicUp = TextButton(inside, "Music Up Button", "+", {320, -230}, {130, 120});
+        sound.mute = TextButton(inside, "Mute Button", "", {0, -390}, {520, 130});
         sound.muteText = sound.mute->GetSceneObject().GetComponentInChildren<Engine::Text>(true);
+        sound.analytics = TextButton(inside, "Analytics Button", "", {0, -550}, {520, 130});
+        sound.analyticsText = sound.analytics->GetSceneObject().GetComponentInChildren<Engine::Text>(true);
         popup->SetSoundControls(sound);
         out.pausePopup = popup;
     }
