@@ -21,8 +21,15 @@
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/Camera/CameraShakeEvent.h"
 #include "game/Gameplay/Camera/LevelCamera.h"
+#include "packages/event-bus/Runtime/EventManager.h"
+#include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "game/Gameplay/Entities/EntityDetector.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
@@ -33,10 +40,19 @@
 #include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Popups/LosePopup.h"
+#include "game/Services/Experience/PopupId.h"
+#include "game/Gameplay/Popups/WinPopup.h"
+#include "game/Services/Experience/PopupRequestEvent.h"
 #include "game/Gameplay/Skills/Skill.h"
 #include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Skills/UI/SkillButton.h"
+#include "game/Gameplay/UI/FirstRunHints.h"
 #include "game/Gameplay/UI/HealthBar.h"
+#include "game/Gameplay/UI/PauseButton.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
+#include "game/Services/Campaign/Campaign.h"
+#include "game/Services/Shop/Shop.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
@@ -175,6 +191,58 @@ TEST_F(Level1Scene, StartUpRegistersTheServicesThenTheLevelStandsAsItsDescriptio
     }
 }
 
+/// Counts the stops of endless camera shakes.
+struct StopShakeLog {
+    void OnStop(const Dw::Gameplay::Camera::StopCameraShakeEvent&) { ++stops; }
+    int stops = 0;
+};
+
+// A train from either side runs locomotive first (its art reaches only a little ahead of it and far
+// behind it), and once it has crossed it ends its hazard warning: the banner's hazard and the endless
+// camera shake.
+TEST_F(Level1Scene, TrainsFromEitherSideRunLocomotiveFirstAndEndTheirWarningOnceCrossed) {
+    StopShakeLog log;
+    auto& bus = Relaywork::EventManager::Instance();
+    bus.AddListener<Dw::Gameplay::Camera::StopCameraShakeEvent>(Engine::MakeDelegate(&log, &StopShakeLog::OnStop));
+    const auto trains = Everywhere<Dw::Gameplay::Hazards::Train>();
+    for (const Level::TrainSide side : {Level::TrainSide::Left, Level::TrainSide::Right}) {
+        const bool fromRight = side == Level::TrainSide::Right;
+        SCOPED_TRACE(fromRight ? "from the right" : "from the left");
+        Dw::Gameplay::Hazards::Train* train = nullptr;
+        for (auto* candidate : trains)
+            if (!train && (candidate->GetTransform().Position().x > 0) == fromRight) train = candidate;
+        ASSERT_NE(train, nullptr);
+        log.stops = 0;
+        train->GetSceneObject().SetActive(true);
+        Step();
+        EXPECT_TRUE(level->IsHazardActive().Value());
+        const float startX = train->GetTransform().Position().x;
+        Step();
+        const float x = train->GetTransform().Position().x;
+        const float heading = x > startX ? 1.0f : -1.0f;
+        EXPECT_EQ(heading < 0.0f, fromRight) << "it runs toward the road's other side";
+        auto* art = train->GetSceneObject().GetComponentInChildren<Engine::SpriteRenderer>();
+        ASSERT_NE(art, nullptr);
+        const Engine::Bounds2D bounds = art->WorldBounds();
+        const float ahead = heading > 0.0f ? bounds.max.x - x : x - bounds.min.x;
+        const float behind = heading > 0.0f ? x - bounds.min.x : bounds.max.x - x;
+        EXPECT_GT(ahead, 0.0f);
+        EXPECT_LT(ahead * 3.0f, behind) << "the locomotive leads, its cars follow";
+        // What it hits is what is drawn.
+        ASSERT_NE(train->trainBoxCollider2D.Get(), nullptr);
+        const Engine::Bounds2D box = train->trainBoxCollider2D->Bounds();
+        EXPECT_NEAR(box.min.x, bounds.min.x, 0.5f);
+        EXPECT_NEAR(box.max.x, bounds.max.x, 0.5f);
+        for (int i = 0; i < 60 * 10 && train->GetSceneObject().ActiveSelf(); ++i) Step();
+        EXPECT_FALSE(train->GetSceneObject().ActiveSelf()) << "it switched off beyond the road";
+        EXPECT_FALSE(level->IsHazardActive().Value()) << "the banner's hazard ended";
+        EXPECT_EQ(log.stops, 1) << "the endless shake was told to stop";
+        Step(60);
+        EXPECT_FALSE(level->LevelCamera()->ConstantTween().IsAlive()) << "the endless shake ended";
+    }
+    bus.RemoveListener<Dw::Gameplay::Camera::StopCameraShakeEvent>(Engine::MakeDelegate(&log, &StopShakeLog::OnStop));
+}
+
 TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     auto* health = convoy->Health();
     ASSERT_NE(health, nullptr);
@@ -208,10 +276,14 @@ TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     EXPECT_TRUE(convoy->HasCarbineWagon());
 }
 
-TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUp) {
+TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUpExactly) {
     const struct {
         std::int32_t current, maximum, shown;
-    } cases[] = {{300, 300, 100}, {299, 300, 100}, {150, 300, 50}, {1, 300, 1}, {0, 300, 0}, {0, 0, 0}};
+    } cases[] = {{300, 300, 100}, {299, 300, 100}, {150, 300, 50}, {1, 300, 1}, {0, 300, 0}, {0, 0, 0},
+                 // Exact values read exactly (a floating-point ceiling gave one more for each of these).
+                 {180, 300, 60}, {27, 100, 27}, {228, 380, 60}, {57, 100, 57}, {7, 100, 7}, {19, 380, 5}, {380, 380, 100},
+                 // A hair above an exact value rounds up; large health does not overflow.
+                 {181, 300, 61}, {229, 380, 61}, {2147483647, 2147483647, 100}, {1, 2147483647, 1}, {5, -3, 0}};
     for (const auto& c : cases) EXPECT_EQ(UI::ConvoyHealthDisplay::Percent(c.current, c.maximum), c.shown) << c.current << "/" << c.maximum;
 }
 
@@ -294,6 +366,50 @@ void Click(const Engine::InterfaceRect& rect) {
     Engine::Frame::Run(kFrame);
 }
 
+// Both ends of a run asked for in one frame: the run's record keeps the first as its outcome and only
+// that end's popup shows. A convoy that dies in the frame it reaches the finish has lost: it wins
+// nothing and pays no reward.
+TEST_F(Level1Scene, OfTwoEndsInOneFrameTheFirstIsKeptAndOnlyItsPopupShows) {
+    using Dw::Gameplay::Popups::PopupId;
+    using Dw::Services::Experience::PopupRequestEvent;
+    const struct {
+        const char* name;
+        PopupId first, second;
+        Level::RunOutcome outcome;
+    } cases[] = {{"LoseThenWin", PopupId::LosePopup, PopupId::WinPopup, Level::RunOutcome::Lose},
+                 {"WinThenLose", PopupId::WinPopup, PopupId::LosePopup, Level::RunOutcome::Win}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Dw::Level1Name));
+        Step();
+        auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(run, nullptr);
+        auto& bus = Relaywork::EventManager::Instance();
+        bus.Raise(PopupRequestEvent(c.first));
+        bus.Raise(PopupRequestEvent(c.second));
+        Step();
+        EXPECT_EQ(static_cast<int>(run->Outcome()), static_cast<int>(c.outcome)) << "the first end is the outcome";
+        const bool won = c.outcome == Level::RunOutcome::Win;
+        EXPECT_EQ(run->gameInterface.winPopup->GetSceneObject().ActiveSelf(), won);
+        EXPECT_EQ(run->gameInterface.losePopup->GetSceneObject().ActiveSelf(), !won);
+    }
+
+    ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Dw::Level1Name));
+    Step();
+    auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+    auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+    auto* currency = ServiceLocator::Get<Dw::Services::Currency::CurrencyService>();
+    ASSERT_TRUE(run && column && currency);
+    const std::int64_t coins = currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins);
+    column->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+    column->Health()->Change(-column->Health()->MaxHealth(), nullptr);
+    Step(3);
+    EXPECT_EQ(run->Outcome(), Level::RunOutcome::Lose);
+    EXPECT_TRUE(run->gameInterface.losePopup->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(run->gameInterface.winPopup->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins), coins) << "no reward for a lost run";
+}
+
 // The end popups restart Level1 as a fresh scene built from its description again: after a loss the
 // run starts from scratch, after a win the coins ride along.
 TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
@@ -329,7 +445,8 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         ASSERT_NE(fresh, nullptr) << c.name;
         EXPECT_NE(fresh->GetInstanceID(), runId) << c.name << ": the scene was built again";
         EXPECT_EQ(fresh->Outcome(), Level::RunOutcome::Running) << c.name;
-        EXPECT_EQ(fresh->enemies.size(), Description().EnemyCount()) << c.name;
+        EXPECT_EQ(fresh->LevelName(), c.win ? "Level2" : "Level1") << c.name << ": a win goes on, a loss plays the level again";
+        EXPECT_EQ(fresh->enemies.size(), Dw::LoadedLevel(fresh->LevelName())->EnemyCount()) << c.name;
         auto* newColumn = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
         ASSERT_NE(newColumn, nullptr);
         EXPECT_EQ(newColumn->Health()->CurrentHealth(), newColumn->Health()->MaxHealth()) << c.name;
@@ -340,6 +457,59 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         else
             EXPECT_EQ(coinsAfter, 0) << "a loss starts from scratch";
     }
+}
+
+// A win's restart keeps the perks taken: the reloaded level's cowboy, his attack and the armed wagon
+// start with their totals, not from their base values.
+TEST_F(Level1Scene, PerksKeptThroughAWinsRestartWorkForTheReloadedLevelsActors) {
+    using Dw::Services::Perks::PerkId;
+    using Dw::Services::Stats::StatId;
+    auto* perks = ServiceLocator::Get<Dw::Services::Perks::PerksService>();
+    const auto& settings = ServiceLocator::Get<Dw::Services::Settings::GameSettingsService>()->GameSettings();
+    ASSERT_NE(perks, nullptr);
+    const PerkId taken[] = {PerkId::CowboySpeed, PerkId::CowboyDamage, PerkId::CowboyAttackRange, PerkId::CowboyProjectiles,
+                            PerkId::UpgradeCarbineWagon, PerkId::UpgradeCarbineWagon};
+    for (PerkId id : taken) perks->ApplyPerk(id);
+    // What the catalogue's perks added to each stat.
+    auto added = [&](StatId stat) {
+        float total = 0.0f;
+        for (PerkId id : taken) {
+            const Dw::Services::Settings::PerkSettingsData* perk = nullptr;
+            if (!settings.PerkSettings().TryGetPerkSettingsData(id, perk)) continue;
+            for (const auto& modifier : perk->StatModifiers())
+                if (modifier.StatId() == stat) total += modifier.Value();
+        }
+        return total;
+    };
+    ASSERT_GT(added(StatId::CowboySpeed), 0.0f);
+    ASSERT_GT(added(StatId::CarbineWagonDamage), 0.0f);
+
+    convoy->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+    Step(3);
+    ASSERT_EQ(record->Outcome(), Level::RunOutcome::Win);
+    const Engine::Transform* button = record->gameInterface.winPopup->GetTransform().Find("Safe Area/Content/Restart Button");
+    ASSERT_NE(button, nullptr);
+    Click(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+    Step(2);
+    auto* reloaded = ServiceLocator::Get<Level::LevelController>();
+    ASSERT_NE(reloaded, nullptr);
+    auto* cowboy = reloaded->CowboyEntity();
+    ASSERT_NE(cowboy, nullptr);
+    const auto& cowboySettings = settings.CowboySettingsData();
+    EXPECT_FLOAT_EQ(cowboy->GetSpeed(), cowboySettings.Speed() + added(StatId::CowboySpeed));
+    auto* attack = cowboy->GetComponent<Dw::Gameplay::Entities::Cowboy::CowboyAttackController>();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->GetProjectileDamage(),
+              cowboySettings.ProjectileSettingsData().Damage() + static_cast<std::int32_t>(added(StatId::CowboyDamage)));
+    EXPECT_FLOAT_EQ(attack->entityDetector->detectorCircleCollider2D->Radius(), cowboySettings.AttackRange() + added(StatId::CowboyAttackRange));
+    Dw::Gameplay::Entities::Convoy::CarbineWagonAttackController* carbine = nullptr;
+    for (const auto& wagon : reloaded->ConvoyEntity()->wagons)
+        if (wagon.Get() && !carbine) carbine = wagon->GetComponent<Dw::Gameplay::Entities::Convoy::CarbineWagonAttackController>();
+    ASSERT_NE(carbine, nullptr) << "Level1 starts with a carbine wagon";
+    const auto& carbineSettings = settings.ConvoySettingsData().CarbineWagonSettingsData();
+    EXPECT_EQ(carbine->GetProjectileDamage(),
+              carbineSettings.ProjectileSettingsData().Damage() + static_cast<std::int32_t>(added(StatId::CarbineWagonDamage)));
+    EXPECT_FLOAT_EQ(carbine->GetAttackSpeed(), 1.0f / (carbineSettings.AttackSpeed() + added(StatId::CarbineWagonAttackSpeed)));
 }
 
 }  // namespace
@@ -366,6 +536,180 @@ TEST_F(Level1Scene, ARiderOffToTheSideGetsItsIndicatorOnTheBorder) {
     const glm::vec3 local = shown->GetTransform().LocalPosition();
     EXPECT_NEAR(local.x, -controller->Bounds().extents.x, 1.0f);
     EXPECT_NEAR(local.y, 0.0f, 30.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// --- The campaign: a win goes on, a loss starts the level afresh ------------------------------------
+
+namespace Services = Orbelle::Dustwain::Services;
+using Dw::Gameplay::Entities::Convoy::WagonType;
+
+/// The wagon kinds of the convoy now on the road, lead first.
+std::vector<WagonType> ColumnKinds() {
+    std::vector<WagonType> kinds;
+    if (auto* level = ServiceLocator::Get<Level::LevelController>())
+        if (auto* convoy = level->ConvoyEntity())
+            for (const auto& wagon : convoy->wagons)
+                if (wagon) kinds.push_back(wagon->WagonType());
+    return kinds;
+}
+
+/// Ends the running level as asked and presses its end popup's button; false when something on the way
+/// was missing.
+bool EndAndPress(bool win) {
+    auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+    auto* column = run ? ServiceLocator::Get<Level::LevelController>()->ConvoyEntity() : nullptr;
+    if (!column) return false;
+    const auto* description = Dw::LoadedLevel(run->LevelName());
+    if (win)
+        column->GetTransform().SetPosition({0, (description ? description->finishLine : 1000.0f) + 1.0f, 0});
+    else
+        column->Health()->Change(-column->Health()->MaxHealth(), nullptr);
+    for (int i = 0; i < 120; ++i) Engine::Frame::Run(kFrame);
+    const auto* popup = win ? static_cast<Engine::Component*>(run->gameInterface.winPopup) : static_cast<Engine::Component*>(run->gameInterface.losePopup);
+    if (!popup || !popup->GetSceneObject().ActiveInHierarchy()) return false;
+    const Engine::Transform* button = popup->GetTransform().Find("Safe Area/Content/Restart Button");
+    if (!button) return false;
+    Click(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+    for (int i = 0; i < 2; ++i) Engine::Frame::Run(kFrame);
+    return true;
+}
+
+std::string ActiveScene() { return Engine::World::Instance().ActiveScene().Name(); }
+
+TEST_F(Level1Scene, AWinGoesOnToTheNextLevelCarryingLevelCoinsStatsAndTheWagonsItsPerksAdded) {
+    auto* perks = ServiceLocator::Get<Services::Perks::PerksService>();
+    auto* experience = ServiceLocator::Get<Services::Experience::ExperienceService>();
+    auto* currency = ServiceLocator::Get<Services::Currency::CurrencyService>();
+    using Services::Currency::Currency;
+    using Services::Perks::PerkId;
+    perks->ApplyPerk(PerkId::CarbineWagon);
+    perks->ApplyPerk(PerkId::GoodsWagon);
+    perks->ApplyPerk(PerkId::CowboyDamage);
+    experience->ForceLevelUp();
+    experience->ForceLevelUp();
+    record->gameInterface.levelUpPopup->SetActive(false);
+    currency->ChangeCurrencyAmount(Currency::Coins, 75);
+    Step(2);
+    EXPECT_EQ(Services::Campaign::Campaign::UnlockedCount(), 1);
+    EXPECT_EQ(Services::Shop::Shop::Purse(), 0);
+
+    const std::vector<WagonType> added = {WagonType::Carbine, WagonType::Goods};
+    std::int64_t purse = 0;
+    for (const char* next : {"Level2", "Level3", "Level3"}) {
+        const std::string from = ActiveScene();
+        const int level = experience->CurrentLevel();
+        const std::int64_t coinsBefore = currency->GetCurrencyAmount(Currency::Coins);
+        const std::int64_t coinsAtStart = from == "Level1" ? 0 : coinsBefore;
+        ASSERT_TRUE(EndAndPress(true)) << from;
+        EXPECT_EQ(ActiveScene(), next) << "the win popup's button goes on from " << from;
+        const std::int64_t coins = currency->GetCurrencyAmount(Currency::Coins);
+        EXPECT_GT(coins, coinsBefore) << "the finish paid its reward and the coins rode along";
+        purse += coins - coinsAtStart;
+        EXPECT_EQ(Services::Shop::Shop::Purse(), purse) << "what " << from << " earned is in the purse, once";
+        EXPECT_EQ(experience->CurrentLevel(), level) << "experience and level carry over";
+        std::vector<WagonType> expected = Dw::LoadedLevel(next)->wagons;
+        expected.insert(expected.end(), added.begin(), added.end());
+        EXPECT_EQ(ColumnKinds(), expected) << "the wagons the perks added join " << next << "'s own column, once";
+        EXPECT_EQ(Services::Campaign::Campaign::UnlockedCount(), std::min(3, Services::Campaign::Campaign::IndexOf(from) + 2));
+        auto* fresh = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->LevelName(), next);
+        EXPECT_TRUE(fresh->PerksApplied().empty()) << "a level lists the perks taken in it";
+    }
+    EXPECT_EQ(Level::LevelResults::All().size(), 3u);
+}
+
+TEST_F(Level1Scene, ALossRestartsTheLevelItWasOnAfreshWithoutTheCarriedWagons) {
+    ServiceLocator::Get<Services::Perks::PerksService>()->ApplyPerk(Services::Perks::PerkId::CarbineWagon);
+    ASSERT_TRUE(EndAndPress(true));
+    ASSERT_EQ(ActiveScene(), "Level2");
+    ASSERT_EQ(ColumnKinds().back(), WagonType::Carbine);
+    auto* currency = ServiceLocator::Get<Services::Currency::CurrencyService>();
+    const std::int64_t purseBefore = Services::Shop::Shop::Purse();
+    currency->ChangeCurrencyAmount(Services::Currency::Currency::Coins, 30);  // earned in Level2
+    ASSERT_TRUE(EndAndPress(false));
+    EXPECT_EQ(ActiveScene(), "Level2") << "the lose popup restarts the level the run was on";
+    EXPECT_EQ(ColumnKinds(), Dw::LoadedLevel("Level2")->wagons) << "fresh: only the level's own column";
+    EXPECT_EQ(ServiceLocator::Get<Services::Experience::ExperienceService>()->CurrentLevel(), 0);
+    EXPECT_EQ(currency->GetCurrencyAmount(Services::Currency::Currency::Coins), Dw::LoadedGameSettings()->StartingCoins());
+    EXPECT_EQ(Services::Shop::Shop::Purse(), purseBefore + 30) << "a lost run's coins go to the purse too";
+    EXPECT_TRUE(Services::Campaign::CampaignRun::CarriedWagons().empty());
+}
+
+TEST_F(Level1Scene, WhatTheShopSoldRidesInEveryRun) {
+    using Services::Shop::Shop;
+    Shop::AddToPurse(5000);
+    ASSERT_EQ(Shop::Buy("HellStallion"), Services::Shop::BuyResult::Bought);
+    ASSERT_EQ(Shop::Buy(Shop::IronPlatingId), Services::Shop::BuyResult::Bought);
+    ASSERT_EQ(Shop::Buy(Shop::IronPlatingId), Services::Shop::BuyResult::Bought);
+    const std::int32_t before = convoy->Health()->MaxHealth();
+    ServiceLocator::Get<Services::GameState::GameStateService>()->Reset();
+    Step(2);
+    auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Health()->MaxHealth(), before + 2 * Shop::IronPlatingHealthPerLevel);
+    EXPECT_EQ(column->Health()->CurrentHealth(), column->Health()->MaxHealth());
+    auto* cowboy = ServiceLocator::Get<Level::LevelController>()->CowboyEntity();
+    ASSERT_NE(cowboy, nullptr);
+    EXPECT_EQ(cowboy->CurrentHorseObject(), cowboy->hellStallionObject.Get()) << "the horse worn is the one ridden";
+    EXPECT_TRUE(cowboy->hellStallionObject->ActiveSelf());
+    EXPECT_FALSE(cowboy->baseHorseObject->ActiveSelf());
+}
+
+TEST_F(Level1Scene, FirstRunHintsShowOnceEachAndAreRemembered) {
+    using UI::FirstRunHints;
+    using UI::Hint;
+    FirstRunHints* hints = record->gameInterface.hints;
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->Showing(), Hint::Move) << "how to ride, from the start";
+    EXPECT_TRUE(FirstRunHints::WasShown(Hint::Move));
+    Step(static_cast<int>(FirstRunHints::HintSeconds * 60) + 2);
+    EXPECT_NE(hints->Showing(), Hint::Move) << "gone after its time";
+    // The cowboy rides to a pickup: the hint about carrying it back comes (once the skills' is done).
+    auto* cowboy = level->CowboyEntity();
+    ASSERT_FALSE(record->pickups.empty());
+    for (int i = 0; i < 60 * 12 && !FirstRunHints::WasShown(Hint::Pickups); ++i) {
+        if (auto* pickup = record->pickups.front().Get())
+            cowboy->GetTransform().SetPosition(pickup->GetTransform().Position() + glm::vec3(2.0f, 0, 0));
+        Step();
+    }
+    EXPECT_TRUE(FirstRunHints::WasShown(Hint::Pickups));
+
+    // The next run, in the same store: the hints already shown stay away.
+    ServiceLocator::Get<Dw::Services::GameState::GameStateService>()->Reset();
+    Step(2);
+    FirstRunHints* next = ServiceLocator::Get<Level::LevelRunRecord>()->gameInterface.hints;
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, hints);
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_NE(next->Showing(), Hint::Move);
+        EXPECT_NE(next->Showing(), Hint::Pickups);
+        Step();
+    }
+}
+
+TEST_F(Level1Scene, ThePauseButtonOpensThePausePanelForATouch) {
+    UI::PauseButton* pause = record->gameInterface.pauseButton;
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(pause->button.Get(), nullptr);
+    Dw::Gameplay::Popups::PausePopup* panel = record->gameInterface.pausePopup;
+    ASSERT_FALSE(panel->IsShown());
+    // A touch, not a mouse: what a phone player has.
+    glm::vec3 corners[4];
+    pause->button->GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    Engine::Input::Enqueue(Engine::InputEvent::Touch(Engine::InputEventType::TouchDown, 3, centre));
+    Step();
+    Engine::Input::Enqueue(Engine::InputEvent::Touch(Engine::InputEventType::TouchUp, 3, centre));
+    Step();
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the game stands still under the panel";
+    EXPECT_EQ(level->CowboyEntity()->GetComponent<Dw::Gameplay::Entities::Cowboy::CowboyInput>()->MoveInput(), glm::vec2(0))
+        << "the touch was the button's, not the joystick's";
 }
 
 }  // namespace

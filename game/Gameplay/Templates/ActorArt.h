@@ -47,9 +47,14 @@ public:
     static RiderParts Rider(const Engine::Color& coat, const Engine::Color& hat, bool wideHat, bool hellStallion = false);
     /// Name of the death animation's event that sends a grave under the living.
     static constexpr const char* FixTombstoneEvent = "FixTombstoneOrder";
+    /// Seconds a dying rider takes to topple onto his side and darken.
+    static constexpr float RiderToppleSeconds = 0.3f;
+    /// Seconds after which a dead rider has faded out and his art is switched off.
+    static constexpr float RiderGoneSeconds = 1.2f;
     /// The riders' animation controller: "IsRunning" (bool), "Shoot" and "RangeAttack_Gun" (triggers),
     /// states Idle, Run, Shoot and "Death"; it animates the objects "Body" and "Body/Gun" under the
-    /// animator.
+    /// animator, and in "Death" the animator's own object (turned over, then switched off) and the
+    /// colours of "Horse", "Body", "Body/Hat" and "Body/Gun".
     static std::shared_ptr<Engine::AnimatorController> RiderController();
     /// A bullet in `color`, pointing along +x.
     static std::shared_ptr<Engine::Sprite> Bullet(const Engine::Color& color);
