@@ -25,7 +25,7 @@
 
 #include <sys/resource.h>
 
-#include <chrono>
+#include <ctime>
 #include <unordered_map>
 #include <vector>
 
@@ -311,12 +311,18 @@ constexpr const char* kStressScene6000 = "StressScene6000Shots";
 constexpr int kGrowthWarmUpFrames = 180;
 constexpr int kGrowthTimedFrames = 15;
 
-/// Wall milliseconds per frame over `frames` frames of the loaded scene, after `warmUp` frames.
+/// Milliseconds of the thread's CPU time per frame over `frames` frames of the loaded scene, after
+/// `warmUp` frames (CPU time: the machine these run on is shared).
 double TimeFrames(int warmUp, int frames) {
     RunFrames(warmUp);
-    const auto start = std::chrono::steady_clock::now();
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    const double start = now();
     RunFrames(frames);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+    return (now() - start) / frames;
 }
 
 void BM_StressGrowth(benchmark::State& state) {
