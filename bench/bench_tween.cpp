@@ -94,19 +94,25 @@ void BM_AdvanceSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvanceSequences);
 
-// A frame's worth of the game's kinds: knockbacks, fades, punches, camera shakes, damage numbers.
-void BM_AdvanceMixed(benchmark::State& state) {
-    const auto transforms = MakeTransforms(kTweens / 4);
-    std::vector<glm::vec2> forces(kTweens / 4);
+/// Per transform: a knockback-like custom tween writing into `forces`, a scale tween, a punch and a
+/// shake, all endless.
+void StartMixedTweens(const std::vector<Engine::Transform*>& transforms, std::vector<glm::vec2>& forces) {
     Engine::ShakeSettings shake;
     shake.cycles = -1;
-    for (int i = 0; i < kTweens / 4; ++i) {
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
         Engine::Transform& t = *transforms[i];
         Tween::Custom(&t, glm::vec2(5, 0), glm::vec2(0), 0.5f, [f = &forces[i]](glm::vec2 v) { *f = v; }).SetCycles(-1);
         Tween::LocalScaleY(t, 0.0f, 0.2f, Engine::Ease::InSine).SetCycles(-1, CycleMode::Yoyo);
         Tween::PunchScale(t, glm::vec3(0.2f), 0.5f).SetCycles(-1);
         Tween::ShakeLocalPosition(t, shake);
     }
+}
+
+// A frame's worth of the game's kinds: knockbacks, fades, punches, camera shakes, damage numbers.
+void BM_AdvanceMixed(benchmark::State& state) {
+    const auto transforms = MakeTransforms(kTweens / 4);
+    std::vector<glm::vec2> forces(kTweens / 4);
+    StartMixedTweens(transforms, forces);
     TweenRunner::Advance(kFrame, kFrame);
     for (auto _ : state) TweenRunner::Advance(kFrame, kFrame);
     benchmark::DoNotOptimize(forces.data());
@@ -119,16 +125,7 @@ void BM_Advance100kLiveTweens(benchmark::State& state) {
     constexpr int kLive = 100000;
     const auto transforms = MakeTransforms(kLive / 4);
     std::vector<glm::vec2> forces(kLive / 4);
-    Engine::ShakeSettings shake;
-    shake.cycles = -1;
-    for (int i = 0; i < kLive / 4; ++i) {
-        Engine::Transform& t = *transforms[static_cast<std::size_t>(i)];
-        Tween::Custom(&t, glm::vec2(5, 0), glm::vec2(0), 0.5f, [f = &forces[static_cast<std::size_t>(i)]](glm::vec2 v) { *f = v; })
-            .SetCycles(-1);
-        Tween::LocalScaleY(t, 0.0f, 0.2f, Engine::Ease::InSine).SetCycles(-1, CycleMode::Yoyo);
-        Tween::PunchScale(t, glm::vec3(0.2f), 0.5f).SetCycles(-1);
-        Tween::ShakeLocalPosition(t, shake);
-    }
+    StartMixedTweens(transforms, forces);
     TweenRunner::Advance(kFrame, kFrame);
     for (auto _ : state) TweenRunner::Advance(kFrame, kFrame);
     benchmark::DoNotOptimize(forces.data());
