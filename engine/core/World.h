@@ -154,7 +154,7 @@ private:
     std::size_t m_scratchDepth = 0;
     std::vector<Ref<SceneObject>> m_destroyObjects, m_destroyingObjects, m_unloading;
     std::vector<Ref<Component>> m_destroyComponents, m_destroyingComponents;
-    std::vector<std::vector<std::unique_ptr<SceneObject>>*> m_sweptLists;
+    std::vector<ChildList*> m_sweptLists;
     std::vector<std::unique_ptr<SceneObject>> m_doomed;
 };
 
