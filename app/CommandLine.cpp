@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace Dustwain::App {
 
@@ -23,7 +24,7 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = Engine::FromChars(begin, end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 

@@ -17,7 +17,7 @@
 // Only engine awaitables are safe to stop in: a foreign awaiter that keeps the handle elsewhere would
 // resume a destroyed frame. Main thread only. A lambda coroutine's captures live in the lambda object,
 // not in the frame: pass what the body needs as parameters.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -18,7 +18,7 @@
 // local first (`const bool ok = co_await task; if (ok) ...`); `if (bool ok = co_await task)` and
 // co_await in an ordinary expression or initializer are fine.
 #include <atomic>
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <memory>

@@ -10,7 +10,7 @@
 // Post, which any thread may call. Post's mutex is the one lock in the program. A task completed on
 // another thread only posts its finishing step here (see TaskCompletionSource.h).
 #include <cmath>
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstddef>
 #include <exception>
 #include <functional>

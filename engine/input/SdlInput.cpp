@@ -15,13 +15,20 @@ int& PumpSystem() {
     return id;
 }
 
+/// The window's size in drawn pixels: its renderer's output where it has one (a browser's canvas at
+/// the device's pixel ratio, which SDL's window pixel size does not report there), else SDL's.
+void WindowPixelSize(SDL_Window* window, int& width, int& height) {
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window); renderer && SDL_GetRendererOutputSize(renderer, &width, &height) == 0) return;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+}
+
 /// Window coordinates (top left, points) to screen pixels (bottom left).
 glm::vec2 ToPixels(std::uint32_t windowId, int x, int y) {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     if (!window) return {static_cast<float>(x), static_cast<float>(y)};
     int w = 1, h = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window, &w, &h);
-    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    WindowPixelSize(window, pw, ph);
     const float sx = w > 0 ? static_cast<float>(pw) / w : 1.0f;
     const float sy = h > 0 ? static_cast<float>(ph) / h : 1.0f;
     return {x * sx, static_cast<float>(ph) - y * sy};
@@ -32,7 +39,7 @@ glm::vec2 ToPixels(std::uint32_t windowId, int x, int y) {
 /// id does; without such a window (a touch device with no window under it) the screen's size stands in.
 glm::vec2 FingerToPixels(std::uint32_t windowId, float x, float y) {
     int pw = Screen::Width(), ph = Screen::Height();
-    if (SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    if (SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr) WindowPixelSize(window, pw, ph);
     return {x * static_cast<float>(pw), (1.0f - y) * static_cast<float>(ph)};
 }
 

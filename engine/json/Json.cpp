@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/PrintableText.h"
 
 namespace Engine {
@@ -286,9 +287,9 @@ Json WriteFloat(double value, bool isFloat) {
     if (!isFloat) return value;
     // The shortest decimal form of the float, read back as a double, prints as that same short text.
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    const auto written = Engine::ToChars(buffer, buffer + sizeof buffer, static_cast<float>(value));
     double shortest = value;
-    std::from_chars(buffer, written.ptr, shortest);
+    Engine::FromChars(buffer, written.ptr, shortest);
     return shortest;
 }
 

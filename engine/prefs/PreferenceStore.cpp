@@ -23,6 +23,7 @@
 #include "engine/core/DiskWriter.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredDataChanges.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 
@@ -114,8 +115,10 @@ std::string UtcStamp() {
 
 // Renames without ever replacing an existing file; errno is EEXIST when `to` is taken.
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(RENAME_NOREPLACE)
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // A file system without RENAME_NOREPLACE: check, then rename (one process owns the data folder).
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) {
@@ -320,6 +323,7 @@ struct PreferenceStore::Impl {
         unsaved = Changes{};
         retryWanted = false;
         HandOverSync(std::move(works));
+        if (db.handle) StoredDataChanges::Notify();
         return true;
     }
 

@@ -21,6 +21,7 @@ struct Device {
     bool vsync = false;
     bool drawing = false;
     bool captureRequested = false;
+    bool windowFramesDrawn = true;
     bool hasCapture = false;
     bool videoInitialized = false;
     FramePixels capture;
@@ -49,7 +50,7 @@ void UpdateOutputSize() {
 
 void BeginRender() {
     Device& d = Dev();
-    d.drawing = d.renderer && (d.mode == GraphicsMode::Window || d.captureRequested);
+    d.drawing = d.renderer && ((d.mode == GraphicsMode::Window && d.windowFramesDrawn) || d.captureRequested);
     if (!d.drawing) return;
     SDL_SetRenderTarget(d.renderer, nullptr);
     SDL_RenderSetClipRect(d.renderer, nullptr);
@@ -191,6 +192,8 @@ void Graphics::Close() {
 }
 
 GraphicsMode Graphics::Mode() { return Dev().mode; }
+void Graphics::SetWindowFramesDrawn(bool drawn) { Dev().windowFramesDrawn = drawn; }
+
 SDL_Renderer* Graphics::Renderer() { return Dev().renderer; }
 SDL_Window* Graphics::Window() { return Dev().window; }
 int Graphics::Width() { return Dev().width; }

@@ -58,6 +58,9 @@ public:
     /// True when the renderer draws in software.
     static bool IsSoftware();
 
+    /// Whether the window's frames are drawn (the default). A host that runs several frames per
+    /// display refresh turns it off for all but the last, which alone would be seen.
+    static void SetWindowFramesDrawn(bool drawn);
     /// True between the start and the end of the render phase of a frame that is drawn.
     static bool IsDrawingFrame();
     /// Asks for the next frame to be drawn and its pixels kept (see TakeCapture).

@@ -18,6 +18,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/json/Json.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -438,3 +441,23 @@ TEST_F(TinkerdeckTest, TheRegistryIsReadStrictly) {
 }
 
 }  // namespace
+
+// A click on the debug button, through the event system as a player's, opens the menu.
+TEST_F(TinkerdeckTest, APointerPressOnTheDebugButtonOpensTheMenu) {
+    TestMenu<0>::name = "Test";
+    DebugMenuTypes::Register<TestMenu<0>>();
+    DebugMenuController& controller = *DebugMenuLoading::LoadDefaultDebugMenu();
+    Step(2);
+    ASSERT_FALSE(controller.IsDebugMenuShown());
+    glm::vec3 corners[4];
+    controller.m_debugButton.Get()->GetWorldCorners(corners);
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    const auto hits = Engine::EventSystem::RaycastAll(centre);
+    ASSERT_FALSE(hits.empty()) << "nothing under the debug button's centre";
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
+    Step();
+    Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonUp, centre));
+    Step();
+    EXPECT_TRUE(controller.IsDebugMenuShown());
+}

@@ -11,6 +11,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
+#include "engine/core/NumberText.h"
 #include "game/Common/BindableProperties/IBindableProperty.h"
 
 namespace Orbelle::Common::BindableProperties {
@@ -123,7 +124,7 @@ private:
             return value ? "true" : "false";
         } else if constexpr (std::is_arithmetic_v<T>) {
             char text[64];
-            auto result = std::to_chars(text, text + sizeof(text), value);
+            auto result = Engine::ToChars(text, text + sizeof(text), value);
             return std::string(text, result.ptr);
         } else if constexpr (std::is_convertible_v<const T&, std::string>) {
             return std::string(value);

@@ -2,13 +2,15 @@
 
 #include <charconv>
 
+#include "engine/core/NumberText.h"
+
 namespace Kitwork::SafeArea {
 
 namespace {
 // The shortest text that reads back as the same float ("88.33333", not a 6-digit "88.3333").
 void AppendFloat(std::string& out, float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 }  // namespace

@@ -81,6 +81,8 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
                                                    std::to_string(s.desktopAttributionDelay));
     reader.Optional("desktopOutboxMaxBytes", s.desktopOutboxMaxBytes);
     if (s.desktopOutboxMaxBytes < 1) reader.Fail("desktopOutboxMaxBytes", "must be at least 1 byte");
+    reader.Optional("browserAmplitudeUrl", s.browserAmplitudeUrl);
+    reader.Optional("browserAdjustUrl", s.browserAdjustUrl);
     reader.OptionalArray("trackers", [&](Engine::JsonReader& entry, std::size_t) {
         std::string type;
         entry.Required("type", type);

@@ -71,6 +71,12 @@ struct AnalyticsModuleSettings {
     /// Desktop clients: the size in bytes at which an outbox file is renamed to "<name>.1" (replacing
     /// the older one) and a new one started; at least 1.
     std::int64_t desktopOutboxMaxBytes = 1024 * 1024;
+    /// Where a platform that can post by itself (a browser) sends amplitude.jsonl's lines, in batches
+    /// of Amplitude's HTTP V2 API; absolute, or relative to the page. Empty (the default): nothing sent.
+    std::string browserAmplitudeUrl;
+    /// Where such a platform sends adjust.jsonl's lines, one form post each to <url>/event or
+    /// <url>/ad_revenue; no auth token is ever sent from a page. Empty (the default): nothing sent.
+    std::string browserAdjustUrl;
 
     /// The Amplitude flag of the platform the program runs on.
     bool isAmplitudeEnabled() const;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/NumberText.h"
+
 namespace Kitwork::Analytics {
 namespace {
 
@@ -17,7 +19,7 @@ std::string Layout(T value, int precision) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto result = Engine::ToCharsScientific(buffer, buffer + sizeof buffer, value);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);

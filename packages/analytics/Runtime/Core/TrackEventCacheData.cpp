@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/NumberText.h"
+
 namespace Kitwork::Analytics {
 namespace {
 
@@ -68,7 +70,7 @@ bool ParseFloating(std::string_view text, T& out) {
         out = text.front() == '-' ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
         return true;
     }
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto result = Engine::FromChars(text.data(), text.data() + text.size(), out);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 

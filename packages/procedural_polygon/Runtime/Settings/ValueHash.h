@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include <glm/vec2.hpp>
@@ -17,7 +18,13 @@ namespace Kitwork::ProceduralPolygons::ValueHash {
 /// The value hash of a float: its bit pattern, with both zeros (which compare equal) hashing alike.
 inline std::int32_t Of(float value) {
     if (value == 0.0f) return 0;
+#if defined(__cpp_lib_bit_cast)
     return std::bit_cast<std::int32_t>(value);
+#else
+    std::int32_t bits;  // a standard library without bit_cast (libc++ 13): the same bits, copied
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+#endif
 }
 /// The value hash of a bool: 1 or 0.
 inline std::int32_t Of(bool value) { return value ? 1 : 0; }

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
+#include "engine/core/Time.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "packages/analytics/Runtime/Core/AnalyticsLog.h"
@@ -37,6 +39,7 @@ void DesktopAdjustClient::StartClient(const AdjustConfig& config) {
         m_delivered->store(true, std::memory_order_release);
         return;
     }
+#if KITWORK_ATTRIBUTION_THREAD
     const auto delay = std::chrono::duration<double>(m_attributionDelaySeconds);
     m_attributionThread = std::jthread([callback = config.attributionChangedDelegate, attribution, delay,
                                         delivered = m_delivered](std::stop_token stop) {
@@ -48,6 +51,10 @@ void DesktopAdjustClient::StartClient(const AdjustConfig& config) {
         callback(attribution);
         delivered->store(true, std::memory_order_release);
     });
+#else
+    m_pendingAttribution = attribution;
+    m_attributionDueAt = Engine::Time::RealtimeSinceStartup() + m_attributionDelaySeconds;
+#endif
 }
 
 Engine::Json DesktopAdjustClient::Envelope(std::int64_t createdAtUnix, const std::string& insertId) const {
@@ -100,16 +107,27 @@ void DesktopAdjustClient::TrackAdRevenue(const AdjustAdRevenue& adRevenue) {
 }
 
 void DesktopAdjustClient::Update() {
+#if !KITWORK_ATTRIBUTION_THREAD
+    if (m_pendingAttribution && Engine::Time::RealtimeSinceStartup() >= m_attributionDueAt) {
+        const AdjustAttribution attribution = *std::exchange(m_pendingAttribution, std::nullopt);
+        m_config.attributionChangedDelegate(attribution);
+        m_delivered->store(true, std::memory_order_release);
+    }
+#endif
     if (m_deliveryStored || !m_delivered->load(std::memory_order_acquire)) return;
     m_deliveryStored = true;
     Engine::PreferenceStore::Main().SetInt(DELIVERED_KEY, 1);
 }
 
 void DesktopAdjustClient::OnDestroy() {
+#if KITWORK_ATTRIBUTION_THREAD
     if (m_attributionThread.joinable()) {
         m_attributionThread.request_stop();
         m_attributionThread.join();
     }
+#else
+    m_pendingAttribution.reset();
+#endif
 }
 
 }  // namespace Kitwork::Analytics

@@ -3,9 +3,13 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#if __has_include(<stop_token>)
 #include <thread>
+#define KITWORK_ATTRIBUTION_THREAD 1
+#endif
 
 #include "packages/analytics/Runtime/Core/Adapters/AdjustClient.h"
 #include "packages/analytics/Runtime/Core/Adapters/JsonLines.h"
@@ -27,7 +31,9 @@ namespace Kitwork::Analytics {
 ///   "ad_revenue_placement" (the service's ad revenue endpoint takes no event token). On its first start on a device it
 /// delivers an organic install attribution from a thread of its own after a set delay, as the real
 /// client does from its network thread (with no delay: at once, while starting); a later start delivers nothing (the attribution has not
-/// changed). The app token is never written or logged.
+/// changed). Where the standard library has no stoppable threads (a browser build without threads) a
+/// delayed attribution is delivered from Update once the delay has passed in real time, on the main
+/// thread. The app token is never written or logged.
 class DesktopAdjustClient final : public AdjustClient {
 public:
     /// The file name inside <data folder>/analytics.
@@ -63,7 +69,12 @@ private:
     bool m_started = false;
     bool m_deliveryStored = false;
     std::shared_ptr<std::atomic<bool>> m_delivered = std::make_shared<std::atomic<bool>>(false);
+#if KITWORK_ATTRIBUTION_THREAD
     std::jthread m_attributionThread;  // last: joined before the members it could touch go
+#else
+    std::optional<AdjustAttribution> m_pendingAttribution;
+    double m_attributionDueAt = 0.0;  // real seconds since start-up
+#endif
 };
 
 }  // namespace Kitwork::Analytics

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AtomicSharedPtr.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -139,7 +140,7 @@ public:
 
 private:
     struct CompletionSlot {
-        std::atomic<std::shared_ptr<AttributionCompletion>> current;
+        Engine::AtomicSharedPtr<AttributionCompletion> current;
     };
     static void OnAttributionFromClient(const std::shared_ptr<CompletionSlot>& slot, const AdjustAttribution& attribution);
     void OnDeferredDeeplink(const std::string& url);

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "engine/core/DiskWriter.h"
+#include "engine/core/StoredDataChanges.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/platform/DataDirectory.h"
 #include "packages/analytics/Runtime/Core/AnalyticsLog.h"
@@ -325,6 +326,7 @@ bool JsonLinesFile::AppendLine(std::string_view line) {
         return false;
     }
     m_failureReported = false;
+    Engine::StoredDataChanges::Notify();
     return true;
 }
 

@@ -1,0 +1,92 @@
+// The page around the program: the address's query as its arguments, the loading bar, "tap to play"
+// (which unlocks sound and asks for fullscreen), no scroll or pinch zoom, and what the program reports
+// (window.dustwain: the facts the page and its tests read).
+(function () {
+  'use strict';
+  var facts = window.dustwain = {started: false, firstFrame: null, summary: null, stored: 0, error: null, reports: []};
+  var $ = function (id) { return document.getElementById(id); };
+  var query = new URLSearchParams(location.search);
+  var autoplay = query.has('autoplay');
+
+  function progress(fraction, text) {
+    $('loading-fill').style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
+    if (text) $('loading-text').textContent = text;
+  }
+  function fail(message) {
+    facts.error = message;
+    var box = $('failure');
+    box.textContent = 'The game could not start: ' + message;
+    box.classList.remove('hidden');
+    $('loading').classList.add('hidden');
+    $('tap').classList.add('hidden');
+  }
+
+  // Pinch zoom and double-tap zoom are off (iOS ignores user-scalable=no); the canvas takes every touch.
+  ['gesturestart', 'gesturechange', 'gestureend'].forEach(function (name) {
+    document.addEventListener(name, function (e) { e.preventDefault(); }, {passive: false});
+  });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, {passive: false});
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); }, {passive: false});
+
+  var dependencies = 0;
+  window.Module = {
+    canvas: $('canvas'),
+    arguments: Array.from(query.entries()).map(function (entry) { return entry[1] ? entry[0] + '=' + entry[1] : entry[0]; }),
+    // "Downloading data... (loaded/total)" from the content package; the program's own parts count as steps.
+    setStatus: function (text) {
+      var m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) progress(0.2 + 0.7 * (parseFloat(m[1]) / parseInt(m[3], 10)), 'Loading…');
+    },
+    monitorRunDependencies: function (left) {
+      dependencies = Math.max(dependencies, left);
+      if (dependencies > 0) progress(0.2 + 0.75 * (1 - left / dependencies));
+    },
+    onDustwain: function (name, value) {
+      facts.reports.push([name, value]);
+      if (name === 'started') facts.started = value;
+      else if (name === 'stored') facts.stored = parseInt(value, 10);
+      else if (name === 'summary') facts.summary = value;
+      else if (name === 'error') fail(value);
+      else if (name === 'firstFrame') {
+        facts.firstFrame = performance.now();
+        progress(1);
+        $('loading').classList.add('hidden');
+        if (!autoplay) $('tap').classList.remove('hidden');
+      }
+    },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function (what) { fail(String(what)); }
+  };
+  progress(0.05, 'Loading…');
+
+  // The first tap: sound may start (browsers keep audio locked until a gesture), fullscreen where the
+  // browser allows it, and the game's frames begin.
+  function play(event) {
+    event.preventDefault();
+    var tap = $('tap');
+    if (tap.classList.contains('hidden')) return;
+    tap.classList.add('hidden');
+    var root = document.documentElement;
+    var full = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (full && !document.fullscreenElement) {
+      try {
+        var asked = full.call(root, {navigationUI: 'hide'});
+        if (asked && asked.catch) asked.catch(function () { /* refused: the page plays as it is */ });
+      } catch (e) { /* not allowed here */ }
+    }
+    try {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(function () {});
+    } catch (e) { /* not supported */ }
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state !== 'running') audio.resume();
+    Module._dustwain_play();
+    $('canvas').focus();
+  }
+  $('tap').addEventListener('pointerup', play);
+  $('tap').addEventListener('touchend', play, {passive: false});
+  $('tap').addEventListener('keydown', play);
+  document.addEventListener('keydown', function (e) {
+    if (!$('tap').classList.contains('hidden') && (e.key === 'Enter' || e.key === ' ')) play(e);
+  });
+  window.addEventListener('error', function (e) { if (!facts.firstFrame) fail(e.message || 'a script failed'); });
+})();
