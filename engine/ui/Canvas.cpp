@@ -140,15 +140,17 @@ void Canvas::Refresh() {
         m_scaleFactor = m_worldScaleFactor;
         rect->Relayout();
     } else {
-        const float w = static_cast<float>(std::max(Screen::Width(), 1));
-        const float h = static_cast<float>(std::max(Screen::Height(), 1));
+        // An overlay covers the play field (the whole screen unless the program narrowed it).
+        const PixelRect& field = Screen::PlayField();
+        const float w = std::max(field.width, 1.0f);
+        const float h = std::max(field.height, 1.0f);
         const float logW = std::log2(w / kReferenceResolution.x);
         const float logH = std::log2(h / kReferenceResolution.y);
         const float match = m_screenMatchMode == ScreenMatchMode::MatchWidthOrHeight ? m_match : (w > h ? 1.0f : 0.0f);
         m_scaleFactor = std::exp2(logW + (logH - logW) * match);
         GetTransform().SetLocalScale({m_scaleFactor, m_scaleFactor, 1.0f});
         GetTransform().SetLocalAngle(0.0f);
-        rect->Set({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {w * 0.5f, h * 0.5f}, {w / m_scaleFactor, h / m_scaleFactor});
+        rect->Set({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {field.x + w * 0.5f, field.y + h * 0.5f}, {w / m_scaleFactor, h / m_scaleFactor});
     }
     m_layoutDirty = false;
     if (previous != m_scaleFactor) {
@@ -337,7 +339,12 @@ void Canvas::DrawAll() {
     glm::mat4 toPixel(1.0f);
     toPixel[1][1] = -1.0f;
     toPixel[3][1] = h;
-    r.context.Begin(renderer, toPixel);
+    // Overlays draw inside the play field, as their rectangles lie there.
+    const PixelRect& field = Screen::PlayField();
+    const SDL_Rect bounds{static_cast<int>(field.x), static_cast<int>(h - field.y - field.height), static_cast<int>(field.width),
+                          static_cast<int>(field.height)};
+    const bool wholeScreen = field.x <= 0.0f && field.y <= 0.0f && field.width >= static_cast<float>(Graphics::Width()) && field.height >= h;
+    r.context.Begin(renderer, toPixel, wholeScreen ? nullptr : &bounds);
     for (Canvas* c : RootCanvases())
         if (c->m_renderMode == RenderMode::ScreenSpaceOverlay) c->DrawGraphics(r.context);
     r.context.End();

@@ -23,9 +23,11 @@ protected:
     void SetUp() override {
         Engine::Time::Reset();
         Engine::Random::InitState(1234);
+        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
         Engine::Screen::SetSize(540, 960);
     }
     void TearDown() override {
+        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
         Engine::World::Instance().Shutdown();
         Engine::TaskScheduler::Main().Reset();
         Engine::SceneLoader::Clear();

@@ -26,6 +26,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Time::Reset();
+        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
         Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
         Engine::Screen::SetSize(1080, 1920);
         Engine::Input::Reset();
@@ -34,6 +35,7 @@ protected:
         canvas = canvasObject->AddComponent<Engine::Canvas>();
     }
     void TearDown() override {
+        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
         Engine::World::Instance().Shutdown();
         Engine::TaskScheduler::Main().Reset();
         Engine::SceneLoader::Clear();

@@ -100,7 +100,9 @@ namespace Names = Templates;
 using Names::ActorTemplateNames;
 
 constexpr float RoadHalfWidth = RoadScenery::RoadHalfWidth;
-constexpr float ViewHalfHeight = 8.0f;
+// Half the world width the camera shows on every screen: 9 units across, 16 high at 9:16, more height
+// on a taller screen.
+constexpr float ViewHalfWidth = 4.5f;
 constexpr float TrainStartDistance = 14.0f;
 
 /// A trigger line across the road at `y` that activates what is added to the returned action.
@@ -265,8 +267,9 @@ void BuildLevel(const LevelDescription& description) {
     SceneObject* cameraObject = SceneObject::Create("Camera", &shake->GetTransform());
     cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->SetOrthographicSize(ViewHalfHeight);
+    camera->SetOrthographicHalfWidth(ViewHalfWidth);
     camera->SetBackgroundColor(Color::FromHex(0xD8B67A));
+    camera->SetLetterboxColor(Color::FromHex(0x2B2118));
     rig->AddComponent<Camera::LevelCamera>()->shakeContainerTransform = &shake->GetTransform();
 
     RoadScenery::BuildRoad(description.finishLine, 30.0f, 4.0f);
