@@ -24,6 +24,7 @@ namespace {
 struct CanvasRegistry {
     std::vector<Canvas*> roots;  // enabled canvases, roots or not, in the order they were enabled
     std::vector<Canvas*> sorted;
+    std::vector<Canvas*> updating;  // UpdateAll's copy of `sorted`
     // What `sorted` was found at: the canvas generation, the hierarchy revision, and whether a sorting
     // order changed since.
     std::uint64_t sortedGeneration = 0;
@@ -325,10 +326,11 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
 }
 
 void Canvas::UpdateAll() {
-    // A copy: an update may enable or disable canvases (the buffer keeps its capacity between frames).
-    static std::vector<Canvas*> roots;
-    roots = RootCanvases();
-    for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->UpdateCanvas();
+    // A copy: an update may enable or disable canvases (the buffer keeps its capacity between frames,
+    // and is reserved as the canvas list grows, so a frame that only re-sorts allocates nothing).
+    CanvasRegistry& r = Registry();
+    r.updating = RootCanvases();
+    for (std::size_t i = 0; i < r.updating.size(); ++i) r.updating[i]->UpdateCanvas();
 }
 
 void Canvas::DrawAll() {
@@ -360,7 +362,12 @@ void Canvas::OnDestroy() { NotifyGraphicsChanged(); }
 void Canvas::OnEnable() {
     EnsureSystems();
     EventSystem::Install();
-    Registry().roots.push_back(this);
+    CanvasRegistry& r = Registry();
+    r.roots.push_back(this);
+    // The sorted list and the update's copy never hold more than every enabled canvas: room for that is
+    // made here, when a canvas comes, not when a re-parent anywhere has the list sorted again.
+    if (r.sorted.capacity() < r.roots.capacity()) r.sorted.reserve(r.roots.capacity());
+    if (r.updating.capacity() < r.roots.capacity()) r.updating.reserve(r.roots.capacity());
     Screen::Changed().Add(MakeDelegate(this, &Canvas::Refresh));
     NotifyGraphicsChanged();  // a canvas coming or going changes which canvas owns which graphics
     UpdateRenderer();

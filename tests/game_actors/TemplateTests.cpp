@@ -10,6 +10,8 @@
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
 #include "game/Gameplay/DamageNumbers/DamageNumberDisplay.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
@@ -180,6 +182,21 @@ TEST_F(TemplateTest, TheDamageNumberDrawsInTheWorldInterfaceLayer) {
     ASSERT_NE(display->text.Get(), nullptr);
     EXPECT_EQ(Engine::SortingLayer::IDToName(display->text->SortingLayerID()), "WorldUI");
     EXPECT_NE(&display->visualsTransform->GetSceneObject(), &object);  // the child is animated, the root placed
+    // A dark plate under the digits, in the same layer and below them, as wide as the text and more,
+    // so the number reads over a red wagon as well as over sand.
+    ASSERT_NE(display->backing.Get(), nullptr);
+    EXPECT_EQ(Engine::SortingLayer::IDToName(display->backing->SortingLayerID()), "WorldUI");
+    EXPECT_LT(display->backing->SortingOrder(), display->text->SortingOrder());
+    display->Initialize(-125, Engine::Color::FromHex(0xFF6A4A));
+    const glm::vec2 text = display->text->Size();
+    if (text.x > 0.0f) {
+        EXPECT_TRUE(display->backing->IsEnabled());
+        EXPECT_GT(display->backing->GetTransform().LocalScale().x, text.x);
+        EXPECT_GT(display->backing->GetTransform().LocalScale().y, text.y);
+        const Engine::Color plate = display->backing->GetColor();
+        EXPECT_LT(plate.r + plate.g + plate.b, 0.5f) << "a dark plate";
+        EXPECT_GT(plate.a, 0.5f);
+    }
 }
 
 }  // namespace

@@ -345,14 +345,21 @@ void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, cons
     projectile->convoyHitVfxTemplate = Engine::ObjectTemplates::Find(Names::ConvoyHitVfx);
 }
 
-/// A floating number in the world-interface layer.
+/// A floating number in the world-interface layer, on a dark plate so it reads over anything.
 void BuildDamageNumber(Engine::SceneObject& root) {
+    static const std::shared_ptr<Engine::Sprite> plate =
+        Engine::Sprite::FromShape(Engine::ShapeKind::RoundedRectangle, {1, 1}, Engine::Color::White(), 8, 0.3f);
     Engine::SceneObject* visuals = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    Engine::SceneObject* backing = Engine::SceneObject::Create("Backing", &visuals->GetTransform());
+    auto* backingRenderer = backing->AddComponent<Engine::SpriteRenderer>(plate);
+    backingRenderer->SetSortingLayerID(Constants::SortingLayers::WorldUIId());
+    backingRenderer->SetSortingOrder(-1);
     auto* text = visuals->AddComponent<Engine::TextRenderer>();
     text->SetCharacterSize(0.75f);
     text->SetSortingLayerID(Constants::SortingLayers::WorldUIId());
     auto* display = root.AddComponent<DamageNumbers::DamageNumberDisplay>();
     display->text = text;
+    display->backing = backingRenderer;
     display->visualsTransform = &visuals->GetTransform();
 }
 

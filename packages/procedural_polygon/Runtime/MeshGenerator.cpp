@@ -135,8 +135,6 @@ const CustomVertexHelper& MeshGenerator::AddMesh(const ProceduralPolygon* owner,
     data->lastUsedTime = UnscaledNow();
     data->owners.insert(owner);
     FillMesh(key, data->vertexHelper);  // may throw: the taken data is then dropped
-    state.m_largestVertices = std::max(state.m_largestVertices, data->vertexHelper.vertices.size());
-    state.m_largestIndices = std::max(state.m_largestIndices, data->vertexHelper.indices.size());
     data->key = key;                    // the stored copy, into the recycled entry's storage
     CachedData& stored = *data;
     state.m_cache.push_back(std::move(data));
@@ -177,18 +175,22 @@ void MeshGenerator::RemoveOutdatedMesh() {
             (candidate.owners.size() == best.owners.size() && candidate.lastUsedTime <= best.lastUsedTime))
             chosen = it;
     }
-    // Dropped, not recycled: its owners may still hold its key and get a fresh build next time.
-    if (chosen != state.m_cache.end()) state.m_cache.erase(chosen);
+    // Out of the cache (its owners may still hold its key and get a fresh build next time), its storage
+    // kept for the next new mesh, so a full cache turning over allocates nothing.
+    if (chosen == state.m_cache.end()) return;
+    std::unique_ptr<CachedData> data = std::move(*chosen);
+    state.m_cache.erase(chosen);
+    AddUnusedDataToCache(std::move(data));
 }
 
 std::unique_ptr<MeshGenerator::CachedData> MeshGenerator::GetData() {
     State& state = GetState();
     if (state.m_unusedDataCache.empty()) return std::make_unique<CachedData>();
-    std::unique_ptr<CachedData> data = std::move(state.m_unusedDataCache.front());
-    state.m_unusedDataCache.erase(state.m_unusedDataCache.begin());
+    // The most recently queued first: a bar whose fill takes a new width every frame gets its own last
+    // storage back, already the right size.
+    std::unique_ptr<CachedData> data = std::move(state.m_unusedDataCache.back());
+    state.m_unusedDataCache.pop_back();
     data->vertexHelper.Clear();
-    data->vertexHelper.vertices.reserve(state.m_largestVertices);
-    data->vertexHelper.indices.reserve(state.m_largestIndices);
     data->owners.clear();
     return data;
 }
