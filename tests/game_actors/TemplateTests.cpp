@@ -175,6 +175,26 @@ TEST_F(TemplateTest, EffectsAreFinitePooledSystemsThatComeBackByThemselves) {
     }
 }
 
+// Every bullet draws one shared mesh, tinted by its renderer: no mesh is built per shot, and the sides
+// still tell apart by colour.
+TEST_F(TemplateTest, BulletsShareOneMeshTintedByTheirSide) {
+    std::vector<Engine::SpriteRenderer*> renderers;
+    for (const char* name : {Names::CowboyProjectile, Names::CowboyProjectile, Names::EnemyProjectile, Names::CarbineProjectile}) {
+        Engine::SceneObject& shot = Engine::Instantiate(Template(name));
+        std::vector<Engine::SpriteRenderer*> found;
+        shot.GetComponentsInChildren(found);
+        ASSERT_EQ(found.size(), 1u) << name;
+        renderers.push_back(found[0]);
+    }
+    for (const Engine::SpriteRenderer* renderer : renderers) EXPECT_EQ(renderer->GetSprite().get(), renderers[0]->GetSprite().get());
+    EXPECT_EQ(renderers[0]->GetColor(), renderers[1]->GetColor());
+    EXPECT_NE(renderers[0]->GetColor(), renderers[2]->GetColor());
+    EXPECT_NE(renderers[2]->GetColor(), renderers[3]->GetColor());
+    // Big enough to read at 540 x 960 (60 pixels a unit): at least 24 pixels long.
+    const Engine::Bounds2D box = renderers[0]->GetSprite()->GetMesh().Bounds();
+    EXPECT_GE((box.max.x - box.min.x) * 60.0f, 24.0f);
+}
+
 TEST_F(TemplateTest, TheDamageNumberDrawsInTheWorldInterfaceLayer) {
     Engine::SceneObject& object = Engine::Instantiate(Template(Names::DamageNumber));
     auto* display = object.GetComponent<Orbelle::Dustwain::Gameplay::DamageNumbers::DamageNumberDisplay>();

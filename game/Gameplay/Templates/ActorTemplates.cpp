@@ -239,7 +239,11 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     attack->spaceBetweenProjectiles = 0.45f;
     attack->projectileSpawnPositionTransform = &gun->GetTransform();
     attack->shotCameraShakeSettings = shake;
+    // He stands out from the riders: a teal ring on the ground under him and a little more size.
+    Engine::SceneObject* marker = Engine::SceneObject::Create("Marker", &root.GetTransform());
+    marker->AddComponent<Engine::SpriteRenderer>(ActorArt::CowboyMarker())->SetSortingOrder(19);
     Engine::SceneObject* visualsRoot = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    visualsRoot->GetTransform().SetLocalScale({1.12f, 1.12f, 1.0f});
     const RiderArt baseHorse = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true));
     const RiderArt stallion = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true, true));
     baseHorse.art->SetName("BaseHorse");
@@ -326,13 +330,15 @@ void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, cons
     auto* lifetime = root.AddComponent<Common::Behaviours::LimitedLifetime>();
     lifetime->lifeTime = 1.2f;
     auto* trail = root.AddComponent<Engine::TrailRenderer>();
-    trail->SetWidths(0.14f * scale, 0.0f);
+    trail->SetWidths(0.2f * scale, 0.0f);
     trail->SetColors(Engine::Color(color.r, color.g, color.b, 0.8f), Engine::Color(color.r, color.g, color.b, 0.0f));
     trail->SetPointLifetime(0.15f);
     trail->SetSortingLayerName("Foreground");
     Engine::SceneObject* visible = Engine::SceneObject::Create("Body", &root.GetTransform());
     visible->GetTransform().SetLocalScale({scale, scale, 1.0f});
-    auto* sprite = visible->AddComponent<Engine::SpriteRenderer>(ActorArt::Bullet(color));
+    // Every bullet draws the one shared mesh, tinted by its renderer.
+    auto* sprite = visible->AddComponent<Engine::SpriteRenderer>(ActorArt::Bullet());
+    sprite->SetColor(color);
     sprite->SetSortingLayerName("Foreground");
     sprite->SetSortingOrder(5);
     auto* projectile = root.AddComponent<Projectiles::Projectile>();
