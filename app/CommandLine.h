@@ -1,19 +1,31 @@
 #pragma once
-// The program's command line. Parsing never exits or prints: it returns what to do and, for a bad
-// command line, a message that names the offending argument (the program then exits with code 2).
+// The program's command line: one table row per option (its name, its value, its help text and how
+// its value is read and checked), from which the parser and --help both work. Parsing never exits or
+// prints: it returns what to do and, for a bad command line, a message that names the offending
+// argument (the program then exits with code 2).
 #include <cstdint>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/Run/GameStart.h"
+
 namespace Dustwain::App {
 
-/// Everything the command line can set.
 /// What --debug-menu asks for: the floating debug button (on), none (off), or the panel open from the
 /// start (open).
-enum class DebugMenuMode { On, Off, Open };
+using DebugMenuMode = Orbelle::Dustwain::Run::DebugMenuMode;
 
+/// The debug menu is for developers and testers: a Debug build shows its button unless told otherwise;
+/// a Release build, the one players get, starts without it.
+#ifdef NDEBUG
+inline constexpr DebugMenuMode DefaultDebugMenuMode = DebugMenuMode::Off;
+#else
+inline constexpr DebugMenuMode DefaultDebugMenuMode = DebugMenuMode::On;
+#endif
+
+/// Everything the command line can set.
 struct Options {
     bool headless = false;
     std::optional<std::int64_t> frames;  // --frames N
@@ -32,7 +44,7 @@ struct Options {
     bool sizeGiven = false;  // --size was on the command line
     std::string logLevel;
     std::optional<std::array<int, 4>> safeArea;  // --safe-area L,R,B,T in pixels
-    DebugMenuMode debugMenu = DebugMenuMode::On;  // --debug-menu on|off|open
+    DebugMenuMode debugMenu = DefaultDebugMenuMode;  // --debug-menu on|off|open
 };
 
 /// What the parsed command line asks for.

@@ -5,43 +5,43 @@
 #include <random>
 
 #include "app/BuildIdentity.h"
-#include "app/Autoplay.h"
-#include "app/CommandLine.h"
 #include "app/ContentLocation.h"
 #include "app/DataFolder.h"
-#include "app/DesktopDisplay.h"
-#include "app/EndOfRun.h"
-#include "app/FullscreenToggle.h"
-#include "app/PauseRequest.h"
-#include "app/ProgramStart.h"
-#include "app/RunLoops.h"
-#include "app/RunSummary.h"
 #include "app/SceneChoice.h"
-#include "app/ScreenshotFile.h"
-#include "app/WindowSettings.h"
 #include "engine/audio/Audio.h"
-#include "game/Audio/AudioSettings.h"
-#include "game/Audio/GameSounds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/Time.h"
-#include "engine/input/InputReplay.h"
+#include "engine/core/PrintableText.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/desktop/DesktopDisplay.h"
+#include "engine/platform/desktop/FullscreenToggle.h"
+#include "engine/platform/desktop/RunLoops.h"
+#include "engine/platform/desktop/ScreenshotFile.h"
+#include "engine/platform/desktop/WindowSettings.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
-#include "game/Common/ServiceLocator.h"
+#include "game/Audio/AudioSettings.h"
+#include "game/Audio/GameSounds.h"
 #include "game/GameContent.h"
-#include "game/Gameplay/Level/LevelScene.h"
+#include "game/Run/Autoplay.h"
+#include "game/Run/EndOfRun.h"
+#include "game/Run/GameIcon.h"
+#include "game/Run/GameKeys.h"
+#include "game/Run/GameStart.h"
+#include "game/Run/RunSummary.h"
 
 namespace Dustwain::App {
 namespace {
 
-/// Frames a headless autoplay runs at most (15 minutes of game time).
-constexpr std::int64_t AutoplayFrameCap = 60 * 60 * 15;
+namespace Desktop = Engine::Desktop;
+namespace Run = Orbelle::Dustwain::Run;
+
+/// The window icon's size in pixels: a window manager scales it for its task bar and switcher.
+constexpr int WindowIconSize = 64;
 
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
@@ -61,167 +61,200 @@ bool CheckReplayFile(const std::string& path, std::string& error) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args) {
-    Options options;
+Stop Program::ReadCommandLine(const std::vector<std::string>& args) {
     std::string error;
-    switch (ParseCommandLine(args, options, error)) {
+    switch (ParseCommandLine(args, _options, error)) {
         case CommandLineAction::Error: return Fail(error);
         case CommandLineAction::Help: std::fputs(HelpText().c_str(), stdout); return 0;
         case CommandLineAction::Version: std::printf("dustwain %s\n", DUSTWAIN_VERSION); return 0;
         case CommandLineAction::Run: break;
     }
-    if (!options.screenshotPath.empty()) {
-        if (options.frames && *options.frames == 0) return Fail("option --screenshot needs at least one frame, not --frames 0");
-        if (!CheckScreenshotFile(options.screenshotPath, error)) return Fail(error);
-    }
+    return {};
+}
 
+Stop Program::CheckFiles() {
+    std::string error;
+    if (!_options.screenshotPath.empty()) {
+        if (_options.frames && *_options.frames == 0) return Fail("option --screenshot needs at least one frame, not --frames 0");
+        if (!Desktop::CheckScreenshotFile(_options.screenshotPath, error)) return Fail("option --screenshot: " + error);
+    }
     // A replay brings its own scene, size and seed; one made by another build would not repeat its run.
-    Engine::ReplayData replay;
-    if (!options.replayPath.empty()) {
-        if (!Engine::ReadReplayFile(options.replayPath, replay, error)) return Fail(error);
-        if (replay.build != BuildIdentity())
-            return Fail("the replay " + options.replayPath + " was made by another build (" + replay.build + "); this is " + BuildIdentity());
-        options.seed = replay.seed;
-        options.level = replay.scene;
-        options.width = replay.width;
-        options.height = replay.height;
-        options.sizeGiven = true;
+    if (!_options.replayPath.empty()) {
+        if (!Engine::ReadReplayFile(_options.replayPath, _replay, error)) return Fail(error);
+        if (_replay.build != BuildIdentity())
+            return Fail("the replay " + Engine::PrintableText(_options.replayPath) + " was made by another build (" +
+                        Engine::PrintableExcerpt(_replay.build) + "); this is " + BuildIdentity());
+        _options.seed = _replay.seed;
+        _options.level = _replay.scene;
+        _options.width = _replay.width;
+        _options.height = _replay.height;
+        _options.sizeGiven = true;
+        _replayFrames = static_cast<std::int64_t>(_replay.frameSeconds.size());
     }
-    if (!options.recordPath.empty() && !CheckReplayFile(options.recordPath, error)) return Fail(error);
-    if (!options.summaryPath.empty() && !CheckSummaryFile(options.summaryPath, error)) return Fail(error);
+    if (!_options.recordPath.empty() && !CheckReplayFile(_options.recordPath, error)) return Fail(error);
+    if (!_options.summaryPath.empty() && !Run::CheckSummaryFile(_options.summaryPath, error)) return Fail(error);
+    return {};
+}
 
-    if (!options.logLevel.empty()) {
+void Program::Configure() {
+    if (!_options.logLevel.empty()) {
         Engine::LogLevel level;
-        Engine::Log::TryParseLevel(options.logLevel, level);
+        Engine::Log::TryParseLevel(_options.logLevel, level);
         Engine::Log::SetLevel(level);
     }
     Engine::Application::SetProductInfo("Dustwain", DUSTWAIN_VERSION);
-    const std::uint64_t seed = options.seed ? *options.seed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
-    Engine::Random::InitState(seed);
+    _seed = _options.seed ? *_options.seed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
+    Engine::Random::InitState(_seed);
+}
 
+Stop Program::FindContentAndData() {
+    std::string error;
     std::filesystem::path contentRoot;
-    if (!FindContentRoot(options.contentDir, ContentCandidates(ExecutableDir(), std::filesystem::current_path()), contentRoot, error))
+    if (!FindContentRoot(_options.contentDir, ContentCandidates(ExecutableDir(), std::filesystem::current_path()), contentRoot, error))
         return Fail(error);
     Engine::Log::Debug("content: " + contentRoot.string());
     Engine::Resources::SetContentRoot(contentRoot);
+    if (!OpenDataFolder(_options.dataDir, error)) return Fail(error);
+    return {};
+}
 
-    if (!OpenDataFolder(options.dataDir, error)) return Fail(error);
-
+Stop Program::RegisterGame() {
     try {
-        RegisterProgramContent();
+        Run::GameStart::RegisterContent();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-
     // The level is what the program plays; the samples are reached with --level.
-    std::string sceneName = Orbelle::Dustwain::Level1Name;
-    if (!options.level.empty() && !ChooseScene(options.level, Engine::SceneLoader::Names(), sceneName, error)) return Fail(error);
-
-    // The analytics module's settings are shipped content too: checked like the rest, once every tracker
-    // type they may name is registered (the consent module joins analytics here, registering its
-    // tracker), before a window opens and before the module starts (which would only log the fault).
+    std::string error;
+    _sceneName = Orbelle::Dustwain::Level1Name;
+    const std::string sceneSource = _options.replayPath.empty() ? "option --level" : "the replay " + Engine::PrintableText(_options.replayPath);
+    if (!_options.level.empty() && !ChooseScene(_options.level, Engine::SceneLoader::Names(), _sceneName, error, sceneSource))
+        return Fail(error);
+    // The analytics module's settings are shipped content too: checked like the rest, once every
+    // tracker type they may name is registered, before a window opens and before the module starts
+    // (which would only log the fault).
     try {
-        ConnectModules();
+        Run::GameStart::ConnectModules();
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
+    return {};
+}
+
+Stop Program::OpenDevice() {
     // The device comes first: the screen's size, dpi and refresh rate are known before anything starts.
-    WindowSize drawn{options.width, options.height};
-    if (options.headless) {
-        if (!Engine::Graphics::OpenHeadless(options.width, options.height, error)) return Fail(error, 1);
+    std::string error;
+    Desktop::WindowSize drawn{_options.width, _options.height};
+    if (_options.headless) {
+        if (!Engine::Graphics::OpenHeadless(_options.width, _options.height, error)) return Fail(error, 1);
         // Headless, only a captured frame is drawn: the interface builds its geometry for that one alone.
         Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
     } else {
-        if (!DesktopDisplay::Open(error)) return Fail(error);
+        if (!Desktop::DesktopDisplay::Open(error)) return Fail(error);
         // The window comes back as the player left it, unless the command line names a size.
-        const WindowSettingsValues stored = WindowSettings::Load();
-        if (!options.sizeGiven && stored.width > 0) {
-            options.width = stored.width;
-            options.height = stored.height;
+        const Desktop::WindowSettingsValues stored = Desktop::WindowSettings::Load();
+        if (!_options.sizeGiven && stored.width > 0) {
+            _options.width = stored.width;
+            _options.height = stored.height;
         }
-        const WindowSize size = DesktopDisplay::FirstWindowSize({options.width, options.height});
+        const Desktop::WindowSize size = Desktop::DesktopDisplay::FirstWindowSize({_options.width, _options.height});
         if (!Engine::Graphics::OpenWindow("Dustwain", size.width, size.height, error)) {
-            DesktopDisplay::Close();
+            Desktop::DesktopDisplay::Close();
             return Fail(error, 1);
         }
-        drawn = DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
-        if (stored.fullscreen && !options.sizeGiven) {
-            FullscreenToggle::Toggle(Engine::Graphics::Window());
+        // The same picture the installation puts in the icon theme (a window manager scales it).
+        const std::vector<std::uint8_t> icon = Run::GameIconPixels(WindowIconSize);
+        Engine::Graphics::SetWindowIcon(icon.data(), WindowIconSize, WindowIconSize);
+        drawn = Desktop::DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
+        if (stored.fullscreen && !_options.sizeGiven) {
+            Desktop::FullscreenToggle::Toggle(Engine::Graphics::Window());
             drawn = {Engine::Screen::Width(), Engine::Screen::Height()};
         }
     }
-    // Sound: the player's volumes, the game's sounds, and a device only where there is a window.
+    // Sound: the player's volumes, the game's sounds, and a device only where there is a window
     // (headless runs synthesise nothing: nothing would hear it).
     Orbelle::Dustwain::Audio::AudioSettings::Load();
-    if (!options.headless && Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameSounds::Load();
-    if (options.safeArea) {
+    if (!_options.headless && Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameSounds::Load();
+    if (_options.safeArea) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
-        const auto& a = *options.safeArea;
+        const auto& a = *_options.safeArea;
         if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) {
-            ShutDownProgram();
+            ShutDown();
             return Fail(error);
         }
         Engine::Screen::SetSafeAreaInsets(a[0], a[1], a[2], a[3]);
     }
+    return {};
+}
 
-    StartGameServices(options.debugMenu);
-    Engine::SceneLoader::LoadSceneNow(sceneName);
-    // The scene is built and its first frame comes next: what a driver of the window waits for.
-    Engine::Log::Debug("playing scene '" + sceneName + "'");
-
-    // Escape belongs to the level's pause panel (its controller reads the key) while a level runs;
-    // elsewhere it quits.
-    SetPauseRequestHandler([] { return Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelRunRecord>() != nullptr; });
-    if (options.autoplay) StartAutoplay(seed);
-
-    RunLimits limits;
-    limits.frames = options.frames;
-    limits.seconds = options.seconds;
-    limits.captureLastFrame = !options.screenshotPath.empty();
-    if (!options.replayPath.empty()) {
-        const auto recorded = static_cast<std::int64_t>(replay.frameSeconds.size());
-        limits.frames = limits.frames ? std::min(*limits.frames, recorded) : recorded;
-        limits.seconds.reset();
-        Engine::InputReplay::StartPlayback(std::move(replay));
-    } else if (!options.recordPath.empty()) {
+void Program::StartRun() {
+    Run::GameStart::StartServices(_options.debugMenu);
+    Run::GameStart::LoadFirstScene(_sceneName);
+    if (_options.autoplay) Run::StartAutoplay(_seed);
+    if (!_options.replayPath.empty()) {
+        Engine::InputReplay::StartPlayback(std::move(_replay));
+    } else if (!_options.recordPath.empty()) {
         Engine::ReplayData header;
         header.build = BuildIdentity();
-        header.seed = seed;
-        header.scene = sceneName;
+        header.seed = _seed;
+        header.scene = _sceneName;
         header.width = Engine::Screen::Width();
         header.height = Engine::Screen::Height();
         Engine::InputReplay::StartRecording(header);
     }
-    if (options.headless && options.autoplay && !options.frames && !options.seconds) {
+}
+
+std::int64_t Program::PlayFrames() {
+    Engine::RunLimits limits;
+    limits.frames = _options.frames;
+    limits.seconds = _options.seconds;
+    limits.captureLastFrame = !_options.screenshotPath.empty();
+    if (!_options.replayPath.empty()) {
+        limits.frames = limits.frames ? std::min(*limits.frames, _replayFrames) : _replayFrames;
+        limits.seconds.reset();
+    }
+    if (_options.headless && _options.autoplay && !_options.frames && !_options.seconds) {
         // A headless autoplay plays the run to its end: it stops once the end popup has been shown
         // for a moment, or after a long cap should a run never end.
-        limits.frames = AutoplayFrameCap;
-        limits.stopWhen = [shownFor = 0.0f]() mutable {
-            if (EndPopupShown()) shownFor += Engine::Time::UnscaledDeltaTime();
-            return shownFor >= EndPopupSeconds;
-        };
+        limits.frames = Run::AutoplayFrameCap;
+        limits.stopWhen = Run::StopOnceEndPopupShown();
     }
-    const std::int64_t frames = options.headless ? RunHeadless(limits) : RunWindowLoop(limits);
-    // A replay's window is the recording's, not the player's choice: it is not remembered.
-    if (!options.headless && options.replayPath.empty()) WindowSettings::Store(Engine::Graphics::Window());
-    Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + sceneName + "'");
+    std::int64_t frames = 0;
+    if (_options.headless) {
+        frames = Desktop::RunHeadless(limits);
+    } else {
+        _gameKeys = Run::InstallGameKeys();
+        frames = Desktop::RunWindowLoop(limits);
+        Run::RemoveGameKeys(_gameKeys);
+        // A replay's window is the recording's, not the player's choice: it is not remembered.
+        if (_options.replayPath.empty()) Desktop::WindowSettings::Store(Engine::Graphics::Window());
+    }
+    Engine::Log::Info("ran " + std::to_string(frames) + " frames of scene '" + _sceneName + "'");
+    return frames;
+}
 
+int Program::WriteOutputs(std::int64_t frames) {
+    std::string error;
     int code = 0;
-    if (!options.summaryPath.empty() && !WriteRunSummary(options.summaryPath, frames, error)) code = Fail(error, 1);
-    if (Engine::InputReplay::Recording() && !Engine::WriteReplayFile(options.recordPath, Engine::InputReplay::Data(), error))
+    if (!_options.summaryPath.empty() && !Run::WriteRunSummary(_options.summaryPath, frames, error)) code = Fail(error, 1);
+    if (Engine::InputReplay::Recording() && !Engine::WriteReplayFile(_options.recordPath, Engine::InputReplay::Data(), error))
         code = Fail(error, 1);
     Engine::InputReplay::Stop();
-    if (limits.captureLastFrame) {
+    if (!_options.screenshotPath.empty()) {
         Engine::FramePixels pixels;
         if (!Engine::Graphics::TakeCapture(pixels))
             code = Fail("the last frame could not be read for --screenshot", 1);
-        else if (!WriteScreenshotFile(options.screenshotPath, pixels, error))
+        else if (!Desktop::WriteScreenshotFile(_options.screenshotPath, pixels, error))
             code = Fail(error, 1);
     }
-    StopAutoplay();
-    SetPauseRequestHandler({});
-    ShutDownProgram();
     return code;
+}
+
+void Program::ShutDown() {
+    Run::StopAutoplay();
+    Run::GameStart::ShutDown();
+    Desktop::FullscreenToggle::Reset();
+    Desktop::DesktopDisplay::Close();
 }
 
 }  // namespace Dustwain::App

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/PrintableText.h"
+
 namespace Dustwain::App {
 namespace {
 
@@ -21,7 +23,8 @@ std::string Listed(std::vector<std::string> names) {
 
 }  // namespace
 
-bool ChooseScene(const std::string& asked, const std::vector<std::string>& names, std::string& chosen, std::string& error) {
+bool ChooseScene(const std::string& asked, const std::vector<std::string>& names, std::string& chosen, std::string& error,
+                 const std::string& source) {
     if (std::find(names.begin(), names.end(), asked) != names.end()) {
         chosen = asked;
         return true;
@@ -33,9 +36,10 @@ bool ChooseScene(const std::string& asked, const std::vector<std::string>& names
         return true;
     }
     if (matches.empty())
-        error = "option --level: no scene named '" + asked + "'; the scenes are: " + Listed(names);
+        error = source + ": no scene named '" + Engine::PrintableExcerpt(asked) + "'; the scenes are: " + Listed(names);
     else
-        error = "option --level: '" + asked + "' could mean " + Listed(matches) + " (names differ only in case); give the exact name";
+        error = source + ": '" + Engine::PrintableExcerpt(asked) + "' could mean " + Listed(matches) +
+                " (names differ only in case); give the exact name";
     return false;
 }
 

@@ -1,15 +1,31 @@
-#include <SDL.h>
-
+// The desktop program: its steps in order (each is in Program.cpp). An escaped exception becomes
+// exit code 1.
 #include <cstdio>
 #include <exception>
 
 #include "app/Program.h"
+#include "engine/platform/desktop/SdlProcess.h"
 
 namespace {
-/// Runs the program and turns an escaped exception into exit code 1.
-int Run(int argc, char** argv) {
+
+int RunProgram(const std::vector<std::string>& args) {
+    Dustwain::App::Program program;
+    if (auto stop = program.ReadCommandLine(args)) return *stop;     // options, --help, --version
+    if (auto stop = program.CheckFiles()) return *stop;              // outputs writable, the replay read
+    program.Configure();                                             // log level, product, seed
+    if (auto stop = program.FindContentAndData()) return *stop;      // content folder, data folder
+    if (auto stop = program.RegisterGame()) return *stop;            // content, scene, modules
+    if (auto stop = program.OpenDevice()) return *stop;              // window or headless, sound, safe area
+    program.StartRun();                                              // services, first scene, autoplay, replay
+    const std::int64_t frames = program.PlayFrames();                // the frame loop
+    const int code = program.WriteOutputs(frames);                   // summary, replay, screenshot
+    program.ShutDown();                                              // the world, stored data, the device
+    return code;
+}
+
+int RunGuarded(int argc, char** argv) {
     try {
-        return Dustwain::App::RunProgram(std::vector<std::string>(argv + 1, argv + argc));
+        return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dustwain: internal error: %s\n", e.what());
         return 1;
@@ -18,12 +34,11 @@ int Run(int argc, char** argv) {
         return 1;
     }
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int code = Run(argc, argv);
-    // What SDL keeps for the whole process (its D-Bus connection, for one) goes with SDL_Quit, on
-    // every way out, including the early ones before a window opened.
-    SDL_Quit();
+    const int code = RunGuarded(argc, argv);
+    Engine::Desktop::ReleaseSdl();
     return code;
 }

@@ -33,6 +33,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/tween/TweenRunner.h"
+#include "game/Samples/ActorsSandbox.h"
 #include "game/Samples/StressScene.h"
 #include "tests/support/HeadlessGame.h"
 

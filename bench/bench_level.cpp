@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 #include "engine/core/Frame.h"
 #include "engine/ui/Canvas.h"
 #include "game/Common/ServiceLocator.h"
@@ -36,14 +36,14 @@ void BM_Level1AutoplaySimulation(benchmark::State& state) {
     TestSupport::StartHeadlessGame();
     // As the headless program runs: undrawn frames build no interface geometry.
     Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
-    Dustwain::App::StartAutoplay(1);
+    Orbelle::Dustwain::Run::StartAutoplay(1);
     std::uint64_t seed = 1;
     std::int64_t frames = 0, runs = 0;
     for (auto _ : state) {
         frames += PlayLevel1(seed++);
         ++runs;
     }
-    Dustwain::App::StopAutoplay();
+    Orbelle::Dustwain::Run::StopAutoplay();
     Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(false);
     if (frames == 0) state.SkipWithError("Level1 did not load");
     state.counters["game_x_realtime"] = benchmark::Counter(static_cast<double>(frames) * kFrameSeconds, benchmark::Counter::kIsRate);

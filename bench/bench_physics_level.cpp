@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 #include "engine/core/Frame.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "game/Common/ServiceLocator.h"
@@ -23,7 +23,7 @@ constexpr std::int64_t kFrameCap = 60 * 60 * 15;
 
 void BM_Level1PhysicsCensus(benchmark::State& state) {
     TestSupport::StartHeadlessGame();
-    Dustwain::App::StartAutoplay(1);
+    Orbelle::Dustwain::Run::StartAutoplay(1);
     std::int64_t frames = 0, awake = 0, bodies = 0, colliders = 0;
     int mostAwake = 0;
     for (auto _ : state) {
@@ -40,7 +40,7 @@ void BM_Level1PhysicsCensus(benchmark::State& state) {
             if (record && record->Outcome() != Orbelle::Dustwain::Gameplay::Level::RunOutcome::Running) break;
         }
     }
-    Dustwain::App::StopAutoplay();
+    Orbelle::Dustwain::Run::StopAutoplay();
     if (frames == 0) {
         state.SkipWithError("Level1 did not load");
         return;

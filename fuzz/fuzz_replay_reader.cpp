@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine::ReplayData replay;
     std::string error;
     if (!Engine::ReplayFromText(text, replay, error)) return 0;
+    // A replay only loads at its exact frame bound and with the events it can play.
+    if (static_cast<std::int64_t>(replay.frameSeconds.size()) > Engine::MaxReplayFrames) std::abort();
     const std::string written = Engine::ReplayToText(replay);
     Engine::ReplayData again;
     if (!Engine::ReplayFromText(written, again, error) || Engine::ReplayToText(again) != written) std::abort();

@@ -58,4 +58,12 @@ std::string PrintableText(std::string_view text) {
     return out;
 }
 
+std::string PrintableExcerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return PrintableText(text);
+    std::size_t cut = maxBytes;
+    // Step back over continuation bytes so a multi-byte character is not split into escapes.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return PrintableText(text.substr(0, cut)) + "...";
+}
+
 }  // namespace Engine

@@ -11,4 +11,8 @@ namespace Engine {
 /// well-formed UTF-8 sequences pass unchanged; a backslash stays a backslash.
 std::string PrintableText(std::string_view text);
 
+/// PrintableText of at most the first `maxBytes` bytes of `text` (cut back to a whole UTF-8 sequence),
+/// followed by "..." when something was cut: for quoting outside text that may be of any length.
+std::string PrintableExcerpt(std::string_view text, std::size_t maxBytes = 80);
+
 }  // namespace Engine

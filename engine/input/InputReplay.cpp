@@ -1,11 +1,19 @@
 #include "engine/input/InputReplay.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/PrintableText.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -171,13 +179,15 @@ bool ReplayFromText(const std::string& text, ReplayData& out, std::string& error
         return false;
     }
     std::string format;
-    int version = 0;
+    std::int64_t version = 0;
     if (!Member(j, "format", format, error)) return false;
     if (format != ReplayFormat) {
-        error = "not a replay (format \"" + format + "\")";
+        error = "not a replay (format \"" + PrintableExcerpt(format) + "\")";
         return false;
     }
-    if (!Member(j, "version", version, error)) return false;
+    // The version is compared as the exact whole number written: 1.7 or 4294967297 is not version 1.
+    if (!IntegerMember(j, "version", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), version, error))
+        return false;
     if (version != ReplayVersion) {
         error = "replay format version " + std::to_string(version) + ", this build reads version " + std::to_string(ReplayVersion);
         return false;
@@ -245,15 +255,49 @@ bool WriteReplayFile(const std::filesystem::path& path, const ReplayData& replay
 }
 
 bool ReadReplayFile(const std::filesystem::path& path, ReplayData& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the replay " + path.string();
+    const std::string shown = PrintableText(path.string());
+    // Opened without blocking, so a FIFO is refused rather than waited on; the kind and size are taken
+    // from the open file itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read the replay " + shown + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!ReplayFromText(text.str(), out, error)) {
-        error = "the replay " + path.string() + " is corrupt: " + error;
+    struct stat info {};
+    std::string text;
+    bool readable = ::fstat(fd, &info) == 0;
+    if (readable && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "the replay " + shown + " is not a regular file";
+        return false;
+    }
+    if (readable && static_cast<std::uint64_t>(info.st_size) > MaxReplayBytes) {
+        ::close(fd);
+        error = "the replay " + shown + " is larger than " + std::to_string(MaxReplayBytes >> 20) + " MiB";
+        return false;
+    }
+    // Read to the end, but never past the cap: the file may grow while it is read.
+    char buffer[1 << 16];
+    while (readable) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) readable = false;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > MaxReplayBytes) {
+            ::close(fd);
+            error = "the replay " + shown + " is larger than " + std::to_string(MaxReplayBytes >> 20) + " MiB";
+            return false;
+        }
+    }
+    const int readError = errno;
+    ::close(fd);
+    if (!readable) {
+        error = "cannot read the replay " + shown + ": " + std::strerror(readError);
+        return false;
+    }
+    if (!ReplayFromText(text, out, error)) {
+        error = "the replay " + shown + " is corrupt: " + error;
         return false;
     }
     return true;

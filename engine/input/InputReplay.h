@@ -45,6 +45,9 @@ inline constexpr int ReplayVersion = 1;
 /// The longest replay read (about 46 hours at 60 frames a second): a damaged frame count must not
 /// make the reader allocate without bound.
 inline constexpr std::int64_t MaxReplayFrames = 10'000'000;
+/// The largest replay file read (an hour of play in a window is a few megabytes): a damaged or hostile
+/// file, or a device like /dev/zero, must not make the reader take memory without bound.
+inline constexpr std::uint64_t MaxReplayBytes = 256ull << 20;
 
 /// The replay as JSON text.
 std::string ReplayToText(const ReplayData& replay);
@@ -52,7 +55,8 @@ std::string ReplayToText(const ReplayData& replay);
 bool ReplayFromText(const std::string& text, ReplayData& out, std::string& error);
 /// Writes the file; false with `error` when it cannot be written.
 bool WriteReplayFile(const std::filesystem::path& path, const ReplayData& replay, std::string& error);
-/// Reads and parses the file; false with `error` naming the file and the problem.
+/// Reads and parses the file; false with `error` naming the file and the problem. Only a regular file
+/// of at most MaxReplayBytes is read (a FIFO or a device is refused without blocking on it).
 bool ReadReplayFile(const std::filesystem::path& path, ReplayData& out, std::string& error);
 
 class InputReplay {

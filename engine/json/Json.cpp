@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/PrintableText.h"
 
@@ -64,15 +65,111 @@ JsonError::JsonError(std::string file, std::string field, std::string problem)
       m_field(std::move(field)),
       m_problem(std::move(problem)) {}
 
-Json ParseJsonText(std::string_view text, const std::string& file) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        throw JsonError(file, "", SyntaxProblem(text, error.byte, error.what()));
-    } catch (const Json::exception& error) {
-        // A number too large for a double, for one.
-        throw JsonError(file, "", "invalid JSON: " + StripExceptionPrefix(error.what()));
+namespace {
+
+/// Builds a document from the parser's events. Two things the stock builder does not: an object that
+/// names a member twice is refused (the stock builder keeps the last value silently, so a doubled
+/// "health" in a settings file would hide the first), and members are appended without the stock
+/// builder's search of the object for an equal name, which made an object of n members cost n² (a file
+/// of 100,000 event tokens took most of a minute). The path of the container being read names the field.
+class DocumentBuilder {
+public:
+    DocumentBuilder(std::string_view text, const std::string& file) : m_text(text), m_file(file) {}
+
+    Json Take() { return std::move(m_root); }
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool value) { return Put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(Json(value)); }
+    bool string(Json::string_t& value) { return Put(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return Open(Json::object(), true); }
+    bool start_array(std::size_t) { return Open(Json::array(), false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& name) {
+        Frame& frame = m_frames.back();
+        if (!frame.keys.insert(name).second)
+            throw JsonError(m_file, PathTo(name), "the member is written twice in one object");
+        frame.key = std::move(name);
+        return true;
     }
+
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& error) {
+        if (dynamic_cast<const Json::parse_error*>(&error)) throw JsonError(m_file, "", SyntaxProblem(m_text, byte, error.what()));
+        // A number too large for a double, for one.
+        throw JsonError(m_file, "", "invalid JSON: " + StripExceptionPrefix(error.what()));
+    }
+
+private:
+    struct Frame {
+        Json* container = nullptr;
+        bool isObject = false;
+        std::unordered_set<std::string> keys;  // members named so far, in an object
+        std::string key;                        // the member being read, in an object
+    };
+
+    // Places a value where the walk stands: the root, the next element, or the member just named.
+    Json* Place(Json&& value) {
+        if (m_frames.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        Frame& frame = m_frames.back();
+        if (frame.isObject) {
+            // The ordered object is a vector of members; the name was checked to be new in key().
+            auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+                *frame.container->get_ptr<Json::object_t*>());
+            members.emplace_back(frame.key, std::move(value));
+            return &members.back().second;
+        }
+        auto& elements = *frame.container->get_ptr<Json::array_t*>();
+        elements.push_back(std::move(value));
+        return &elements.back();
+    }
+
+    bool Put(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    bool Open(Json&& container, bool isObject) {
+        Json* placed = Place(std::move(container));
+        m_frames.push_back(Frame{placed, isObject, {}, {}});
+        return true;
+    }
+
+    bool Close() {
+        m_frames.pop_back();
+        return true;
+    }
+
+    std::string PathTo(const std::string& last) const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < m_frames.size(); ++i) {
+            const Frame& frame = m_frames[i];
+            path = frame.isObject ? JsonDetail::MemberPath(path, frame.key)
+                                  : JsonDetail::IndexPath(path, frame.container->size() - 1);
+        }
+        return JsonDetail::MemberPath(path, last);
+    }
+
+    std::string_view m_text;
+    const std::string& m_file;
+    Json m_root;
+    std::vector<Frame> m_frames;
+};
+
+}  // namespace
+
+Json ParseJsonText(std::string_view text, const std::string& file) {
+    DocumentBuilder builder(text, file);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return builder.Take();
 }
 
 Json LoadJsonFile(const std::filesystem::path& path) {

@@ -235,7 +235,19 @@ public:
     /// Throws a JsonError for the member `key` (nullptr or "" for this node itself).
     [[noreturn]] void Fail(const char* key, std::string what) const;
 
+    /// Throws for the member `key` unless min <= value <= max: the loaders' range checks, so that no
+    /// setting reaches arithmetic it would overflow or rules it would make meaningless.
+    template <class T>
+    void CheckRange(const char* key, T value, T min, T max) const {
+        if (!(value >= min && value <= max))
+            Fail(key, "must be from " + NumberText(min) + " to " + NumberText(max) + ", not " + NumberText(value));
+    }
+
 private:
+    template <class T>
+    static std::string NumberText(T value) {
+        return Json(value).dump();
+    }
     const Json& Object();
     const Json* Find(const char* key);
     const Json& Member(const char* key);

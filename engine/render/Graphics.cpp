@@ -98,6 +98,17 @@ void ReadDisplayFacts() {
 
 }  // namespace
 
+void Graphics::SetWindowIcon(const std::uint8_t* rgba, int width, int height) {
+    Device& d = Dev();
+    if (!d.window || !rgba || width <= 0 || height <= 0) return;
+    // SDL copies the pixels into the window's icon; the surface only borrows them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(d.window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool Graphics::OpenWindow(const std::string& title, int width, int height, std::string& error) {
     Close();
     Device& d = Dev();
@@ -124,7 +135,7 @@ bool Graphics::OpenWindow(const std::string& title, int width, int height, std::
     SDL_GetRendererInfo(d.renderer, &info);
     d.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     d.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info(std::string("window renderer: ") + (info.name ? info.name : "?"));
+    Log::Debug(std::string("window renderer: ") + (info.name ? info.name : "?"));
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
     d.mode = GraphicsMode::Window;
     ++d.generation;

@@ -33,6 +33,9 @@ class Graphics {
 public:
     /// Opens a resizable window of that size in pixels; false with `error` set when it cannot.
     static bool OpenWindow(const std::string& title, int width, int height, std::string& error);
+    /// Gives the open window the icon a window manager shows for it (straight RGBA rows, top first);
+    /// nothing without a window.
+    static void SetWindowIcon(const std::uint8_t* rgba, int width, int height);
     /// Opens the headless device: a software renderer on an offscreen surface of that size.
     static bool OpenHeadless(int width, int height, std::string& error);
     /// Closes the device (textures made for it are dropped) and removes its frame systems.

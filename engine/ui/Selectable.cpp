@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceGroup.h"
@@ -192,17 +193,38 @@ bool Dropdown::IsExpanded() const { return m_list.Get() != nullptr; }
 void Dropdown::Show() {
     if (IsExpanded() || m_options.empty()) return;
     const InterfaceRect* own = GetComponent<InterfaceRect>();
-    const float itemHeight = own && own->Height() > 0 ? own->Height() : 60.0f;
-    SceneObject* list = SceneObject::Create("Dropdown List", &GetTransform());
+    float itemWidth = own ? own->Width() : 200.0f;
+    float itemHeight = own && own->Height() > 0 ? own->Height() : 60.0f;
+    const float count = static_cast<float>(m_options.size());
+    Canvas* canvas = GetComponentInParent<Canvas>();
+    InterfaceRect* rootRect = canvas ? canvas->RootCanvas().GetComponent<InterfaceRect>() : nullptr;
+    SceneObject* list = nullptr;
+    if (own && rootRect) {
+        // The open list hangs under the control but belongs to the root canvas as its last child, so
+        // it draws over everything there (the controls below it included), takes their clicks and is
+        // cut by no mask.
+        glm::vec3 corners[4];
+        own->GetWorldCorners(corners);
+        const Transform& root = rootRect->GetTransform();
+        const glm::vec2 bottomLeft(root.InverseTransformPoint(corners[0]));
+        const glm::vec2 topLeft(root.InverseTransformPoint(corners[1]));
+        const glm::vec2 bottomRight(root.InverseTransformPoint(corners[3]));
+        itemWidth = glm::length(bottomRight - bottomLeft);
+        if (own->Height() > 0) itemHeight = glm::length(topLeft - bottomLeft);
+        list = SceneObject::Create("Dropdown List", &rootRect->GetTransform());
+        const glm::vec2 origin = rootRect->Pivot();
+        list->AddComponent<InterfaceRect>()->Set(origin, origin, {0.0f, 1.0f}, bottomLeft, {itemWidth, itemHeight * count});
+    } else {
+        list = SceneObject::Create("Dropdown List", &GetTransform());
+        list->AddComponent<InterfaceRect>()->Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, itemHeight * count});
+    }
     m_list = list;
-    auto* listRect = list->AddComponent<InterfaceRect>();
-    listRect->Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, itemHeight * static_cast<float>(m_options.size())});
     list->AddComponent<Image>()->SetColor(Color(0.15f, 0.15f, 0.15f, 0.95f));
     list->AddComponent<VerticalLayoutGroup>();
     for (std::size_t i = 0; i < m_options.size(); ++i) {
         SceneObject* item = SceneObject::Create("Item " + std::to_string(i) + ": " + m_options[i].text, &list->GetTransform());
         auto* itemRect = item->AddComponent<InterfaceRect>();
-        itemRect->SetSizeDelta({own ? own->Width() : 200.0f, itemHeight});
+        itemRect->SetSizeDelta({itemWidth, itemHeight});
         item->AddComponent<Image>()->SetColor(static_cast<int>(i) == m_value ? Color(0.35f, 0.35f, 0.35f, 1.0f) : Color(0.25f, 0.25f, 0.25f, 1.0f));
         auto* button = item->AddComponent<Button>();
         const int index = static_cast<int>(i);

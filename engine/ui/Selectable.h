@@ -127,7 +127,9 @@ private:
 };
 
 /// A choice among text options. A click opens a list of the options under the control (one button
-/// per option, as children of a "Dropdown List" object); picking one sets Value and closes it.
+/// per option, as children of a "Dropdown List" object, which is the last child of the root canvas so
+/// that it draws over and takes the clicks of what lies below the control); picking one sets Value
+/// and closes it.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     /// One option.

@@ -12,7 +12,7 @@
 //   GameSounds::Play(SoundId::SkillOn / SkillOff) for a SkillActiveStateChangedEvent
 //   GameSounds::Play(SoundId::Impact)    for a CameraShakeEvent; GameSounds::Stop(SoundId::Impact) for
 //                                        a StopCameraShakeEvent
-// GameAudio (GameAudio.h) already plays level-up, coins, perks, win, lose and the road loop from the bus.
+// GameAudio (game/Run/GameAudio.h) already plays level-up, coins, perks, win, lose and the road loop from the bus.
 #include "engine/audio/SoundSynth.h"
 #include "game/Audio/SoundId.h"
 

@@ -1,6 +1,7 @@
 #include "game/Debug/DebugMenus.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -41,7 +42,9 @@ Gameplay::Entities::Cowboy::CowboyEntity* Cowboy() {
 void GeneralDebugMenu::Construct(Tinkerdeck::IContainer& container) {
     _experienceService = ServiceLocator::Get<Services::Experience::ExperienceService>();
     container.Button("Level Up").OnClick([this] { LevelUp(); }).HideMenuOnClick();
-    container.ToggleButton("Invulnerable", _isInvulnerable).OnValueChanged([this](bool value) { OnIsInvulnerableChanged(value); });
+    // The toggle reads the running convoy, so after a restart it shows the new convoy's state.
+    container.ToggleButton("Invulnerable", std::function<bool()>(&GeneralDebugMenu::IsConvoyInvulnerable))
+        .OnValueChanged([this](bool value) { OnIsInvulnerableChanged(value); });
     container.IntSlider(_coins).MinMax(1, 10000).OnValueChanged([this](int value) { OnCoinsChanged(value); });
     container.Button("Add Coins").OnClick([this] { AddCoins(); });
     container.Button("Add Carbine Alt Wagon").OnClick([this] { AddCarbineAltWagon(); });
@@ -56,6 +59,12 @@ void GeneralDebugMenu::OnIsInvulnerableChanged(bool value) {
     _isInvulnerable = value;
     if (auto* convoy = Convoy())
         if (Gameplay::HealthSystem::Health* health = convoy->Health()) health->SetIsInvulnerable(value);
+}
+
+bool GeneralDebugMenu::IsConvoyInvulnerable() {
+    const auto* convoy = Convoy();
+    const Gameplay::HealthSystem::Health* health = convoy ? convoy->Health() : nullptr;
+    return health && health->IsInvulnerable();
 }
 
 void GeneralDebugMenu::AddCoins() {

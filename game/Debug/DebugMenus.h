@@ -2,7 +2,8 @@
 // The game's debug menus: General (level up, invulnerable convoy, coins, a carbine wagon, the jump to
 // the middle train), Horses, Outfits and Perks. Each is a Tinkerdeck menu registered once; the
 // debug menu lists them by name. Services are looked up while a menu is built or a control is used,
-// the level's actors (through the LevelController) at each use, so they work after a scene reload.
+// the level's actors (through the LevelController) at each use, and what a control shows is read from
+// the running level, so the menu, kept across scene loads, works on the level of now after a restart.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +45,10 @@ public:
 
     /// The coin amount now (100 until the slider moves).
     int Coins() const { return _coins; }
-    /// Whether the menu made the convoy invulnerable.
+    /// The value last chosen with the toggle (the toggle itself shows the running convoy).
     bool IsInvulnerable() const { return _isInvulnerable; }
+    /// Whether the running level's convoy is invulnerable (false without one).
+    static bool IsConvoyInvulnerable();
 
 private:
     Services::Experience::ExperienceService* _experienceService = nullptr;

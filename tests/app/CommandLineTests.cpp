@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
-#include "app/RunLoops.h"
+#include "engine/platform/desktop/RunLoops.h"
 
 namespace AppTests {
 namespace {
@@ -52,7 +52,15 @@ TEST(CommandLine, DebugMenuModes) {
         EXPECT_EQ(ParseCommandLine({"--debug-menu", text}, o, error), CommandLineAction::Run) << error;
         EXPECT_EQ(o.debugMenu, mode) << text;
     }
+    // Players get no debug menu: a Release build starts without it, a Debug build with its button.
+#ifdef NDEBUG
+    EXPECT_EQ(Options{}.debugMenu, DebugMenuMode::Off);
+    EXPECT_NE(Dustwain::App::HelpText().find("(this build: off)"), std::string::npos);
+#else
     EXPECT_EQ(Options{}.debugMenu, DebugMenuMode::On);
+    EXPECT_NE(Dustwain::App::HelpText().find("(this build: on)"), std::string::npos);
+#endif
+    EXPECT_NE(Dustwain::App::HelpText().find("a Release build (./run) starts with off"), std::string::npos);
 }
 
 TEST(CommandLine, BadCommandLinesNameWhatIsWrong) {
@@ -147,8 +155,8 @@ TEST(CommandLine, HelpListsEveryOptionAndTheLevelOptionsSayWhatTheyDo) {
 }
 
 TEST(HeadlessRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
-    using Dustwain::App::HeadlessFrameCount;
-    using Dustwain::App::RunLimits;
+    using Engine::Desktop::HeadlessFrameCount;
+    using Engine::RunLimits;
     struct Case {
         RunLimits limits;
         std::int64_t frames;
@@ -159,7 +167,7 @@ TEST(HeadlessRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
         {{std::nullopt, 0.0, false, {}}, 0},
         {{std::nullopt, 1.0 / 60.0 * 7, false, {}}, 7},
         {{25, std::nullopt, false, {}}, 25},
-        {{std::nullopt, std::nullopt, false, {}}, Dustwain::App::DefaultHeadlessFrames},
+        {{std::nullopt, std::nullopt, false, {}}, Engine::Desktop::DefaultHeadlessFrames},
     };
     for (const Case& c : cases) EXPECT_EQ(HeadlessFrameCount(c.limits), c.frames);
 }

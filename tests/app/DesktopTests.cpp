@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/ContentLocation.h"
-#include "app/DesktopDisplay.h"
-#include "app/DesktopKeys.h"
-#include "app/PauseRequest.h"
+#include "engine/platform/desktop/DesktopDisplay.h"
+#include "engine/platform/desktop/DesktopKeys.h"
+#include "engine/platform/PauseRequest.h"
 #include "app/SceneChoice.h"
-#include "app/ScreenshotFile.h"
+#include "engine/platform/desktop/ScreenshotFile.h"
 #include "engine/core/Frame.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Dustwain::App;
+using namespace Engine::Desktop;
+using Engine::RequestPause;
+using Engine::SetPauseRequestHandler;
 using TestSupport::TempFolder;
 
 TEST(FitWindowSize, ShrinksToTheAvailableAreaKeepingTheShape) {
@@ -150,7 +153,6 @@ TEST(ScreenshotFile, CheckRefusesWhatCannotTakeTheFileAndLeavesNothingBehind) {
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(CheckScreenshotFile(c.path, error)) << c.path;
-        EXPECT_EQ(error.rfind("option --screenshot: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     std::string error;

@@ -1,4 +1,6 @@
 // The built program as a user runs it: exit codes, messages, headless runs and screenshots.
+#include <algorithm>
+
 #include "ProgramRunner.h"
 
 namespace AppTests {
@@ -48,9 +50,13 @@ TEST(Program, NoDisplayIsAnErrorThatSaysWhatToDo) {
         EXPECT_NE(r.err.find(c.detail), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("ran "), std::string::npos) << "no frame runs: " << r.err;
     }
-    // SDL's own reason for each display driver comes with it.
-    const RunResult unset = RunProgram(scratch, {"--frames", "3"}, std::string(cases[0].environment) + " " + NoLeakChecksForVideo);
+    // SDL's own reason for each display driver comes with it, as the one line the program prints: the
+    // Wayland client library's complaint about a missing XDG_RUNTIME_DIR never reaches the terminal.
+    const RunResult unset =
+        RunProgram(scratch, {"--frames", "3"}, std::string(cases[0].environment) + " -u XDG_RUNTIME_DIR " + NoLeakChecksForVideo);
     EXPECT_NE(unset.err.find("x11 not available"), std::string::npos) << unset.err;
+    EXPECT_EQ(unset.err.find("XDG_RUNTIME_DIR is invalid"), std::string::npos) << unset.err;
+    EXPECT_EQ(std::count(unset.err.begin(), unset.err.end(), '\n'), 1) << unset.err;
     // Headless needs no display.
     const RunResult headless = RunProgram(scratch, {"--headless", "--frames", "3"}, cases[0].environment);
     EXPECT_EQ(headless.exitCode, 0) << headless.err;
@@ -197,6 +203,30 @@ TEST(Program, SameSeedDrawsTheSameFrame) {
     ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", "c.png", "--seed", "10"}).exitCode, 0);
     EXPECT_EQ(ReadAll(scratch.Path() / "a.png"), ReadAll(scratch.Path() / "b.png"));
     EXPECT_NE(ReadAll(scratch.Path() / "a.png"), ReadAll(scratch.Path() / "c.png"));
+}
+
+// The debug button is drawn only where asked for: a Release build draws the same frame as with
+// --debug-menu off, a Debug build the same as with --debug-menu on.
+TEST(Program, TheDebugButtonShowsByDefaultOnlyInADebugBuild) {
+    ScratchFolder scratch;
+    const std::vector<std::string> run = {"--headless", "--frames", "30", "--seed", "4"};
+    const auto shot = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"--screenshot", name});
+        const RunResult r = RunProgram(scratch, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return ReadAll(scratch.Path() / name);
+    };
+    const std::string byDefault = shot("default.png", {});
+    const std::string off = shot("off.png", {"--debug-menu", "off"});
+    const std::string on = shot("on.png", {"--debug-menu", "on"});
+    EXPECT_NE(on, off) << "the button is drawn when asked for";
+#ifdef NDEBUG
+    EXPECT_EQ(byDefault, off) << "a Release build starts without the debug button";
+#else
+    EXPECT_EQ(byDefault, on) << "a Debug build starts with the debug button";
+#endif
 }
 
 TEST(Program, SizeOptionSetsTheSurface) {

@@ -100,6 +100,8 @@ TEST(ReplayProgram, ReplaysThatCannotRepeatTheirRunAreRefused) {
     other.build = "dustwain 0.0.1 0123456789ab g++1.0 Debug";
     Engine::ReplayData noScene = SandboxWithInput();
     noScene.scene = "NoSuchScene";
+    Engine::ReplayData noisyBuild = SandboxWithInput();
+    noisyBuild.build = "\x1b[31mdustwain\x07" + std::string(4000, 'z');
     std::string good = Engine::ReplayToText(SandboxWithInput());
     struct Case {
         std::string file;
@@ -111,7 +113,9 @@ TEST(ReplayProgram, ReplaysThatCannotRepeatTheirRunAreRefused) {
         {Write(scratch, "cut.json", good.substr(0, good.size() / 2)), {}, "is corrupt: not JSON"},
         {Write(scratch, "image.json", "\x89PNG\r\n"), {}, "is corrupt"},
         {(scratch.Path() / "missing.json").string(), {}, "cannot read the replay"},
-        {Write(scratch, "scene.json", Engine::ReplayToText(noScene)), {}, "NoSuchScene"},
+        {Write(scratch, "scene.json", Engine::ReplayToText(noScene)), {}, "scene.json: no scene named 'NoSuchScene'"},
+        {Write(scratch, "noisy.json", Engine::ReplayToText(noisyBuild)), {}, "another build (\\x1B[31mdustwain\\x07zzz"},
+        {"/dev/zero", {}, "not a regular file"},
         {Write(scratch, "good.json", good), {"--seed", "4"}, "cannot be combined with --seed"},
         {Write(scratch, "good.json", good), {"--size", "100x100"}, "cannot be combined with --size"},
         {Write(scratch, "good.json", good), {"--record", "again.json"}, "cannot be combined with --record"},
@@ -123,6 +127,9 @@ TEST(ReplayProgram, ReplaysThatCannotRepeatTheirRunAreRefused) {
         EXPECT_EQ(r.exitCode, 2) << c.file << ": " << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.file << ": " << r.err;
         EXPECT_EQ(r.err.find("ran "), std::string::npos) << "no frame runs: " << r.err;
+        EXPECT_EQ(r.err.find("--level"), std::string::npos) << "a replay's own fault is not blamed on an option: " << r.err;
+        EXPECT_LT(r.err.size(), 1000u) << "quoted text is cut: " << r.err;
+        for (unsigned char byte : r.err) EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
     }
 }
 

@@ -1,4 +1,4 @@
-// Twenty runs of Level1 in one process, started as the program starts (app/ProgramStart.h), played
+// Twenty runs of Level1 in one process, started as the program starts (game/Run/GameStart.h), played
 // headless by the built-in player and restarted as a player restarts them: a click on the end popup's
 // button once it has shown for a moment (a loss resets the run; a win carries stats, level and coins
 // over). After each restart the world must hold what it held after the first one, and the memory live
@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "app/EndOfRun.h"
-#include "app/ProgramStart.h"
-#include "app/RunLoops.h"
+#include "game/Run/EndOfRun.h"
+#include "game/Run/GameStart.h"
+#include "engine/platform/desktop/RunLoops.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -140,7 +140,7 @@ Snapshot TakeSnapshot() {
 
 Level::LevelRunRecord* Record() { return Orbelle::Common::ServiceLocator::Get<Level::LevelRunRecord>(); }
 
-void RunFrame() { Engine::Frame::Run(Dustwain::App::HeadlessFrameSeconds); }
+void RunFrame() { Engine::Frame::Run(Engine::Desktop::HeadlessFrameSeconds); }
 
 bool Shown(const Engine::Behaviour* popup) { return popup && popup->GetSceneObject().ActiveInHierarchy(); }
 
@@ -169,18 +169,18 @@ void Click(Engine::Button& button) {
 /// `frameLimit`, until that many frames have run and no popup is open (a level-up choice is finished
 /// first). Returns how the run ended, or nullopt when a whole run did not end.
 std::optional<RunEnd> Play(std::optional<std::int64_t> frameLimit) {
-    Dustwain::App::RunLimits limits;
+    Engine::RunLimits limits;
     limits.frames = kRunFrameCap;
     std::int64_t frames = 0;
     limits.stopWhen = [&, shownFor = 0.0f]() mutable {
         ++frames;
-        if (Dustwain::App::EndPopupShown()) shownFor += Engine::Time::UnscaledDeltaTime();
-        if (shownFor >= Dustwain::App::EndPopupSeconds) return true;
+        if (Orbelle::Dustwain::Run::EndPopupShown()) shownFor += Engine::Time::UnscaledDeltaTime();
+        if (shownFor >= Orbelle::Dustwain::Run::EndPopupSeconds) return true;
         const Level::LevelRunRecord* record = Record();
         return frameLimit && frames >= *frameLimit && record && record->Outcome() == Level::RunOutcome::Running &&
                !Shown(record->gameInterface.levelUpPopup);
     };
-    Dustwain::App::RunHeadless(limits);
+    Engine::Desktop::RunHeadless(limits);
     const Level::LevelRunRecord* record = Record();
     if (!record) return std::nullopt;
     switch (record->Outcome()) {
@@ -224,13 +224,13 @@ TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
     std::string error;
     ASSERT_TRUE(Dustwain::App::OpenDataFolder((data.Path() / "data").string(), error)) << error;
     Engine::Random::InitState(kSeed);
-    Dustwain::App::RegisterProgramContent();
-    Dustwain::App::ConnectModules();
+    Orbelle::Dustwain::Run::GameStart::RegisterContent();
+    Orbelle::Dustwain::Run::GameStart::ConnectModules();
     ASSERT_TRUE(Engine::Graphics::OpenHeadless(540, 960, error)) << error;
     Orbelle::Dustwain::Audio::AudioSettings::Load();
-    Dustwain::App::StartGameServices(Dustwain::App::DebugMenuMode::On);
+    Orbelle::Dustwain::Run::GameStart::StartServices(Orbelle::Dustwain::Run::DebugMenuMode::On);
     ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Orbelle::Dustwain::Level1Name));
-    Dustwain::App::StartAutoplay(kSeed);
+    Orbelle::Dustwain::Run::StartAutoplay(kSeed);
 
     std::vector<RunEnd> ends;
     std::vector<Snapshot> after;  // after[i]: once run i + 1 has ended and the level is built afresh
@@ -241,7 +241,7 @@ TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
         ends.push_back(*end);
         after.push_back(TakeSnapshot());
     }
-    Dustwain::App::StopAutoplay();
+    Orbelle::Dustwain::Run::StopAutoplay();
 
     std::string outcomes;
     for (std::size_t i = 0; i < ends.size(); ++i) outcomes += std::to_string(i + 1) + ": " + Describe(ends[i]) + "  ";
@@ -278,7 +278,7 @@ TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
     EXPECT_LE(static_cast<double>(last.liveBytes), static_cast<double>(second.liveBytes) * (1.0 + kByteSlack))
         << "live bytes grew by more than " << 100.0 * kByteSlack << " % from run 2 to run " << kRuns;
 
-    Dustwain::App::ShutDownProgram();
+    Orbelle::Dustwain::Run::GameStart::ShutDown();
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "../app/Pictures.h"
 #include "../app/ProgramRunner.h"
 #include "XwdPicture.h"
-#include "app/ScreenshotFile.h"
-#include "app/WindowSettings.h"
+#include "engine/platform/desktop/ScreenshotFile.h"
+#include "engine/platform/desktop/WindowSettings.h"
 #include "engine/input/InputReplay.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Audio/AudioSettings.h"
@@ -99,7 +99,8 @@ Geometry ReadGeometry(const std::filesystem::path& report) {
 TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
     SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
-    const RunResult r = RunInWindow(scratch, {"--frames", "60", "--seed", "3", "--screenshot", "window.png"}, "1080x1920x24");
+    const RunResult r =
+        RunInWindow(scratch, {"--frames", "60", "--seed", "3", "--screenshot", "window.png", "--log-level", "debug"}, "1080x1920x24");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("window renderer"), std::string::npos) << r.err;  // a real window, not the headless surface
     EXPECT_NE(r.err.find("ran 60 frames"), std::string::npos) << r.err;
@@ -113,9 +114,13 @@ TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuitsOutsideALevel) {
     SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png", "--level", "ActorsSandbox"}, "1366x768x24",
-                                    std::string("xwininfo -id $win > window.txt\n") + PressEscapeAndWait);
+                                    std::string("xwininfo -id $win > window.txt\nxprop -id $win _NET_WM_ICON > icon.txt\n") +
+                                        PressEscapeAndWait);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "Escape did not quit";
+    // The window carries the game's icon (the installed icon theme holds the same picture).
+    const std::string icon = ReadAll(scratch.Path() / "icon.txt");
+    EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon.substr(0, 200);
     const Geometry g = ReadGeometry(scratch.Path() / "window.txt");
     EXPECT_EQ(g.width, 432) << "9:16 in the 768 rows there are";
     EXPECT_EQ(g.height, 768);
@@ -240,7 +245,7 @@ TEST(Window, F11OnALandscapeScreenKeepsThePortraitFieldWholeBetweenBarsAndItsBut
 // wins over both.
 TEST(Window, TheStoredWindowComesBack) {
     SKIP_WITHOUT_WINDOW_TOOLS();
-    using Dustwain::App::WindowSettings;
+    using Engine::Desktop::WindowSettings;
     struct Case {
         const char* name;
         int width, height, fullscreen;
@@ -283,8 +288,8 @@ TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt"));
     Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
     EXPECT_EQ(store.GetInt(Orbelle::Dustwain::Audio::AudioSettings::MutedKey, 0), 1);
-    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::FullscreenKey, 0), 1);
-    EXPECT_EQ(store.GetInt(Dustwain::App::WindowSettings::WidthKey, 0), 432) << "the size to come back to";
+    EXPECT_EQ(store.GetInt(Engine::Desktop::WindowSettings::FullscreenKey, 0), 1);
+    EXPECT_EQ(store.GetInt(Engine::Desktop::WindowSettings::WidthKey, 0), 432) << "the size to come back to";
 
     ScratchFolder silent;
     const std::string prefix = "SDL_AUDIODRIVER=no-such-driver";
@@ -297,6 +302,22 @@ TEST(Window, MuteAndFullscreenAreRememberedAndNoSoundIsOneLine) {
     EXPECT_NE(first, std::string::npos) << quiet.err;
     EXPECT_NE(quiet.err.find("playing silently"), std::string::npos) << quiet.err;
     EXPECT_EQ(quiet.err.find(line, first + 1), std::string::npos) << "one line: " << quiet.err;
+
+    // Through ALSA without a sound card (as on a build machine) ALSA's own messages stay out of the
+    // terminal; at --log-level warning a run where all is well prints nothing, and one without a
+    // device only its one line.
+    ScratchFolder alsa;
+    const RunResult warning = RunProgram(alsa, {"--frames", "10", "--log-level", "warning"},
+                                         "xvfb-run -a -s '-screen 0 1366x768x24' env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "
+                                         "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa " +
+                                             std::string(NoLeakChecksForVideo));
+    EXPECT_EQ(warning.exitCode, 0) << warning.err;
+    EXPECT_EQ(warning.err.find("ALSA lib"), std::string::npos) << warning.err;
+    EXPECT_EQ(warning.err.find("XDG_RUNTIME_DIR"), std::string::npos) << warning.err;
+    if (!warning.err.empty()) {
+        EXPECT_EQ(warning.err.rfind("[warning] no audio device", 0), 0u) << warning.err;
+        EXPECT_EQ(std::count(warning.err.begin(), warning.err.end(), '\n'), 1) << warning.err;
+    }
 
     // Headless opens no audio device at all.
     const RunResult headless = RunProgram(silent, {"--headless", "--frames", "5", "--log-level", "debug"});
@@ -402,7 +423,7 @@ TEST(Window, Level1TakesHeldKeysASkillKeyAndAJoystickDragAndQuitsFromThePausePan
     // Kept beside the test binary for a look: the level being played, and under the pause panel.
     for (const auto& [picture, name] : {std::pair{&playing, "window-level1-playing.png"}, std::pair{&paused, "window-level1-paused.png"}}) {
         const std::filesystem::path kept = std::filesystem::absolute(name);
-        EXPECT_TRUE(Dustwain::App::WriteScreenshotFile(kept.string(), *picture, error)) << error;
+        EXPECT_TRUE(Engine::Desktop::WriteScreenshotFile(kept.string(), *picture, error)) << error;
         std::printf("the window as the X server showed it: %s\n", kept.c_str());
     }
     std::printf("mean difference of the paused window to the game's last frame: %.2f of 255, to the window before: %.2f\n", difference,

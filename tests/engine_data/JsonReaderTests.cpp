@@ -300,6 +300,34 @@ TEST(JsonParse, SyntaxErrorsNameFileAndPosition) {
     }
 }
 
+// The parser would keep the last of two equal members silently; a settings file that names one twice
+// is refused naming it, at any depth, while equal names in different objects are fine.
+TEST(JsonParse, AMemberWrittenTwiceInOneObjectIsRefusedNamingIt) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"{\"health\": 3, \"health\": 4}", "health"},
+        {"{\"a\": {\"b\": 1, \"c\": 2, \"b\": 3}}", "a.b"},
+        {"{\"groups\": [{\"id\": 1}, {\"id\": 2, \"id\": 2}]}", "groups[1].id"},
+        {"[[0], [1, {\"x\": 1, \"x\": 1}]]", "[1][1].x"},
+        {"{\"a\": [1, 2, 3], \"b\": {}, \"a\": 0}", "a"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Engine::ParseJsonText(c.text, "content/twice.json");
+            ADD_FAILURE() << "parsed: " << c.text;
+        } catch (const JsonError& error) {
+            EXPECT_EQ(error.File(), "content/twice.json");
+            EXPECT_EQ(error.Field(), c.field) << error.what();
+            EXPECT_THAT(error.Problem(), HasSubstr("twice")) << error.what();
+        }
+    }
+    const Json fine = Engine::ParseJsonText("{\"a\": {\"id\": 1}, \"b\": {\"id\": 2}, \"c\": [{\"id\": 3}, {\"id\": 4}]}", "ok.json");
+    EXPECT_EQ(fine["c"][1]["id"], 4);
+}
+
 // A broken file's own bytes appear in the message (near a syntax error, a misspelt member, a wrong
 // value); the message goes to a terminal, so they come out escaped.
 TEST(JsonParse, MessagesShowTheFilesBytesEscaped) {

@@ -2,8 +2,13 @@
 // file keeps every field exactly, and broken files are refused with a reason.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputReplay.h"
@@ -105,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NotJson", "{\"format\":", "not JSON"},
         BrokenCase{"OtherFormat", R"({"format":"png","version":1})", "not a replay"},
         BrokenCase{"OtherVersion", R"({"format":"dustwain-replay","version":7})", "version 7"},
+        // The version is the exact whole number written: none of these is version 1.
+        BrokenCase{"VersionBeyond32Bits", R"({"format":"dustwain-replay","version":4294967297})", "version 4294967297"},
+        BrokenCase{"FractionalVersion", R"({"format":"dustwain-replay","version":1.7})", "\"version\" is not a whole number"},
+        BrokenCase{"VersionBeyondAnyInteger", R"({"format":"dustwain-replay","version":1e10})", "\"version\" is not a whole number"},
+        BrokenCase{"VersionAsText", R"({"format":"dustwain-replay","version":"1"})", "\"version\" is not a whole number"},
+        // Outside text quoted in a message is escaped and cut.
+        BrokenCase{"FormatWithControlBytes", "{\"format\":\"\\u001b[2J" + std::string(300, 'x') + "\",\"version\":1}",
+                   "\\x1B[2Jxxxx"},
         BrokenCase{"MissingSeed", R"({"format":"dustwain-replay","version":1,"build":"b","scene":"S"})", "\"seed\" is not"},
         BrokenCase{"StepsShort", Head + R"("frames":3,"frameSeconds":[[2,0.1]],"events":[]})", "covers 2 frames, not 3"},
         BrokenCase{"StepsLong", Head + R"("frames":1,"frameSeconds":[[2,0.1]],"events":[]})", "out of range"},
@@ -130,6 +143,51 @@ TEST(Replay, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(Engine::ReadReplayFile("/no/such/replay.json", out, error));
     EXPECT_NE(error.find("/no/such/replay.json"), std::string::npos) << error;
+}
+
+TEST(Replay, AQuotedFormatIsEscapedAndCut) {
+    Engine::ReplayData out;
+    std::string error;
+    const std::string text = "{\"format\":\"\\u001b]0;" + std::string(5000, 'y') + "\",\"version\":1}";
+    ASSERT_FALSE(Engine::ReplayFromText(text, out, error));
+    EXPECT_LT(error.size(), 200u) << error;
+    EXPECT_NE(error.find("..."), std::string::npos) << error;
+    for (unsigned char byte : error) EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << static_cast<int>(byte);
+}
+
+// Only a regular file of bounded size is read: a device gives bytes for ever, a FIFO would block the
+// program until something writes to it, a folder is not a replay.
+TEST(Replay, OnlyARegularFileOfBoundedSizeIsRead) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("replay-kinds-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path fifo = folder / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path huge = folder / "huge.json";
+    {
+        std::ofstream file(huge, std::ios::binary);
+        file << R"({"format":"dustwain-replay","version":1})";
+    }
+    std::filesystem::resize_file(huge, Engine::MaxReplayBytes + 1);  // sparse: costs no disk
+
+    struct Case {
+        std::filesystem::path path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {folder, "not a regular file"},
+        {huge, "larger than 256 MiB"},
+    };
+    for (const Case& c : cases) {
+        Engine::ReplayData out;
+        std::string error;
+        EXPECT_FALSE(Engine::ReadReplayFile(c.path, out, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

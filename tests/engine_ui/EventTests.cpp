@@ -222,6 +222,20 @@ TEST_F(UiTest, DropdownOpensAListAndPicksTheClickedOption) {
     EXPECT_FALSE(dropdown->IsExpanded());
     dropdown->SetValue(7);
     EXPECT_EQ(dropdown->Value(), 2);
+    // A control made after the dropdown, under its list: the open list draws over it and takes the
+    // click meant for the entry.
+    SceneObject* below = Box("Below", Root(), {0, -75}, {200, 50});
+    below->AddComponent<Image>();
+    int belowClicks = 0;
+    below->AddComponent<Button>()->OnClick += [&] { ++belowClicks; };
+    Step();
+    Tap(At(0, 0));
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Step();
+    Tap(At(0, -60));  // inside the first entry and the control below
+    EXPECT_EQ(dropdown->Value(), 0);
+    EXPECT_EQ(caption->GetText(), "Easy");
+    EXPECT_EQ(belowClicks, 0);
     // Disabling closes an open list; the world is torn down with a list open.
     dropdown->Show();
     dropdown->SetEnabled(false);

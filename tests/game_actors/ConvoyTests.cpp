@@ -156,11 +156,9 @@ TEST_F(ConvoyTest, DeathAsksForTheLosePopupOnce) {
     EXPECT_EQ(best.wins, before.wins);
 }
 
-TEST_F(ConvoyTest, ZeroHealthInTheSettingsLeavesTheConvoyUnkillable) {
-    UseConvoySettings(3, 5, 3, 0);
-    Convoy::ConvoyEntity& convoy = MakeConvoy({{}});
-    convoy.Health()->Change(-1000, nullptr);
-    EXPECT_FALSE(convoy.IsDead());
+// A convoy without health would be won or lost the moment the run started: the settings are refused.
+TEST_F(ConvoyTest, ZeroHealthInTheSettingsIsRefusedAtLoad) {
+    EXPECT_THROW(UseConvoySettings(3, 5, 3, 0), Engine::JsonError);
 }
 
 TEST_F(ConvoyTest, ProgressRunsFromZeroToOneAndStaysThere) {

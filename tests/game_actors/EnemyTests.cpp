@@ -175,12 +175,11 @@ TEST_F(EnemyTest, DeathStopsItPaysOnceAndLeavesTheCount) {
     EXPECT_TRUE(enemy.GetSceneObject().ActiveSelf());  // the grave stays
 }
 
-TEST_F(EnemyTest, ARecordWithoutHealthNeverDiesAndAnInactiveEnemyNeverCounts) {
-    UseBandit(0, 4.0f, 1.0f, 3.0f, 5.0f);
-    EnemyEntity& enemy = Spawn({-8, 0});
+TEST_F(EnemyTest, ARecordWithoutHealthIsRefusedAndAnInactiveEnemyNeverCounts) {
+    EXPECT_THROW(UseBandit(0, 4.0f, 1.0f, 3.0f, 5.0f), Engine::JsonError);
+    UseBandit(30, 4.0f, 1.0f, 3.0f, 5.0f);
+    Spawn({-8, 0});
     Step();
-    enemy.Health()->Change(-1000, nullptr);
-    EXPECT_FALSE(enemy.IsDead());
     EXPECT_EQ(level->EnemyCount().Value(), 1);
 
     {

@@ -69,6 +69,39 @@ TEST(GameSounds, AFullFightDoesNotClip) {
     EXPECT_GT(peak, 8000) << "still a fight, not silence";
 }
 
+// Each sound is heard through its own volume control: the road loop through the music's, every other
+// sound through the effects'. With one volume at 0 a sound on that control renders silence.
+TEST(GameSounds, TheRoadLoopFollowsTheMusicVolumeAndEveryOtherSoundTheEffects) {
+    GameSounds::Load();
+    Engine::Mixer& mixer = Engine::Audio::Main();
+    const float effectsBefore = mixer.Volume(Engine::AudioBus::Effects);
+    const float musicBefore = mixer.Volume(Engine::AudioBus::Music);
+    // The loudest sample of a quarter second of `id` alone, with the two volumes given.
+    const auto peakOf = [&mixer](SoundId id, float effects, float music) {
+        mixer.StopAll();
+        std::vector<std::int16_t> out(2 * Engine::AudioSampleRate / 4);
+        mixer.Render(out.data(), static_cast<int>(out.size() / 2));  // applies the stop
+        mixer.SetVolume(Engine::AudioBus::Effects, effects);
+        mixer.SetVolume(Engine::AudioBus::Music, music);
+        mixer.Play(GameSounds::ClipOf(id));
+        mixer.Render(out.data(), static_cast<int>(out.size() / 2));
+        int peak = 0;
+        for (std::int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    };
+    for (SoundId id : AllSounds()) {
+        SCOPED_TRACE(static_cast<int>(id));
+        const bool music = id == SoundId::RoadLoop;
+        const int effectsOnly = peakOf(id, 1.0f, 0.0f);
+        const int musicOnly = peakOf(id, 0.0f, 1.0f);
+        EXPECT_EQ(music ? effectsOnly : musicOnly, 0) << "heard with its own volume at 0";
+        EXPECT_GT(music ? musicOnly : effectsOnly, 1000) << "silent with its own volume up";
+    }
+    mixer.StopAll();
+    mixer.SetVolume(Engine::AudioBus::Effects, effectsBefore);
+    mixer.SetVolume(Engine::AudioBus::Music, musicBefore);
+}
+
 TEST(GameSounds, WithoutADeviceNothingIsQueued) {
     GameSounds::Load();
     std::vector<std::int16_t> out(64);

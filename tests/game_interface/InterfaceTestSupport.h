@@ -36,6 +36,7 @@
 #include "game/Services/Stats/StatsService.h"
 #include "game/Services/TimeScale/TimeScaleService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
+#include "game/Run/GameAudio.h"
 
 namespace InterfaceTests {
 
@@ -73,7 +74,7 @@ protected:
         Engine::Input::Reset();
         Engine::EventSystem::Reset();
         Engine::Resources::SetContentRoot(SourceContent());
-        UI::RegisterGameInterface();
+        UI::RegisterGameInterface(&Orbelle::Dustwain::Audio::GameAudio::AddToPopupLayer);  // as the start-up does
     }
 
     void TearDown() override {

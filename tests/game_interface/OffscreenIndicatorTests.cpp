@@ -1,13 +1,17 @@
 // Off-screen indicators: one per registered target, shown while the target is out of view, pointing
 // at it from the camera rig along the border of the placement rectangle, with the convoy's or the
 // enemies' look; fades on scaled time.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "InterfaceTestSupport.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InterfaceGroup.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
@@ -74,10 +78,16 @@ protected:
 };
 
 TEST_F(IndicatorTest, ThePlacementRectangleIsTheAreaGrownByTheDistance) {
+    const auto* area = ui.offscreenIndicatorController->GetSceneObject().GetComponent<Engine::InterfaceRect>();
+    ASSERT_GT(area->Height(), 200.0f);
     ui.offscreenIndicatorController->SetDistance(-100);
     ui.offscreenIndicatorController->Start();
-    EXPECT_EQ(ui.offscreenIndicatorController->Bounds().extents, glm::vec3(490, 910, 0));
+    EXPECT_EQ(ui.offscreenIndicatorController->Bounds().extents, glm::vec3(area->Width() / 2 - 50, area->Height() / 2 - 50, 0));
     EXPECT_EQ(ui.offscreenIndicatorController->Bounds().center, glm::vec3(0));
+    // Shrunk past nothing, it stays empty instead of turning inside out.
+    ui.offscreenIndicatorController->SetDistance(-1e5f);
+    ui.offscreenIndicatorController->Start();
+    EXPECT_EQ(ui.offscreenIndicatorController->Bounds().extents, glm::vec3(0));
 }
 
 TEST_F(IndicatorTest, ATargetAboveTheViewGetsAnIndicatorAtTheTopPointingUp) {
@@ -149,6 +159,86 @@ TEST_F(IndicatorTest, FadesStandStillWhileAPopupPausesTheGame) {
     ui.winPopup->SetActive(false);
     StepSeconds(0.3f);
     EXPECT_NEAR(Alpha(Indicators()[0]), 1.0f, 1e-4f);
+}
+
+// A screen rectangle in pixels: x, y of the lower-left corner, then the upper-right one.
+struct ScreenBox {
+    glm::vec2 min, max;
+    bool Contains(const ScreenBox& other, float slack = 0.5f) const {
+        return other.min.x >= min.x - slack && other.min.y >= min.y - slack && other.max.x <= max.x + slack && other.max.y <= max.y + slack;
+    }
+    bool Overlaps(const ScreenBox& other) const {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
+};
+
+ScreenBox BoxOf(const Engine::Component& element) {
+    glm::vec3 corners[4];
+    element.GetSceneObject().GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+    ScreenBox box{glm::vec2(corners[0]), glm::vec2(corners[0])};
+    for (const glm::vec3& corner : corners) {
+        box.min = glm::min(box.min, glm::vec2(corner));
+        box.max = glm::max(box.max, glm::vec2(corner));
+    }
+    return box;
+}
+
+// Targets all around the view put their indicators in the play area, clear of the HUD's top bar,
+// progress track, banner and skill buttons and inside the screen, and keep doing so after the
+// screen changes size and cut-outs (a phone turned tall, a window made shorter) without a restart.
+TEST_F(IndicatorTest, IndicatorsStayInThePlayAreaBetweenTheHudBandsWhenTheScreenChanges) {
+    for (float x : {-30.0f, 0.0f, 30.0f})
+        for (float y : {-30.0f, 0.0f, 30.0f})
+            if (x != 0 || y != 0) MakeTarget("Rider", {x, y, 0}, false);
+    const struct {
+        int width, height;
+        int insets[4];
+    } screens[] = {{1080, 1920, {0, 0, 0, 0}},
+                   {1080, 2340, {0, 0, 68, 132}},
+                   {1080, 1600, {0, 0, 0, 0}},
+                   {540, 960, {0, 0, 0, 0}},
+                   {1080, 2340, {40, 40, 68, 132}}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " cut-outs " +
+                     std::to_string(screen.insets[2]) + "," + std::to_string(screen.insets[3]));
+        Engine::Screen::SetSize(screen.width, screen.height);
+        Engine::Screen::SetSafeAreaInsets(screen.insets[0], screen.insets[1], screen.insets[2], screen.insets[3]);
+        StepSeconds(0.3f);
+        const ScreenBox screenBox{{0, 0}, {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
+        const ScreenBox area = BoxOf(*ui.offscreenIndicatorController);
+        const ScreenBox hud[] = {BoxOf(*ui.convoyHealthSlot), BoxOf(*ui.currencyDisplay), BoxOf(*ui.experienceDisplay),
+                                 BoxOf(*ui.convoyProgressSlot), BoxOf(*ui.levelStateDisplay), BoxOf(*ui.skillBarSlot)};
+        for (const ScreenBox& band : hud) EXPECT_FALSE(area.Overlaps(band)) << "the play area lies between the HUD's bands";
+        const auto indicators = Indicators();
+        ASSERT_EQ(indicators.size(), 8u);
+        for (OffscreenIndicatorDisplay* indicator : indicators) {
+            const glm::vec3 at = indicator->Target()->GetTransform().Position();
+            SCOPED_TRACE("target at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+            ASSERT_TRUE(indicator->IsShown());
+            const ScreenBox box = BoxOf(*indicator);
+            EXPECT_TRUE(screenBox.Contains(box)) << "on the screen";
+            EXPECT_TRUE(area.Contains(box)) << "in the play area";
+            for (const ScreenBox& band : hud) EXPECT_FALSE(box.Overlaps(band)) << "clear of the HUD";
+        }
+    }
+}
+
+// The HUD draws over the indicators: each of their graphics comes before every HUD graphic.
+TEST_F(IndicatorTest, IndicatorsAreDrawnUnderTheHud) {
+    MakeTarget("Rider", {0, 30, 0}, false);
+    Step(2);
+    const std::vector<Engine::Graphic*>& drawn = ui.canvas->Graphics();
+    std::size_t lastIndicator = 0, firstHud = drawn.size();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Engine::Transform& at = drawn[i]->GetTransform();
+        if (at.IsChildOf(ui.offscreenIndicatorController->GetTransform())) lastIndicator = std::max(lastIndicator, i);
+        for (const Engine::Component* hud : std::initializer_list<const Engine::Component*>{
+                 ui.convoyHealthSlot, ui.currencyDisplay, ui.experienceDisplay, ui.convoyProgressSlot, ui.levelStateDisplay})
+            if (at.IsChildOf(hud->GetTransform())) firstHud = std::min(firstHud, i);
+    }
+    ASSERT_LT(firstHud, drawn.size());
+    ASSERT_GT(lastIndicator, 0u);
+    EXPECT_LT(lastIndicator, firstHud);
 }
 
 TEST_F(IndicatorTest, TheControllerLeavesTheRegistryWhenDestroyed) {

@@ -132,7 +132,33 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"MisspeltField", [](Engine::Json& d) { d["pickups"][2]["pickupValu"] = 3; }, "pickups[2].pickupValu",
                     "unknown member"},
         BrokenLevel{"MissingList", [](Engine::Json& d) { d.erase("trains"); }, "trains", "missing"},
-        BrokenLevel{"RecordForAList", [](Engine::Json& d) { d["pickups"] = Engine::Json::object(); }, "pickups", "expected an array"}),
+        BrokenLevel{"RecordForAList", [](Engine::Json& d) { d["pickups"] = Engine::Json::object(); }, "pickups", "expected an array"},
+        // Counts and extents beyond the level limits (a road of 1e6 units took 825 MB; 100,000 riders crashed).
+        BrokenLevel{"EndlessRoad", [](Engine::Json& d) { d["finishLine"] = 1e6; }, "finishLine", "must be from 0.0 to 10000.0"},
+        BrokenLevel{"RoadBeyondAFloat", [](Engine::Json& d) { d["finishLine"] = 3e38; }, "finishLine", "must be from"},
+        BrokenLevel{"CrowdInOneGroup",
+                    [](Engine::Json& d) {
+                        Engine::Json& positions = d["enemyGroups"][2]["positions"];
+                        while (positions.size() <= 100) positions.push_back(positions[0]);
+                    },
+                    "enemyGroups[2].positions", "at most 100"},
+        BrokenLevel{"CrowdInAllGroups",
+                    [](Engine::Json& d) {
+                        const Engine::Json group = d["enemyGroups"][0];
+                        Engine::Json full = group;
+                        while (full["positions"].size() < 100) full["positions"].push_back(group["positions"][0]);
+                        while (d["enemyGroups"].size() < 25) d["enemyGroups"].push_back(full);
+                    },
+                    "enemyGroups", "at most 1000"},
+        BrokenLevel{"LongColumn", [](Engine::Json& d) { while (d["wagons"].size() <= 12) d["wagons"].push_back(d["wagons"][0]); }, "wagons",
+                    "at most 12"},
+        BrokenLevel{"RiderFarOffTheRoad", [](Engine::Json& d) { d["enemyGroups"][4]["positions"][0]["x"] = 1e9; }, "enemyGroups[4].positions",
+                    "within 100 units"},
+        BrokenLevel{"TriggerPastTheFinish", [](Engine::Json& d) { d["enemyGroups"][5]["triggerY"] = 1e7; }, "enemyGroups[5].triggerY",
+                    "the finish line + 100"},
+        BrokenLevel{"TrainFarBehindTheStart", [](Engine::Json& d) { d["trains"][2]["y"] = -5000; }, "trains[2].y", "must lie between"},
+        BrokenLevel{"PickupBeyondAnyPurse", [](Engine::Json& d) { d["pickups"][1]["pickupValue"] = 2147483647; }, "pickups[1].pickupValue",
+                    "must be from 1 to 1000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelDescription, AMissingOrMalformedFileIsRefusedNamingTheFile) {

@@ -229,6 +229,27 @@ std::vector<BrokenCase> BrokenGameSettings() {
         {"NumberForARecord", [](Engine::Json& d) { d["skillSettings"] = 3; }, "skillSettings", "expected an object"},
         {"ListForARecord", [](Engine::Json& d) { d["enemySettings"]["enemySettingsDataCollection"] = Engine::Json::object(); },
          "enemySettings.enemySettingsDataCollection", "expected an array"},
+        // Values of the right type that would overflow the arithmetic they meet or make the rules
+        // meaningless are refused at load as well.
+        {"DamageAtTheIntegersEnd",
+         [](Engine::Json& d) { d["cowboySettingsData"]["projectileSettingsData"]["damage"] = 2147483647; },
+         "cowboySettingsData.projectileSettingsData.damage", "must be from 0 to 1000000"},
+        {"NegativeEnemyDamage",
+         [](Engine::Json& d) { d["enemySettings"]["enemySettingsDataCollection"][0]["projectileSettingsData"]["damage"] = -2147483648LL; },
+         "enemySettings.enemySettingsDataCollection[0].projectileSettingsData.damage", "not -2147483648"},
+        {"HugePerkValue",
+         [](Engine::Json& d) { d["perkSettings"]["perkSettingsDataCollection"][0]["statModifiers"][0]["statValue"] = 3e38; },
+         "perkSettings.perkSettingsDataCollection[0].statModifiers[0].statValue", "must be from"},
+        {"ConvoyWithoutHealth", [](Engine::Json& d) { d["convoySettingsData"]["health"] = 0; }, "convoySettingsData.health",
+         "must be from 1"},
+        {"EnemyWithoutHealth", [](Engine::Json& d) { d["enemySettings"]["enemySettingsDataCollection"][1]["health"] = 0; },
+         "enemySettings.enemySettingsDataCollection[1].health", "must be from 1"},
+        {"EnemyWithNegativeHealth", [](Engine::Json& d) { d["enemySettings"]["enemySettingsDataCollection"][0]["health"] = -5; },
+         "enemySettings.enemySettingsDataCollection[0].health", "not -5"},
+        {"NegativeStepInTheLevelCurve", [](Engine::Json& d) { d["experienceSettingsData"]["levelExperience"][2] = -20; },
+         "experienceSettingsData.levelExperience", "entry 2 must be from 1"},
+        {"FreeStepInTheLevelCurve", [](Engine::Json& d) { d["experienceSettingsData"]["levelExperience"][1] = 0; },
+         "experienceSettingsData.levelExperience", "entry 1"},
     };
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "game/Run/Autoplay.h"
 
 #include "engine/core/Frame.h"
 #include "engine/core/Transform.h"
@@ -158,7 +158,7 @@ private:
 
 TEST(SteadyPlay, Level1UnderAutoplayRebuildsAndDrawsItsInterfaceWithoutAllocating) {
     TestSupport::StartHeadlessGame();
-    Dustwain::App::StartAutoplay(3);
+    Orbelle::Dustwain::Run::StartAutoplay(3);
     ASSERT_TRUE(TestSupport::LoadGameScene(Orbelle::Dustwain::Level1Name, 3));
     // Half a minute of play: the HUD has shown coins, levels and skills; the first level-up has passed.
     for (int i = 0; i < 1800; ++i) Engine::Frame::Run(kFrameSeconds);
@@ -203,7 +203,7 @@ TEST(SteadyPlay, Level1UnderAutoplayRebuildsAndDrawsItsInterfaceWithoutAllocatin
         EXPECT_EQ(total.allocations, 0) << "first allocating quiet frame: " << total.firstAllocating << " of " << c.frames << " ("
                                         << firstBuilds << " frames with a first build left out)";
     }
-    Dustwain::App::StopAutoplay();
+    Orbelle::Dustwain::Run::StopAutoplay();
 }
 
 }  // namespace

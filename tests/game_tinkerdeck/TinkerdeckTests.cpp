@@ -14,6 +14,9 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/json/Json.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
@@ -27,6 +30,7 @@
 #include "game/Plugins/Tinkerdeck/UI/DefaultCheckBox.h"
 #include "game/Plugins/Tinkerdeck/UI/DefaultLabel.h"
 #include "game/Plugins/Tinkerdeck/UI/DefaultSlider.h"
+#include "tests/support/MouseClick.h"
 
 namespace {
 
@@ -366,6 +370,45 @@ TEST_F(TinkerdeckTest, ALongListScrollsBetweenItsEndsInsideItsMask) {
     EXPECT_FLOAT_EQ(list->AnchoredPosition().y, 0.0f);
 }
 
+// A check box or toggle button with a fixed value stays where the user's clicks put it: the first
+// click turns it on, the second off again, and frames in between leave it alone.
+TEST_F(TinkerdeckTest, AFixedCheckBoxOrToggleTurnsOnAndOffAgainUnderRealClicks) {
+    Engine::Screen::SetSize(1080, 1920);
+    Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    Engine::Input::Reset();
+    Engine::EventSystem::Reset();
+    std::vector<bool> boxChanges, toggleChanges;
+    ICheckBox* box = nullptr;
+    ICheckBox* toggle = nullptr;
+    OpenOne([&](IContainer& c) {
+        box = &c.CheckBox("Fixed Box", false).OnValueChanged([&](bool v) { boxChanges.push_back(v); });
+        toggle = &c.ToggleButton("Fixed Toggle", false).OnValueChanged([&](bool v) { toggleChanges.push_back(v); });
+    });
+    Step(2);
+    struct Case {
+        const char* name;
+        UI::DefaultCheckBox* control;
+        std::vector<bool>* changes;
+    };
+    for (const Case& c : {Case{"check box", static_cast<UI::DefaultCheckBox*>(box), &boxChanges},
+                          Case{"toggle button", static_cast<UI::DefaultCheckBox*>(toggle), &toggleChanges}}) {
+        SCOPED_TRACE(c.name);
+        const auto& rect = *c.control->GetSceneObject().GetComponent<Engine::InterfaceRect>();
+        Engine::Toggle& shown = *c.control->m_toggle.Get();
+        TestSupport::ClickWithTheMouse(rect);
+        Step(3);
+        EXPECT_TRUE(shown.IsOn());
+        EXPECT_TRUE(c.control->m_value);
+        TestSupport::ClickWithTheMouse(rect);
+        Step(3);
+        EXPECT_FALSE(shown.IsOn()) << "the second click turns it off again";
+        EXPECT_FALSE(c.control->m_value);
+        EXPECT_EQ(*c.changes, (std::vector<bool>{true, false}));
+    }
+    Engine::Input::Reset();
+    Engine::EventSystem::Reset();
+}
+
 TEST_F(TinkerdeckTest, TheRegistryIsReadStrictly) {
     const Engine::Json shipped = Engine::Json::parse(*Engine::Resources::LoadText(DefaultContainerRegistry::RESOURCE_NAME));
     EXPECT_NE(DefaultContainerRegistry::FromJsonText(shipped.dump(), "r.json")->debugMenuSection, nullptr);
@@ -378,6 +421,11 @@ TEST_F(TinkerdeckTest, TheRegistryIsReadStrictly) {
         {[](Engine::Json& j) { j["label"] = 5; }, "label"},
         {[](Engine::Json& j) { j["dropdown"] = "No Such Template"; }, "dropdown"},
         {[](Engine::Json& j) { j["extra"] = "x"; }, "extra"},
+        // Templates of the wrong kind: the menu could not be built from them.
+        {[](Engine::Json& j) { j["button"] = "Tinkerdeck/Label"; }, "button"},
+        {[](Engine::Json& j) { j["intSlider"] = "Tinkerdeck/FloatSlider"; }, "intSlider"},
+        {[](Engine::Json& j) { j["debugMenuSection"] = "Tinkerdeck/EmptyContainerVertical"; }, "debugMenuSection"},
+        {[](Engine::Json& j) { j["emptyContainerVertical"] = "Tinkerdeck/Separator"; }, "emptyContainerVertical"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

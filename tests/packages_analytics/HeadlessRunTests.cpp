@@ -185,7 +185,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenSettingsCase{"EscapeInAMemberName", std::string(R"({"max\u001b[2J": 1})"), "max\\x1B[2J"},
                       BrokenSettingsCase{"NoSessionTracker", R"({"trackers": []})", "trackers"},
                       BrokenSettingsCase{"NoRotationLimit", R"({"desktopOutboxMaxBytes": 0, "trackers": [{"type": "AnalyticsModuleTracker"}]})",
-                                         "desktopOutboxMaxBytes"}),
+                                         "desktopOutboxMaxBytes"},
+                      // A delay beyond what a clock duration holds (it overflowed the conversion once).
+                      BrokenSettingsCase{"EndlessAttributionDelay",
+                                         R"({"desktopAttributionDelay": 1e20, "trackers": [{"type": "AnalyticsModuleTracker"}]})",
+                                         "desktopAttributionDelay: must be at most"},
+                      BrokenSettingsCase{"EndlessInstallWait",
+                                         R"({"maxWaitForInstallParameters": 3e38, "trackers": [{"type": "AnalyticsModuleTracker"}]})",
+                                         "maxWaitForInstallParameters: must be from"},
+                      BrokenSettingsCase{"TokenNamedTwice",
+                                         R"({"adjustEventTokens": {"A": "x", "A": "y"}, "trackers": [{"type": "AnalyticsModuleTracker"}]})",
+                                         "adjustEventTokens.A: the member is written twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Stored conversion data that would add keys twice (and one equal to a user-data key), with the

@@ -1,4 +1,5 @@
 // The consent areas: stored answers, the popups' flow and what they report.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -187,6 +188,53 @@ TEST_F(ConsentTest, APopupClosesOnceOnly) {
     EXPECT_EQ(popup->consent(), EConsent::ACCEPT);  // the failed close changes nothing
     Step();
     EXPECT_TRUE(closed.IsCompleted());
+}
+
+// A popup that goes away unanswered (destroyed by code, with its canvas, or with its scene) ends the
+// area's wait as a cancel: nothing is stored, onClose follows onOpen exactly once.
+TEST_F(ConsentTest, APopupDestroyedUnansweredEndsTheWaitAsACancelAndClosesOnce) {
+    Engine::SceneLoader::Register("Elsewhere", [](Engine::Scene&) {});
+    const struct {
+        const char* name;
+        std::function<void(AUserConsentPopup&)> removeIt;
+    } cases[] = {
+        {"the popup destroyed", [](AUserConsentPopup& popup) { Engine::World::Instance().Destroy(&popup.GetSceneObject()); }},
+        {"its canvas destroyed",
+         [](AUserConsentPopup& popup) { Engine::World::Instance().Destroy(&popup.GetTransform().Parent()->GetSceneObject()); }},
+        {"its scene replaced", [](AUserConsentPopup&) { ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow("Elsewhere")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersonalizedAds& ads = UserConsentModule::personalizedAds();
+        ads.SetConsent(false);
+        int opened = 0, closed = 0;
+        const Engine::Event<>::Listener onOpen([&] { ++opened; });
+        const Engine::Event<>::Listener onClose([&] { ++closed; });
+        ads.onOpen.Add(onOpen);
+        ads.onClose.Add(onClose);
+        events.clear();
+
+        Engine::Task<void> shown = ads.ShowPopupAsync();
+        Step(2);
+        ASSERT_EQ(ConsentCanvases().size(), 1u);
+        auto* popup = ConsentCanvases()[0]->GetComponentInChildren<AUserConsentPopup>();
+        ASSERT_NE(popup, nullptr);
+        c.removeIt(*popup);
+        Step(3);
+        EXPECT_TRUE(shown.IsCompletedSuccessfully()) << "the wait ended";
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(ads.consent()) << "nothing stored";
+        EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("ALLOW_PERSONALIZED_ADS_1", -5), 0);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[1].name, "POPUP_SCREEN_CLICKED");
+        EXPECT_EQ(events[1].Get("button"), Kitwork::Analytics::AnalyticsValue(std::string("cancel")));
+        EXPECT_TRUE(ConsentCanvases().empty());
+        Step(5);
+        EXPECT_EQ(closed, 1) << "raised once";
+        ads.onOpen.Remove(onOpen);
+        ads.onClose.Remove(onClose);
+    }
 }
 
 TEST_F(ConsentTest, TwoPopupsOpenAtOnceEachOnItsOwnCanvas) {

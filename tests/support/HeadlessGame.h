@@ -1,7 +1,7 @@
 #pragma once
-// The game started headless as the program starts it (content from the source tree, the game's
-// templates, interface and scenes registered, the start-up objects and services made), once per
-// process, for tests and benchmarks that run whole scenes of the game. Preferences stay in memory.
+// The game started headless through the game's own start-up (game/Run/GameStart.h), as the program
+// starts it, once per process, for tests and benchmarks that run whole scenes of the game: content
+// from the source tree, no debug menu, preferences in memory.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -11,27 +11,22 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Graphics.h"
-#include "game/Common/Init/Bootstrapper.h"
-#include "game/GameContent.h"
-#include "game/Gameplay/UI/GameInterface.h"
-#include "game/Samples/ActorsSandbox.h"
-#include "game/Samples/StressScene.h"
+#include "game/Run/GameStart.h"
 
 namespace TestSupport {
 
 /// Starts the game on a headless device of `width` x `height` (the first call decides; later calls do
-/// nothing). Throws std::runtime_error when the device cannot open.
+/// nothing). Throws std::runtime_error when the device cannot open, Engine::JsonError for broken content.
 inline void StartHeadlessGame(int width = 540, int height = 960) {
     static bool started = false;
     if (started) return;
+    using Orbelle::Dustwain::Run::GameStart;
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
-    Orbelle::Dustwain::RegisterGameContent();
-    Orbelle::Dustwain::Gameplay::UI::RegisterGameInterface();
-    Orbelle::Dustwain::Samples::RegisterActorsSandbox();
-    Orbelle::Dustwain::Samples::RegisterStressScene();
+    GameStart::RegisterContent();
+    GameStart::ConnectModules();
     std::string error;
     if (!Engine::Graphics::OpenHeadless(width, height, error)) throw std::runtime_error(error);
-    Orbelle::Common::Init::Bootstrapper::Initialize();
+    GameStart::StartServices(Orbelle::Dustwain::Run::DebugMenuMode::Off);
     started = true;
 }
 

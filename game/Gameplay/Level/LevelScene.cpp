@@ -40,7 +40,7 @@
 #include "game/Gameplay/Level/RoadScenery.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
-#include "game/Gameplay/Popups/PopupId.h"
+#include "game/Services/Experience/PopupId.h"
 #include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Skills/UI/SkillButton.h"
 #include "game/Gameplay/Skills/UI/SkillIcons.h"

@@ -3,7 +3,9 @@
 // from its indicator template. It runs before ordinary components (execution order -1) and registers
 // itself in the service registry when created, so targets find it when they are created; it removes
 // its registration when destroyed. The placement rectangle is its rectangle grown by `distance`
-// (negative: shrunk), half on each side, centred on its origin.
+// (negative: shrunk), half on each side, centred on its origin, and never below zero size. It is
+// computed before the first frame and again at the start of every frame (before the indicators move),
+// so it follows the rectangle when the screen's size or safe area changes.
 //
 // The level tells it which transform is the camera rig (the transform the level camera follows the
 // cowboy with, not the shaking camera), so that indicators point from there.
@@ -56,10 +58,14 @@ public:
     void Awake() override;
     /// Computes the placement rectangle.
     void Start() override;
+    /// Computes the placement rectangle again from the rectangle's current size.
+    void Update() override;
     /// Removes its registration.
     void OnDestroy() override;
 
 private:
+    void RefreshBounds();
+
     Engine::Ref<Engine::InterfaceRect> rectTransform;
     Engine::Ref<Engine::ObjectTemplate> offscreenIndicatorDisplayTemplate;
     float distance = -100.0f;

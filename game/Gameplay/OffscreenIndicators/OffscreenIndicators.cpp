@@ -59,11 +59,17 @@ void OffscreenIndicatorController::UnRegister(OffscreenTarget& offscreenTarget) 
 
 void OffscreenIndicatorController::Awake() { ServiceLocator::Add<OffscreenIndicatorController>(this); }
 
-void OffscreenIndicatorController::Start() {
+void OffscreenIndicatorController::Start() { RefreshBounds(); }
+
+void OffscreenIndicatorController::Update() { RefreshBounds(); }
+
+void OffscreenIndicatorController::RefreshBounds() {
     const Engine::InterfaceRect* rect = rectTransform.Get();
     const glm::vec2 size = rect ? glm::vec2(rect->Width(), rect->Height()) : glm::vec2(0.0f);
     _bounds.center = glm::vec3(0.0f);
-    _bounds.extents = glm::vec3(size.x / 2.0f + distance / 2.0f, size.y / 2.0f + distance / 2.0f, 0.0f);
+    // A rectangle shrunk past nothing stays empty: a negative half size would put indicators on the
+    // side away from their targets.
+    _bounds.extents = glm::vec3(std::max(0.0f, size.x / 2.0f + distance / 2.0f), std::max(0.0f, size.y / 2.0f + distance / 2.0f), 0.0f);
 }
 
 void OffscreenIndicatorController::OnDestroy() {

@@ -9,7 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/Gameplay/Popups/PopupAnimation.h"
-#include "game/Gameplay/Popups/PopupId.h"
+#include "game/Services/Experience/PopupId.h"
 #include "game/Services/TimeScale/TimeScaleService.h"
 
 namespace Orbelle::Dustwain::Gameplay::Popups {

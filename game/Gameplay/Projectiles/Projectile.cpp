@@ -22,7 +22,8 @@ namespace Orbelle::Dustwain::Gameplay::Projectiles {
 void Projectile::Initialize(glm::vec2 velocity, std::int32_t damage, const Services::Settings::KnockbackSettings& knockbackSettings,
                             Entities::EntityType targetEntityType, Entities::Entity* sourceEntity) {
     _velocity = velocity;
-    _damage = damage;
+    // A bullet only hurts: a negative damage would heal, and the hit negates it (INT32_MIN cannot be).
+    _damage = damage < 0 ? 0 : damage;
     _knockbackSettings = knockbackSettings;
     _targetEntityType = targetEntityType;
     _sourceEntity = sourceEntity;

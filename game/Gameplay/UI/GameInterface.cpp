@@ -14,7 +14,6 @@
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
 #include "game/Gameplay/Popups/PausePopup.h"
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
-#include "game/Audio/GameAudio.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
 #include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
@@ -37,10 +36,21 @@ constexpr std::uint32_t kInk = 0x4A2E14;        // text on the cream panels
 constexpr std::uint32_t kTitleInk = 0x8C2F1B;   // popup titles
 constexpr std::uint32_t kHudInk = 0xFFF4DC;     // text on the dark HUD pills
 
+// The HUD's bands inside the safe area: at the top the bar (level, health, coins), the progress track
+// and the level-state banner, measured down from the safe area's top; at the bottom the skill buttons.
+// The play area between the two bands holds the off-screen indicators.
+constexpr float kTopBarTop = 24.0f, kTopBarHeight = 120.0f;
+constexpr float kProgressTop = 160.0f, kProgressHeight = 44.0f;
+constexpr float kBannerTop = 226.0f, kBannerHeight = 96.0f;
+constexpr float kSkillBarBottom = 24.0f, kSkillBarHeight = 260.0f;
+constexpr float kTopBandHeight = kBannerTop + kBannerHeight;
+constexpr float kBottomBandHeight = kSkillBarBottom + kSkillBarHeight;
+
 struct Styles {
     std::shared_ptr<ProceduralPolygonStyle> panel, button, hudPill, card;
     std::shared_ptr<RoundingStyle> pillRounding, cardRounding;
     std::shared_ptr<BodyStyle> dim;
+    PopupLayerAddition popupLayerAddition = nullptr;
 };
 
 Styles& LoadedStyles() {
@@ -122,7 +132,7 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     Transform& area = SafeArea("HUD", canvas)->GetTransform();
 
     // Top bar: level badge, convoy health slot, coins.
-    SceneObject* topBar = Element("Top Bar", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 120});
+    SceneObject* topBar = Element("Top Bar", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -kTopBarTop}, {-48, kTopBarHeight});
     Transform& bar = topBar->GetTransform();
 
     SceneObject* badge = Element("Level Badge", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 110});
@@ -184,7 +194,7 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     out.currencyDisplay = currency;
 
     out.convoyProgressSlot =
-        Element("Convoy Progress Slot", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-96, 44})->GetComponent<Engine::InterfaceRect>();
+        Element("Convoy Progress Slot", area, {0, 1}, {1, 1}, {0.5f, 1}, {0, -kProgressTop}, {-96, kProgressHeight})->GetComponent<Engine::InterfaceRect>();
     {
         // The way to the finish: a dark track whose warm fill grows as the convoy rolls on.
         SceneObject* track = Filling("Convoy Progress", out.convoyProgressSlot->GetTransform());
@@ -217,7 +227,7 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     }
 
     // The level-state banner: three panels that fold in turn.
-    SceneObject* banner = Element("Level State Banner", area, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -226}, {560, 96});
+    SceneObject* banner = Element("Level State Banner", area, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kBannerTop}, {560, kBannerHeight});
     Transform& container = banner->GetTransform();
     struct PanelLook {
         const char* name;
@@ -249,7 +259,8 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     levelState->SetParts(panels[0], panels[1], panels[2], countText, &container);
     out.levelStateDisplay = levelState;
 
-    out.skillBarSlot = Element("Skill Bar Slot", area, {0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-48, 260})->GetComponent<Engine::InterfaceRect>();
+    out.skillBarSlot = Element("Skill Bar Slot", area, {0, 0}, {1, 0}, {0.5f, 0}, {0, kSkillBarBottom}, {-48, kSkillBarHeight})
+                           ->GetComponent<Engine::InterfaceRect>();
 }
 
 // --- Popups ------------------------------------------------------------------------------------------
@@ -363,7 +374,7 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
     }
     out.popupManager = popupsObject->AddComponent<Popups::PopupManager>();
     popupsObject->AddComponent<Popups::PopupPadNavigation>();
-    popupsObject->AddComponent<Audio::GameAudio>();
+    if (LoadedStyles().popupLayerAddition) LoadedStyles().popupLayerAddition(*popupsObject);
     auto* pause = popupsObject->AddComponent<Popups::PauseController>();
     pause->SetPausePopup(out.pausePopup);
 }
@@ -388,9 +399,11 @@ void BuildIndicatorTemplate(SceneObject& root) {
     root.AddComponent<OffscreenIndicators::OffscreenIndicatorDisplay>()->SetParts(group, pointer, icon);
 }
 
+// The play area between the HUD's bands; built before the HUD, so the HUD draws over the indicators.
 void BuildIndicators(Transform& canvas, GameInterface& out) {
     Transform& safe = SafeArea("Indicators Safe Area", canvas)->GetTransform();
-    SceneObject* area = Filling("Offscreen Indicators", safe);
+    SceneObject* area = Element("Offscreen Indicators", safe, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kBottomBandHeight - kTopBandHeight) / 2},
+                                {0, -(kTopBandHeight + kBottomBandHeight)});
     auto* controller = area->AddComponent<OffscreenIndicators::OffscreenIndicatorController>();
     controller->SetRectTransform(area->GetComponent<Engine::InterfaceRect>());
     controller->SetDistance(-160.0f);  // keeps the 110-unit indicators clear of the screen's edges
@@ -400,7 +413,7 @@ void BuildIndicators(Transform& canvas, GameInterface& out) {
 
 }  // namespace
 
-void RegisterGameInterface() {
+void RegisterGameInterface(PopupLayerAddition popupLayerAddition) {
     Styles& styles = LoadedStyles();
     // Read all of them before keeping any, so a broken asset leaves the earlier set in place.
     Styles loaded;
@@ -411,6 +424,7 @@ void RegisterGameInterface() {
     loaded.pillRounding = StyleAssets::Load<RoundingStyle>("Styles/Pill Rounding");
     loaded.cardRounding = StyleAssets::Load<RoundingStyle>("Styles/Card Rounding");
     loaded.dim = StyleAssets::Load<BodyStyle>("Styles/Popup Dim Body");
+    loaded.popupLayerAddition = popupLayerAddition;
     styles = std::move(loaded);
     Engine::ObjectTemplates::Register(OffscreenIndicatorTemplateName, BuildIndicatorTemplate);
 }
@@ -425,8 +439,8 @@ GameInterface BuildGameInterface() {
     out.canvas = canvasObject->AddComponent<Engine::Canvas>();
     out.canvas->SetMatchWidthOrHeight(0.0f);
     Transform& canvas = canvasObject->GetTransform();
-    BuildHud(canvas, out);
     BuildIndicators(canvas, out);
+    BuildHud(canvas, out);
     BuildPopups(canvas, out);
     return out;
 }

@@ -4,7 +4,8 @@
 //   - the HUD inside the safe area: level badge (top left), coins (top right), the convoy health and
 //     progress slots between them and below, the level-state banner, and the skill bar slot at the
 //     bottom, left free for the joystick and the skill buttons;
-//   - the off-screen indicators, placed inside the safe area;
+//   - the off-screen indicators, in the play area between the HUD's top and bottom bands and drawn
+//     under the HUD;
 //   - the popups (level-up, win, lose and the pause panel) under their manager: each dims the whole
 //     screen and keeps its panel inside the safe area;
 //   - the pause controller (Escape, window focus lost).
@@ -50,9 +51,14 @@ struct GameInterface {
     Popups::PausePopup* pausePopup = nullptr;                           ///< the pause panel
 };
 
-/// Reads the interface styles and registers the off-screen indicator template. Call after the content
+/// Adds components to the popup layer of an interface as it is built, beside the popup manager: how
+/// code above the game's interface joins it (the start-up's sound listener).
+using PopupLayerAddition = void (*)(Engine::SceneObject& popupLayer);
+
+/// Reads the interface styles and registers the off-screen indicator template; every interface built
+/// afterwards gets `popupLayerAddition` (null: nothing) on its popup layer. Call after the content
 /// root is set; a broken style asset throws Engine::JsonError naming the file and the field.
-void RegisterGameInterface();
+void RegisterGameInterface(PopupLayerAddition popupLayerAddition = nullptr);
 
 /// Builds the interface in the active scene (RegisterGameInterface must have run).
 GameInterface BuildGameInterface();

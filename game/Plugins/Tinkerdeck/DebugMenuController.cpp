@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/Plugins/Tinkerdeck/DebugMenuTypes.h"
 #include "game/Plugins/Tinkerdeck/DefaultContainer.h"
@@ -72,6 +73,20 @@ bool DebugMenuController::IsDebugMenuShown() const {
 void DebugMenuController::SetDebugMenuShown(bool shown) {
     if (Engine::SceneObject* section = m_selectionSection.Get()) section->SetActive(shown);
     if (Engine::InterfaceRect* background = m_background.Get()) background->GetSceneObject().SetActive(shown);
+    RaiseDebugButton(shown);
+}
+
+void DebugMenuController::RaiseDebugButton(bool aboveThePanel) {
+    const auto rootCanvasOf = [](const Engine::InterfaceRect* rect) -> Engine::Canvas* {
+        Engine::Canvas* canvas = rect ? rect->GetComponentInParent<Engine::Canvas>() : nullptr;
+        return canvas ? &canvas->RootCanvas() : nullptr;
+    };
+    Engine::Canvas* buttonCanvas = rootCanvasOf(m_debugButton.Get());
+    Engine::Canvas* panelCanvas = rootCanvasOf(m_container.Get());
+    if (!buttonCanvas || !panelCanvas || buttonCanvas == panelCanvas) return;
+    if (!m_buttonSortingOrder) m_buttonSortingOrder = buttonCanvas->SortingOrder();
+    const int order = aboveThePanel ? panelCanvas->SortingOrder() + 1 : *m_buttonSortingOrder;
+    if (buttonCanvas->SortingOrder() != order) buttonCanvas->SetSortingOrder(order);
 }
 
 Engine::SceneObject* DebugMenuController::DebugButton() const {

@@ -2,9 +2,12 @@
 // The debug menu's root component. When it is created it makes one instance of every registered menu
 // class (sorted by name), builds the root section with one toggle per menu, and starts closed. The
 // floating debug button opens and closes it; a click on the backdrop, or a button made with
-// HideMenuOnClick, closes it. While open it lays out its sections every frame and lets the list
+// HideMenuOnClick, closes it. In the default template the panel draws over everything and the button
+// under the game's own interface, so the game's popups cover the button; while the menu is open the
+// button's canvas draws just above the panel's, so a click on the button closes the menu again. While open it lays out its sections every frame and lets the list
 // scroll when it is taller than its container.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -57,7 +60,11 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Puts the button's own canvas (when apart from the panel's) just above the panel, or back.
+    void RaiseDebugButton(bool aboveThePanel);
+
     float m_scroll = 0.0f;
+    std::optional<int> m_buttonSortingOrder;  // the button canvas's order while the menu is closed
 };
 
 /// Loads the "DefaultDebugMenu" template, instantiates it, keeps it alive across scene loads and

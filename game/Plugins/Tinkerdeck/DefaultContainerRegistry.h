@@ -34,8 +34,9 @@ public:
     Engine::ObjectTemplate* debugMenuSection = nullptr;          ///< MenuSection
 
     /// Reads a registry from JSON text (`file` names the source in errors): every field names a
-    /// registered template. Strict: a missing or unknown field, a wrong type or a name no template is
-    /// registered under throws Engine::JsonError naming the file and the field.
+    /// registered template of the kind the field asks for. Strict: a missing or unknown field, a wrong
+    /// type, a name no template is registered under, or a template whose root lacks the field's control
+    /// (checked by building it once, asleep) throws Engine::JsonError naming the file and the field.
     static std::shared_ptr<DefaultContainerRegistry> FromJsonText(const std::string& text, const std::string& file);
     /// Loads the resource; Engine::JsonError when it is missing or broken. The templates it names must
     /// be registered first (DefaultTemplates::Register for the framework's own).

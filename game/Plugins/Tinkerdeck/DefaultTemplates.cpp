@@ -34,8 +34,11 @@ using Engine::Transform;
 using namespace Kitwork::ProceduralPolygons;
 using namespace Tinkerdeck::UI;
 
-// Above the game's interface and its popups.
+// The panel draws above the game's interface and its popups.
 constexpr int kCanvasSortingOrder = 900;
+// The floating button draws under the game's interface (sorting order 0): a popup's dim backdrop
+// covers it and takes its clicks, so it never covers a popup's buttons.
+constexpr int kButtonCanvasSortingOrder = -100;
 constexpr float kRowHeight = 88.0f;
 constexpr float kFontSize = 40.0f;
 
@@ -52,8 +55,11 @@ std::vector<Corner> Rounded(float radius) {
     return corners;
 }
 
+// A filled shape that takes the pointer (polygons take none by default): a control's body takes its
+// clicks, a panel keeps them from the game below. Pure decoration turns it off again.
 ProceduralPolygon* Fill(SceneObject& object, const Color& color, float radius) {
     auto* polygon = object.AddComponent<ProceduralPolygon>();
+    polygon->SetRaycastTarget(true);
     polygon->SetBodySettings(BodySettings::Colored(color));
     if (radius > 0) polygon->SetCorners(Rounded(radius));
     return polygon;
@@ -235,29 +241,42 @@ public:
     }
 };
 
-void BuildDebugMenu(SceneObject& root) {
-    root.AddComponent<Engine::Canvas>()->SetSortingOrder(kCanvasSortingOrder);
-    auto* controller = root.AddComponent<DebugMenuController>();
-    controller->m_registry = DefaultContainerRegistry::Shared();
+// A screen-space canvas of its own, drawn by `sortingOrder` among the others.
+SceneObject& OwnCanvas(const std::string& name, Transform& parent, int sortingOrder) {
+    SceneObject* object = SceneObject::Create(name, &parent);
+    object->AddComponent<Engine::InterfaceRect>();
+    object->AddComponent<Engine::Canvas>()->SetSortingOrder(sortingOrder);
+    return *object;
+}
 
-    // The backdrop covers the whole screen, cut-outs included, under everything else.
-    SceneObject& background = Stretched("Background", root.GetTransform());
-    Fill(background, Color(0.05f, 0.03f, 0.01f, 0.55f), 0);
-    controller->m_background = background.GetComponent<Engine::InterfaceRect>();
-
-    SceneObject& safe = Stretched("Safe Area", root.GetTransform());
+SceneObject& SafeArea(Transform& parent) {
+    SceneObject& safe = Stretched("Safe Area", parent);
     auto* safeArea = safe.AddComponent<Kitwork::SafeArea::SafeAreaContainer>();
     safeArea->m_hasLeftSafeArea = safeArea->m_hasRightSafeArea = safeArea->m_hasBottomSafeArea = safeArea->m_hasTopSafeArea = true;
     safeArea->SetDirty();
+    return safe;
+}
 
-    SceneObject& container = Stretched("Container", safe.GetTransform(), 24, 24, 170, 24);
+// Two canvases: the panel over everything, the floating button under the game's interface.
+void BuildDebugMenu(SceneObject& root) {
+    auto* controller = root.AddComponent<DebugMenuController>();
+    controller->m_registry = DefaultContainerRegistry::Shared();
+    Transform& panel = OwnCanvas("Panel Canvas", root.GetTransform(), kCanvasSortingOrder).GetTransform();
+
+    // The backdrop covers the whole screen, cut-outs included, under everything else.
+    SceneObject& background = Stretched("Background", panel);
+    Fill(background, Color(0.05f, 0.03f, 0.01f, 0.55f), 0);
+    controller->m_background = background.GetComponent<Engine::InterfaceRect>();
+
+    SceneObject& container = Stretched("Container", SafeArea(panel).GetTransform(), 24, 24, 170, 24);
     // The list is clipped to its container and scrolls inside it.
     container.AddComponent<Engine::RectMask>();
     auto* scroll = container.AddComponent<DebugMenuScrollArea>();
     scroll->controller = controller;
     controller->m_container = container.GetComponent<Engine::InterfaceRect>();
 
-    SceneObject* button = SceneObject::Create("Debug Button", &safe.GetTransform());
+    Transform& buttonCanvas = OwnCanvas("Button Canvas", root.GetTransform(), kButtonCanvasSortingOrder).GetTransform();
+    SceneObject* button = SceneObject::Create("Debug Button", &SafeArea(buttonCanvas).GetTransform());
     button->AddComponent<Engine::InterfaceRect>()->Set({0, 0.72f}, {0, 0.72f}, {0, 0.72f}, {12, 0}, {110, 110});
     ProceduralPolygon* body = Fill(*button, Color(0.10f, 0.085f, 0.07f, 0.7f), 55);
     body->SetStrokeSettings(StrokeSettings::Colored(kAccent, 4, OutlinePosition::Inside));

@@ -1,6 +1,6 @@
 #pragma once
 // Asks the popup manager to show a popup: raised on a level-up and by the convoy at the end of a run.
-#include "game/Gameplay/Popups/PopupId.h"
+#include "game/Services/Experience/PopupId.h"
 #include "packages/event-bus/Runtime/GameEvent.h"
 
 namespace Orbelle::Dustwain::Services::Experience {

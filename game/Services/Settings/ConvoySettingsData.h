@@ -62,6 +62,17 @@ private:
         v("carbineWagonSettingsData", carbineWagonSettingsData);
         v("goodsWagonCoinsReward", goodsWagonCoinsReward);
     }
+    /// A convoy without health would finish its run the moment it started.
+    template <class Reader>
+    void CheckMembers(Reader& reader) const {
+        reader.CheckRange("health", health, std::int32_t{1}, std::int32_t{1'000'000});
+        reader.CheckRange("coinsReward", coinsReward, std::int64_t{0}, std::int64_t{1'000'000'000});
+        reader.CheckRange("timeToMove", timeToMove, 0.0f, 1'000'000.0f);
+        reader.CheckRange("acceleration", acceleration, 0.001f, 1000.0f);
+        reader.CheckRange("maxSpeed", maxSpeed, 0.001f, 100.0f);
+        reader.CheckRange("attackRange", attackRange, 0.0f, 100.0f);
+        reader.CheckRange("goodsWagonCoinsReward", goodsWagonCoinsReward, std::int64_t{0}, std::int64_t{1'000'000'000});
+    }
     std::int32_t health = 0;
     std::int64_t coinsReward = 0;
     float timeToMove = 3.0f;

@@ -49,6 +49,17 @@ private:
         v("stopAttackRange", stopAttackRange);
         v("projectileSettingsData", projectileSettingsData);
     }
+    /// An enemy needs health to be alive at all; rewards and motion stay within sensible bounds.
+    template <class Reader>
+    void CheckMembers(Reader& reader) const {
+        reader.CheckRange("health", health, std::int32_t{1}, std::int32_t{1'000'000});
+        reader.CheckRange("xp", xp, std::int32_t{0}, std::int32_t{1'000'000});
+        reader.CheckRange("coinsReward", coinsReward, std::int64_t{0}, std::int64_t{1'000'000'000});
+        reader.CheckRange("speed", speed, 0.0f, 100.0f);
+        reader.CheckRange("attackSpeed", attackSpeed, 0.0f, 1000.0f);
+        reader.CheckRange("startAttackRange", startAttackRange, 0.0f, 100.0f);
+        reader.CheckRange("stopAttackRange", stopAttackRange, 0.0f, 100.0f);
+    }
     std::string id;
     std::int32_t health = 0;
     std::int32_t xp = 0;

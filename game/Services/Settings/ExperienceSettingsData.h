@@ -1,6 +1,7 @@
 #pragma once
 // The level curve.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -26,6 +27,11 @@ private:
     template <class Reader>
     void CheckMembers(Reader& reader) const {
         if (levelExperience.empty()) reader.Fail("levelExperience", "the level curve needs at least one entry");
+        // Every step up costs some experience: a step of 0 or less would pass levels for nothing.
+        for (std::size_t k = 1; k < levelExperience.size(); ++k)
+            if (levelExperience[k] < 1 || levelExperience[k] > 1'000'000'000)
+                reader.Fail("levelExperience", "entry " + std::to_string(k) + " must be from 1 to 1000000000, not " +
+                                                   std::to_string(levelExperience[k]));
     }
     std::vector<std::int32_t> levelExperience;
 };

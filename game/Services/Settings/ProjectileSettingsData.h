@@ -39,6 +39,13 @@ private:
         v("damage", damage);
         v("knockbackSettings", knockbackSettings);
     }
+    /// Damage is added to stat totals and negated on a hit: it stays far from the integer's ends.
+    template <class Reader>
+    void CheckMembers(Reader& reader) const {
+        reader.CheckRange("speed", speed, 0.0f, 1000.0f);
+        reader.CheckRange("damage", damage, std::int32_t{0}, MaxDamage);
+    }
+    static constexpr std::int32_t MaxDamage = 1'000'000;
     std::string projectileTemplate;
     float speed = 0.0f;
     std::int32_t damage = 0;

@@ -28,6 +28,11 @@ private:
         v("statId", statId);
         v("statValue", statValue);
     }
+    /// A perk's amount is summed into stat totals that become damage, counts and radii.
+    template <class Reader>
+    void CheckMembers(Reader& reader) const {
+        reader.CheckRange("statValue", statValue, -1'000'000.0f, 1'000'000.0f);
+    }
     Stats::StatId statId = Stats::StatId::CowboyDamage;
     float statValue = 0.0f;
 };

@@ -1,4 +1,5 @@
 #include "game/Audio/GameSounds.h"
+#include "engine/core/SaturatingMath.h"
 #include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ float CarbineWagonAttackController::GetAttackSpeed() const {
 }
 
 std::int32_t CarbineWagonAttackController::GetProjectileDamage() const {
-    return (_carbineWagonSettingsData ? _carbineWagonSettingsData->ProjectileSettingsData().Damage() : 0) + _damageStatValue;
+    return Engine::SaturatingAdd(_carbineWagonSettingsData ? _carbineWagonSettingsData->ProjectileSettingsData().Damage() : 0, _damageStatValue);
 }
 
 void CarbineWagonAttackController::OnIdleUpdate() {
@@ -116,7 +117,7 @@ void CarbineWagonAttackController::Shoot(Entities::Entity& entity) {
 
 void CarbineWagonAttackController::OnStatChanged(const Services::Stats::StatChangedEvent& e) {
     using Services::Stats::StatId;
-    if (e.StatId() == StatId::CarbineWagonDamage) _damageStatValue = static_cast<std::int32_t>(std::trunc(e.StatValue()));
+    if (e.StatId() == StatId::CarbineWagonDamage) _damageStatValue = Engine::SaturatingInt32(std::trunc(e.StatValue()));
     else if (e.StatId() == StatId::CarbineWagonAttackSpeed) _attackSpeedStatValue = e.StatValue();
 }
 

@@ -17,7 +17,7 @@
 #include "game/Gameplay/Entities/EntityDetector.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Level/LevelController.h"
-#include "game/Gameplay/Popups/PopupId.h"
+#include "game/Services/Experience/PopupId.h"
 #include "game/Gameplay/Skills/SkillActiveStateChangedEvent.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/PopupRequestEvent.h"

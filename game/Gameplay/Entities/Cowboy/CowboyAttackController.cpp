@@ -1,4 +1,5 @@
 #include "game/Audio/GameSounds.h"
+#include "engine/core/SaturatingMath.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
 
 #include <cmath>
@@ -59,7 +60,8 @@ float CowboyAttackController::GetAttackSpeed() const {
 }
 
 std::int32_t CowboyAttackController::GetProjectileDamage() const {
-    return _gameSettings->CowboySettingsData().ProjectileSettingsData().Damage() + static_cast<std::int32_t>(std::floor(_cowboyDamageStatValue));
+    return Engine::SaturatingAdd(_gameSettings->CowboySettingsData().ProjectileSettingsData().Damage(),
+                                 Engine::SaturatingInt32(std::floor(_cowboyDamageStatValue)));
 }
 
 void CowboyAttackController::OnIdleUpdate() {
@@ -116,7 +118,7 @@ void CowboyAttackController::Shoot(Entities::Entity& entity) {
 void CowboyAttackController::OnStatChanged(const Services::Stats::StatChangedEvent& e) {
     using Services::Stats::StatId;
     switch (e.StatId()) {
-        case StatId::CowboyProjectiles: _cowboyProjectilesStatValue = static_cast<std::int32_t>(std::trunc(e.StatValue())); break;
+        case StatId::CowboyProjectiles: _cowboyProjectilesStatValue = Engine::SaturatingInt32(std::trunc(e.StatValue())); break;
         case StatId::CowboyAttackRange:
             if (auto* detector = entityDetector.Get(); detector && _gameSettings)
                 detector->SetRadius(_gameSettings->CowboySettingsData().AttackRange() + e.StatValue());

@@ -59,16 +59,26 @@ std::unique_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJsonText(c
     reader.Optional("adjustSigSdkFile", s.adjustSigSdkFile);
     reader.Optional("maxWaitForInstallParameters", s.maxWaitForInstallParameters);
     reader.Optional("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters);
+    reader.CheckRange("maxWaitForInstallParameters", s.maxWaitForInstallParameters, 0.0f, 1'000'000.0f);
+    reader.CheckRange("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters, 0.0f, 1'000'000.0f);
     if (reader.Has("adjustEventTokens")) {
         Engine::JsonReader tokens = reader.Child("adjustEventTokens");
+        // Each member is read where the walk stands: asking the object for it by name would search the
+        // whole (ordered, unindexed) object again for every token.
         for (const auto& [name, value] : tokens.Node().items()) {
             std::string token;
-            tokens.Required(name.c_str(), token);
+            Engine::JsonReader entry(value, tokens.File(), Engine::JsonDetail::MemberPath(tokens.Path(), name));
+            entry.Value(token);
             if (IsNullOrWhiteSpace(token)) tokens.Fail(name.c_str(), "an event token cannot be empty");
-            s.adjustEventTokens[name] = token;
+            s.adjustEventTokens[name] = std::move(token);
         }
     }
     reader.Optional("desktopAttributionDelay", s.desktopAttributionDelay);
+    // Seconds, turned into clock durations: eleven days is far more than any wait means, and far from
+    // what a duration of nanoseconds can hold (a negative delay means never).
+    if (s.desktopAttributionDelay > 1'000'000.0f)
+        reader.Fail("desktopAttributionDelay", "must be at most 1000000 seconds (a negative delay never attributes), not " +
+                                                   std::to_string(s.desktopAttributionDelay));
     reader.Optional("desktopOutboxMaxBytes", s.desktopOutboxMaxBytes);
     if (s.desktopOutboxMaxBytes < 1) reader.Fail("desktopOutboxMaxBytes", "must be at least 1 byte");
     reader.OptionalArray("trackers", [&](Engine::JsonReader& entry, std::size_t) {

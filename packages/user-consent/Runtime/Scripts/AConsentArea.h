@@ -3,9 +3,10 @@
 // cached, and the area's popup.
 //
 // A popup's life: onOpen; a fresh "User Consent Canvas" from the settings' canvas template with the
-// area's popup template inside it; the wait for the popup's Close; the answer stored (DENY false,
-// ACCEPT true, CANCEL unchanged); the canvas destroyed with the popup; onClose. Several popups may be
-// open at once, each on its own canvas.
+// area's popup template inside it; the wait for the popup's Close (a popup destroyed unanswered, with
+// its canvas or its scene, ends the wait as CANCEL); the answer stored (DENY false, ACCEPT true, CANCEL
+// unchanged); the canvas destroyed with the popup; onClose, once. Several popups may be open at once,
+// each on its own canvas.
 #include <memory>
 #include <optional>
 #include <string>

@@ -10,4 +10,9 @@ void AUserConsentPopup::Close(EConsent consent) {
     m_closed.SetCompleted();
 }
 
+void AUserConsentPopup::OnDestroy() {
+    // The answer stays CANCEL; a popup closed before it is destroyed keeps its answer.
+    m_closed.TrySetCompleted();
+}
+
 }  // namespace Kitwork::UserConsent

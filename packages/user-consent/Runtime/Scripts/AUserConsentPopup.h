@@ -1,6 +1,8 @@
 #pragma once
 // The base of every consent popup template's root component. A popup shows itself, lets the player
-// answer, and calls Close exactly once with the answer; the area that opened it waits for that.
+// answer, and calls Close exactly once with the answer; the area that opened it waits for that. A popup
+// destroyed unanswered (its canvas or scene went away) ends the wait itself, as a CANCEL, so the wait
+// never stays open.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Task.h"
 #include "packages/user-consent/Runtime/Scripts/EConsent.h"
@@ -16,8 +18,11 @@ public:
     void Close(EConsent consent);
     /// Finishes when Close was called.
     Engine::Task<bool> WaitUntilClosed() const { return m_closed.Task(); }
-    /// True once Close was called.
+    /// True once Close was called (or the popup was destroyed unanswered).
     bool IsClosed() const { return m_closed.IsCompleted(); }
+
+    /// Ends an open wait as a CANCEL.
+    void OnDestroy() override;
 
 protected:
     AUserConsentPopup() = default;

@@ -15,7 +15,7 @@ void DesktopAdjustClient::StartClient(const AdjustConfig& config) {
     if (m_started) return;
     m_started = true;
     m_config = config;
-    AnalyticsLog::Info(std::string("desktop attribution client started (") +
+    AnalyticsLog::Debug(std::string("desktop attribution client started (") +
                        (config.environment == AdjustEnvironment::Production ? "production" : "sandbox") + ", app token " +
                        (config.appToken.empty() ? "empty" : "set") + ")");
 

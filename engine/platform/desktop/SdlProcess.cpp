@@ -1,0 +1,9 @@
+#include "engine/platform/desktop/SdlProcess.h"
+
+#include <SDL.h>
+
+namespace Engine::Desktop {
+
+void ReleaseSdl() { SDL_Quit(); }
+
+}  // namespace Engine::Desktop

@@ -1,0 +1,115 @@
+// The game's start-up as every program and the whole-game tests run it (game/Run/GameStart.h): the
+// services and the first scene, the sound listener on the level's interface, the level taking pause
+// requests, the game's mute key, and the end-of-run stop condition of a headless autoplay. Each test
+// runs in a process of its own (CTest), so each starts the game afresh.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Frame.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PauseRequest.h"
+#include "game/Audio/AudioSettings.h"
+#include "game/Common/ServiceLocator.h"
+#include "game/GameContent.h"
+#include "game/Gameplay/Level/LevelScene.h"
+#include "game/Run/Autoplay.h"
+#include "game/Run/EndOfRun.h"
+#include "game/Run/GameAudio.h"
+#include "game/Run/GameKeys.h"
+#include "game/Run/GameStart.h"
+#include "game/Services/Currency/CurrencyService.h"
+#include "game/Services/Experience/ExperienceService.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace RunTests {
+namespace {
+
+using Orbelle::Common::ServiceLocator;
+using Orbelle::Dustwain::Run::GameStart;
+namespace Level = Orbelle::Dustwain::Gameplay::Level;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+const Level::LevelRunRecord* Record() { return ServiceLocator::Get<Level::LevelRunRecord>(); }
+
+TEST(GameStart, StartsTheServicesAndTheFirstSceneWithItsSoundListener) {
+    TestSupport::StartHeadlessGame();
+    EXPECT_NE(ServiceLocator::Get<Orbelle::Dustwain::Services::Experience::ExperienceService>(), nullptr);
+    EXPECT_NE(ServiceLocator::Get<Orbelle::Dustwain::Services::Currency::CurrencyService>(), nullptr);
+    EXPECT_FALSE(GameStart::LoadFirstScene("NoSuchScene"));
+    ASSERT_TRUE(GameStart::LoadFirstScene(Orbelle::Dustwain::Level1Name));
+    const Level::LevelRunRecord* record = Record();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->gameInterface.popupManager, nullptr);
+    EXPECT_NE(record->gameInterface.popupManager->GetSceneObject().GetComponent<Orbelle::Dustwain::Audio::GameAudio>(), nullptr)
+        << "the game's sounds play from the popup layer, beside the popup manager";
+    Engine::Frame::Run(kFrame);
+}
+
+// A pause request quits the process when nobody takes it, so each case runs in a child of its own.
+TEST(GameStart, TheLevelTakesPauseRequestsAndOtherScenesLetThemQuit) {
+    struct Case {
+        const char* scene;
+        int exitCode;  // 0: still running after the request, 1: quitting
+    };
+    const Case cases[] = {{Orbelle::Dustwain::Level1Name, 0}, {"PolygonGallery", 1}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                TestSupport::StartHeadlessGame();
+                GameStart::LoadFirstScene(c.scene);
+                Engine::Frame::Run(kFrame);
+                Engine::RequestPause();
+                std::exit(Engine::Application::IsQuitRequested() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(c.exitCode), "")
+            << c.scene;
+    }
+}
+
+TEST(GameKeys, MTogglesMuteWhileInstalled) {
+    using Orbelle::Dustwain::Audio::AudioSettings;
+    AudioSettings::SetMuted(false);
+    const int keys = Orbelle::Dustwain::Run::InstallGameKeys();
+    auto tapM = [] {
+        Engine::Input::Enqueue(Engine::InputEvent::KeyPressed(Engine::Key::M));
+        Engine::Frame::Run(kFrame);
+        Engine::Input::Enqueue(Engine::InputEvent::KeyReleased(Engine::Key::M));
+        Engine::Frame::Run(kFrame);
+    };
+    tapM();
+    EXPECT_TRUE(AudioSettings::Values().muted);
+    tapM();
+    EXPECT_FALSE(AudioSettings::Values().muted);
+    Orbelle::Dustwain::Run::RemoveGameKeys(keys);
+    tapM();
+    EXPECT_FALSE(AudioSettings::Values().muted) << "removed: M does nothing";
+}
+
+TEST(EndOfRun, AHeadlessAutoplayStopsOnceTheEndPopupHasShownForAMoment) {
+    TestSupport::StartHeadlessGame();
+    ASSERT_TRUE(TestSupport::LoadGameScene(Orbelle::Dustwain::Level1Name, 3));
+    Orbelle::Dustwain::Run::StartAutoplay(3);
+    const auto stop = Orbelle::Dustwain::Run::StopOnceEndPopupShown();
+    std::int64_t frames = 0;
+    std::int64_t firstShown = -1;
+    while (frames < Orbelle::Dustwain::Run::AutoplayFrameCap) {
+        Engine::Frame::Run(kFrame);
+        ++frames;
+        if (firstShown < 0 && Orbelle::Dustwain::Run::EndPopupShown()) firstShown = frames;
+        if (stop()) break;
+    }
+    Orbelle::Dustwain::Run::StopAutoplay();
+    ASSERT_GE(firstShown, 0) << "the run ended";
+    ASSERT_NE(Record()->Outcome(), Level::RunOutcome::Running);
+    // Shown for EndPopupSeconds of unscaled frame time: 90 frames of 1/60 s, give or take one.
+    const std::int64_t shown = frames - firstShown + 1;
+    EXPECT_GE(shown, 89);
+    EXPECT_LE(shown, 91);
+}
+
+}  // namespace
+}  // namespace RunTests
