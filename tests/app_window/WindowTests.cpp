@@ -237,7 +237,7 @@ TEST(Window, F11OnALandscapeScreenKeepsThePortraitFieldWholeBetweenBarsAndItsBut
     const Engine::FramePixels fieldPaused = Resampled(paused, fieldX, fieldWidth, 432, 768);
     EXPECT_GT(MeanDifference(fieldPlaying, fieldPaused), 20.0) << "the pause panel is not to be seen in the field";
     const std::filesystem::path kept = std::filesystem::absolute("window-landscape-fullscreen.png");
-    EXPECT_TRUE(Dustwain::App::WriteScreenshotFile(kept.string(), playing, error)) << error;
+    EXPECT_TRUE(Engine::Desktop::WriteScreenshotFile(kept.string(), playing, error)) << error;
     std::printf("the fullscreen window on a landscape screen as the X server showed it: %s\n", kept.c_str());
 }
 

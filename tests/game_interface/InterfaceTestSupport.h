@@ -69,6 +69,7 @@ protected:
     void SetUp() override {
         Engine::Time::Reset();
         Engine::Random::InitState(7);
+        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
         Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
         Engine::Screen::SetSize(1080, 1920);
         Engine::Input::Reset();
