@@ -68,6 +68,12 @@ protected:
         object->SetActive(true);
         return target;
     }
+    /// Eight riders all around the view, 30 units out.
+    void MakeTargetsAllAround() {
+        for (float x : {-30.0f, 0.0f, 30.0f})
+            for (float y : {-30.0f, 0.0f, 30.0f})
+                if (x != 0 || y != 0) MakeTarget("Rider", {x, y, 0}, false);
+    }
     std::vector<OffscreenIndicatorDisplay*> Indicators() const {
         std::vector<OffscreenIndicatorDisplay*> out;
         ui.offscreenIndicatorController->GetSceneObject().GetComponentsInChildren<OffscreenIndicatorDisplay>(out, true);
@@ -187,9 +193,7 @@ ScreenBox BoxOf(const Engine::Component& element) {
 // progress track, banner and skill buttons and inside the screen, and keep doing so after the
 // screen changes size and cut-outs (a phone turned tall, a window made shorter) without a restart.
 TEST_F(IndicatorTest, IndicatorsStayInThePlayAreaBetweenTheHudBandsWhenTheScreenChanges) {
-    for (float x : {-30.0f, 0.0f, 30.0f})
-        for (float y : {-30.0f, 0.0f, 30.0f})
-            if (x != 0 || y != 0) MakeTarget("Rider", {x, y, 0}, false);
+    MakeTargetsAllAround();
     const struct {
         int width, height;
         int insets[4];
@@ -228,9 +232,7 @@ TEST_F(IndicatorTest, IndicatorsStayInThePlayAreaBetweenTheHudBandsWhenTheScreen
 // beside it, with a cut-out turned to the side or not.
 TEST_F(IndicatorTest, IndicatorsStayInsideANarrowedPlayFieldOnLandscapeScreens) {
     Engine::Screen::SetMaxPlayFieldAspect(9.0f / 16.0f);
-    for (float x : {-30.0f, 0.0f, 30.0f})
-        for (float y : {-30.0f, 0.0f, 30.0f})
-            if (x != 0 || y != 0) MakeTarget("Rider", {x, y, 0}, false);
+    MakeTargetsAllAround();
     const struct {
         int width, height;
         int insets[4];
