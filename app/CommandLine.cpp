@@ -113,9 +113,27 @@ const OptionRow Rows[] = {
          o.seconds = seconds;
          return true;
      }},
-    {"--autoplay", nullptr, "play through simulated input only; headless, the run ends at its end popup",
+    {"--autoplay", nullptr,
+     "play through simulated input only (it presses PLAY on the title); headless,\n"
+     "the run ends at its end popup",
      [](const std::string&, Options& o, std::string&) {
          o.autoplay = true;
+         return true;
+     }},
+    {"--campaign", nullptr,
+     "with --autoplay: a won level goes on to the next, Level1 to Level3 in one\n"
+     "process; a loss, or the win of Level3, ends the run",
+     [](const std::string&, Options& o, std::string&) {
+         o.campaign = true;
+         return true;
+     }},
+    {"--autoplay-style", "S",
+     "with --autoplay: normal (default), idle (never rides or uses a skill, picks\n"
+     "perk cards at random) or no-pickups (never carries a pickup to the wagons)",
+     [](const std::string& v, Options& o, std::string& error) {
+         if (v != "normal" && v != "idle" && v != "no-pickups")
+             return Refuse(error, "option --autoplay-style needs normal, idle or no-pickups, not '" + v + "'");
+         o.autoplayStyle = v;
          return true;
      }},
     {"--seed", "N", "seed the random source; the same seed gives the same run",
@@ -143,8 +161,9 @@ const OptionRow Rows[] = {
      "tree's, and only then ./content)",
      [](const std::string& v, Options& o, std::string& e) { return ReadName<&Options::contentDir>(v, o, e, "--content-dir"); }},
     {"--level", "NAME",
-     "start the scene NAME, in any case (default: the level \"Level1\"); an\n"
-     "unknown name lists the scenes there are",
+     "start the scene NAME, in any case (default: the title screen \"Title\" in a\n"
+     "window, the level \"Level1\" headless): Level1, Level2, Level3, Title, Shop\n"
+     "or a sample scene; an unknown name lists the scenes there are",
      [](const std::string& v, Options& o, std::string& e) { return ReadName<&Options::level>(v, o, e, "--level"); }},
     {"--size", "WxH",
      "window or headless surface size in pixels (default 540x960; a window is\n"
@@ -198,6 +217,9 @@ const OptionRow* FindRow(const std::string& name) {
 /// What the options mean together: refuses the combinations that cannot run.
 bool CheckCombination(const Options& options, std::string& error) {
     if (options.frames && options.seconds) return Refuse(error, "options --frames and --seconds cannot be used together");
+    if ((options.campaign || !options.autoplayStyle.empty()) && !options.autoplay)
+        return Refuse(error, std::string("option ") + (options.campaign ? "--campaign" : "--autoplay-style") +
+                                 " needs --autoplay (it tells the built-in player what to do)");
     if (options.safeArea && !CheckSafeAreaFits(*options.safeArea, options.width, options.height, error)) return false;
     if (!options.replayPath.empty()) {
         // A replay carries its own scene, size and seed, and its input replaces every other.
@@ -294,6 +316,7 @@ Keys in the window:
   1 2 3                 the skills: frenzy, slowdown, accelerate
   F11                   fullscreen and back
   Escape                in the level: the pause panel (resume, restart, quit); elsewhere quit
+                        (the pause button at the top right opens the panel too)
   M                     mute and unmute
 A gamepad works too, plugged in at any time: left stick rides, X Y B the skills, Start pauses,
 d-pad and A choose among a popup's buttons.

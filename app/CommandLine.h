@@ -31,6 +31,8 @@ struct Options {
     std::optional<std::int64_t> frames;  // --frames N
     std::optional<double> seconds;       // --seconds S (game seconds at the fixed frame time)
     bool autoplay = false;
+    bool campaign = false;        // --campaign: the built-in player goes on after a win
+    std::string autoplayStyle;    // --autoplay-style normal|idle|no-pickups ("" normal)
     std::optional<std::uint64_t> seed;
     std::string screenshotPath;
     std::string summaryPath;

@@ -25,13 +25,13 @@ std::string Quoted(const fs::path& path) {
     return text;
 }
 
-/// Why `folder` cannot hold the run's data, or "" when it can: made if missing, a folder, writable.
+/// Why `folder` cannot hold the run's data, or "" when it can: made (private) if missing, a folder no
+/// other user can change, writable.
 std::string FolderProblem(const fs::path& folder) {
     std::error_code ec;
     if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return Quoted(folder) + " is not a folder";
-    fs::create_directories(folder, ec);
-    if (ec) return "cannot create the folder " + Quoted(folder) + " (" + ec.message() + ")";
-    if (!fs::is_directory(folder, ec)) return Quoted(folder) + " is not a folder";
+    std::string problem;
+    if (!Engine::DataDirectory::MakePrivateFolder(folder, problem)) return problem;
     // Writing is the only sure test (permissions, read-only mounts, quotas): make and remove a file.
     const fs::path probe = folder / (".write-test-" + std::to_string(::getpid()));
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -46,6 +46,11 @@ std::string FolderProblem(const fs::path& folder) {
 bool OpenDataFolder(const std::string& explicitFolder, std::string& error) {
     if (explicitFolder.empty()) {
         const fs::path folder = Engine::DefaultDataDir();
+        if (std::string problem; !Engine::DataDirectory::MakePrivateFolder(folder, problem)) {
+            Engine::Log::Warning("the data folder " + Quoted(folder) + " cannot be used (" + problem + "); this run keeps its data in memory only");
+            Engine::DataDirectory::Clear();
+            return true;
+        }
         Engine::PreferenceStore::OpenMain(folder);
         if (Engine::PreferenceStore::Main().IsPersistent()) {
             Engine::DataDirectory::Set(folder);

@@ -26,13 +26,16 @@
 #include "engine/ui/Canvas.h"
 #include "game/Audio/AudioSettings.h"
 #include "game/Audio/GameSounds.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/GameContent.h"
 #include "game/Run/Autoplay.h"
 #include "game/Run/EndOfRun.h"
 #include "game/Run/GameIcon.h"
 #include "game/Run/GameKeys.h"
 #include "game/Run/GameStart.h"
+#include "game/Run/LegalTermsGate.h"
 #include "game/Run/RunSummary.h"
+#include "game/Title/TitleScene.h"
 
 namespace Dustwain::App {
 namespace {
@@ -115,6 +118,13 @@ Stop Program::FindContentAndData() {
     Engine::Log::Debug("content: " + contentRoot.string());
     Engine::Resources::SetContentRoot(contentRoot);
     if (!OpenDataFolder(_options.dataDir, error)) return Fail(error);
+    // A playback starts from the stored values the recording started from, in a store of its own, so it
+    // plays the same and leaves the player's purse, progress and hints as they were.
+    if (!_options.replayPath.empty()) {
+        Engine::PreferenceStore::Main() = Engine::PreferenceStore();
+        Orbelle::Dustwain::RestoreStoredPlayState(_replay.storedState);
+    }
+    _startState = Orbelle::Dustwain::CaptureStoredPlayState();
     return {};
 }
 
@@ -124,9 +134,10 @@ Stop Program::RegisterGame() {
     } catch (const Engine::JsonError& broken) {
         return Fail(std::string("broken content: ") + broken.what());
     }
-    // The level is what the program plays; the samples are reached with --level.
+    // A window opens on the title; a headless run (tests and tools) plays Level1. Any scene is reached
+    // with --level.
     std::string error;
-    _sceneName = Orbelle::Dustwain::Level1Name;
+    _sceneName = _options.headless ? Orbelle::Dustwain::Level1Name : Orbelle::Dustwain::Title::TitleSceneName;
     const std::string sceneSource = _options.replayPath.empty() ? "option --level" : "the replay " + Engine::PrintableText(_options.replayPath);
     if (!_options.level.empty() && !ChooseScene(_options.level, Engine::SceneLoader::Names(), _sceneName, error, sceneSource))
         return Fail(error);
@@ -190,7 +201,19 @@ Stop Program::OpenDevice() {
 void Program::StartRun() {
     Run::GameStart::StartServices(_options.debugMenu);
     Run::GameStart::LoadFirstScene(_sceneName);
-    if (_options.autoplay) Run::StartAutoplay(_seed);
+    // A player's first launch in a window asks for the legal terms before play. Runs made for tools
+    // and bug reports (headless, the built-in player, recordings and replays) leave it out, so that
+    // they repeat the same run whatever the data folder answered before.
+    const bool madeForTools = _options.headless || _options.autoplay || !_options.replayPath.empty() || !_options.recordPath.empty();
+    if (!madeForTools) Run::LegalTermsGate::Open();
+    if (_options.autoplay) {
+        Run::AutoplayOptions autoplay;
+        autoplay.campaign = _options.campaign;
+        autoplay.style = _options.autoplayStyle == "idle"         ? Run::AutoplayStyle::Idle
+                         : _options.autoplayStyle == "no-pickups" ? Run::AutoplayStyle::NoPickups
+                                                                  : Run::AutoplayStyle::Normal;
+        Run::StartAutoplay(_seed, autoplay);
+    }
     if (!_options.replayPath.empty()) {
         Engine::InputReplay::StartPlayback(std::move(_replay));
     } else if (!_options.recordPath.empty()) {
@@ -200,6 +223,7 @@ void Program::StartRun() {
         header.scene = _sceneName;
         header.width = Engine::Screen::Width();
         header.height = Engine::Screen::Height();
+        header.storedState = _startState;
         Engine::InputReplay::StartRecording(header);
     }
 }

@@ -3,6 +3,7 @@
 // nothing to go on, or the exit code to stop with: 0 done, 2 bad arguments, broken content or no
 // display, 1 internal error.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ private:
     std::int64_t _replayFrames = 0;
     std::uint64_t _seed = 0;
     std::string _sceneName;
+    std::map<std::string, std::string> _startState;  // the stored values the run starts from (for a recording)
     int _gameKeys = -1;
 };
 

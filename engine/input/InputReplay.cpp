@@ -169,6 +169,11 @@ std::string ReplayToText(const ReplayData& replay) {
                                       e.control, e.position.x, e.position.y}));
     }
     j["events"] = std::move(events);
+    if (!replay.storedState.empty()) {
+        Json stored = Json::object();
+        for (const auto& [key, value] : replay.storedState) stored[key] = value;
+        j["storedState"] = std::move(stored);
+    }
     return j.dump() + "\n";
 }
 
@@ -238,6 +243,20 @@ bool ReplayFromText(const std::string& text, ReplayData& out, std::string& error
         if (!ReadEvent(e, frames, lastFrame, event, error)) return false;
         lastFrame = event.frame;
         r.events.push_back(event);
+    }
+    if (j.contains("storedState")) {
+        const Json& stored = j.at("storedState");
+        if (!stored.is_object() || stored.size() > MaxReplayStoredValues) {
+            error = "\"storedState\" is not an object of at most " + std::to_string(MaxReplayStoredValues) + " texts";
+            return false;
+        }
+        for (const auto& [key, value] : stored.items()) {
+            if (!value.is_string() || value.get_ref<const std::string&>().size() > MaxReplayStoredValueBytes) {
+                error = "\"storedState\" value \"" + key + "\" is not a text of at most " + std::to_string(MaxReplayStoredValueBytes) + " bytes";
+                return false;
+            }
+            r.storedState[key] = value.get<std::string>();
+        }
     }
     out = std::move(r);
     return true;

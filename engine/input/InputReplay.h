@@ -15,6 +15,7 @@
 // an out-of-range value or events out of frame order make the file corrupt, and nothing is played.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,14 @@ struct ReplayData {
     int width = 0, height = 0;        ///< the screen size in pixels
     std::vector<float> frameSeconds;  ///< the time step of every frame, in order
     std::vector<ReplayEvent> events;  ///< in frame order
+    /// Stored values the run started from that change how it plays (key to text; optional, so a replay
+    /// without them reads as before): a playback starts from them instead of the player's own data.
+    std::map<std::string, std::string> storedState;
 };
+/// The most stored values a replay carries, and the longest one (bytes): a damaged file must not make
+/// the reader allocate without bound.
+inline constexpr std::size_t MaxReplayStoredValues = 64;
+inline constexpr std::size_t MaxReplayStoredValueBytes = 65536;
 
 /// The format name written in every replay.
 inline constexpr const char* ReplayFormat = "dustwain-replay";

@@ -38,7 +38,7 @@ std::string DeviceInfo::UniqueIdentifier() {
     if (!id.empty()) return id;
     id = NewUuid();
     store.SetString(kUniqueIdentifierKey, id);
-    store.Save();
+    store.RequestSave();
     return id;
 }
 

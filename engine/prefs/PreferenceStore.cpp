@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <limits>
 #include <map>
 #include <optional>
@@ -13,11 +16,15 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>
 
+#include "engine/core/DiskWriter.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -162,15 +169,52 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& problem) {
     return std::nullopt;
 }
 
+using ChangeMap = std::map<std::string, std::optional<Value>, std::less<>>;
+using CompanionWork = PreferenceStore::SaveCompanion::Work;
+
+/// Changes not yet on disk: delete everything first (when asked), then each key (a value to write, or
+/// nullopt to delete it), with the companions' writes that go with them.
+struct Changes {
+    ChangeMap keys;
+    bool deleteAll = false;
+    std::vector<std::unique_ptr<CompanionWork>> works;
+
+    bool Empty() const { return keys.empty() && !deleteAll && works.empty(); }
+    /// Lays `newer` on top of these changes (newer values win; works keep their order).
+    void Absorb(Changes&& newer) {
+        if (newer.deleteAll) {
+            keys.clear();
+            deleteAll = true;
+        }
+        if (keys.empty()) {
+            keys.swap(newer.keys);
+        } else {
+            while (!newer.keys.empty()) {
+                auto node = newer.keys.extract(newer.keys.begin());
+                keys.insert_or_assign(std::move(node.key()), std::move(node.mapped()));
+            }
+        }
+        for (auto& work : newer.works) works.push_back(std::move(work));
+        newer.works.clear();
+        newer.deleteAll = false;
+    }
+};
+
+// A failed save with nothing new behind it is tried again after this many frames.
+constexpr int kRetryFrames = 30;
+// The writer folds the WAL back into the database once it has grown past this.
+constexpr std::int64_t kCheckpointBytes = 512 * 1024;
+
 }  // namespace
 
 struct PreferenceStore::Impl {
+    struct SyncRound;
     std::map<std::string, Value, std::less<>> values;
-    // Changes since the last Save: a value to write, or nullopt to delete the key.
-    std::map<std::string, std::optional<Value>, std::less<>> pending;
-    bool deleteAllPending = false;
+    Changes pending;  // changes not yet handed to a commit
+    Changes unsaved;  // a commit that failed: kept, under newer changes, for the next
     fs::path file;
     std::string lastProblem;
+    std::vector<SaveCompanion*> companions;
 
     // The database is declared before the statements so that they are finalized first.
     struct Database {
@@ -178,13 +222,63 @@ struct PreferenceStore::Impl {
         ~Database() { sqlite3_close_v2(handle); }
     } db;
     Statement upsert, remove, removeAll, begin, commit, rollback;
+    bool syncsOnWriter = false;  // WAL mode: commits leave the sync to the disk writer
+    std::uint64_t commits = 0;
 
     // A save that met a lock waits for the frame loop to retry it (see RetrySave).
     bool retryWanted = false;
     int retrySystem = 0;
 
+    // RequestSave's commit at the end of the frame.
+    bool saveRequested = false;
+    int endOfFrameSystem = 0;
+    int framesSinceFailure = 0;
+    bool failureReported = false;
+
+    // Syncs handed to the writer and how far they have got.
+    std::mutex syncMutex;                  // guards the rounds' works and openRound
+    std::shared_ptr<SyncRound> openRound;  // a round of commits outside frames, not started yet
+    std::uint64_t handedSyncs = 0;         // main thread: commits handed over
+    std::uint64_t lastPacedCommit = 0;     // main thread: the last commit that had a round of its own
+    std::atomic<std::uint64_t> syncedThrough{0};
+
+    // The writer's: its own connection for checkpoints and the WAL file it syncs.
+    sqlite3* writerDb = nullptr;
+    int walFd = -1;
+
     ~Impl() {
+        DiskWriter& writer = DiskWriter::Shared();
+        writer.WaitUntilIdle();
+        if (walFd >= 0) ::close(walFd);
+        walFd = -1;
+        // This connection leaves the WAL as it is; the writer folds it into the database (syncing)
+        // and its connection, the last, removes it.
+        const bool fold = db.handle && syncsOnWriter;
+        CloseFile();
+        if (fold) {
+            writer.Post([this] {
+                if (OpenWriterDb()) sqlite3_wal_checkpoint_v2(writerDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                sqlite3_close_v2(writerDb);
+                writerDb = nullptr;
+            });
+            writer.WaitUntilIdle();
+        }
+        sqlite3_close_v2(writerDb);
         if (retrySystem) Frame::RemoveSystem(retrySystem);
+        if (endOfFrameSystem) Frame::RemoveSystem(endOfFrameSystem);
+    }
+
+    /// The writer's own connection, for checkpoints (synchronous=FULL: it syncs before and after).
+    bool OpenWriterDb() {
+        if (writerDb) return true;
+        if (sqlite3_open_v2(file.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(writerDb);
+            writerDb = nullptr;
+            return false;
+        }
+        sqlite3_busy_timeout(writerDb, 1000);
+        sqlite3_exec(writerDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        return true;
     }
 
     void Report(std::string message) {
@@ -197,19 +291,102 @@ struct PreferenceStore::Impl {
         Log::Warning("Preferences: " + lastProblem);
     }
 
-    /// One attempt at committing the pending changes; on success they are no longer pending.
+    /// The pending changes and the companions' work, handed to a commit.
+    Changes TakePending() {
+        Changes batch;
+        batch.Absorb(std::move(pending));
+        for (SaveCompanion* companion : companions)
+            if (std::unique_ptr<CompanionWork> work = companion->TakeWork()) batch.works.push_back(std::move(work));
+        return batch;
+    }
+
+    bool HasWork() const {
+        if (!pending.Empty() || !unsaved.Empty()) return true;
+        return false;
+    }
+
+    /// One attempt at committing what is unsaved and pending; on success nothing is left unsaved and
+    /// the sync is handed to the writer.
     bool TrySave(std::string& problem, bool& busy) {
-        if (db.handle) {
-            int rc = SQLITE_OK;
-            if (!Commit(problem, rc)) {
-                busy = IsBusy(rc);
-                return false;
-            }
+        unsaved.Absorb(TakePending());
+        if (unsaved.Empty()) return true;
+        int rc = SQLITE_OK;
+        if (!Commit(unsaved, problem, rc)) {
+            busy = IsBusy(rc);
+            return false;
         }
-        pending.clear();
-        deleteAllPending = false;
+        std::vector<std::unique_ptr<CompanionWork>> works;
+        works.swap(unsaved.works);
+        unsaved = Changes{};
         retryWanted = false;
+        HandOverSync(std::move(works));
         return true;
+    }
+
+    /// One sync on the writer: the companions' works of the commits it covers, then the WAL.
+    struct SyncRound {
+        std::vector<std::unique_ptr<CompanionWork>> works;
+        std::uint64_t through = 0;  // the last commit it covers
+        bool started = false;
+    };
+
+    /// The writer syncs the companions' files, then the store's WAL (folding it into the database
+    /// once it is large). Commits of the start-up (before the first frame) share a round that has not
+    /// started yet and never wait. Any later commit has a round of its own and first waits until the
+    /// one before it is synced: a loop that commits faster than the disk syncs keeps pace with it
+    /// instead of piling up work, while play (a commit in few frames, each a frame or more apart)
+    /// does not wait.
+    void HandOverSync(std::vector<std::unique_ptr<CompanionWork>> works) {
+        if (!db.handle && works.empty()) return;
+        const bool paced = Frame::IsRunning() || Time::FrameCount() > 0;
+        const std::uint64_t sequence = ++handedSyncs;
+        std::shared_ptr<SyncRound> round;
+        {
+            std::lock_guard lock(syncMutex);
+            if (!paced && openRound && !openRound->started) {
+                for (auto& work : works) openRound->works.push_back(std::move(work));
+                openRound->through = sequence;
+                return;
+            }
+            round = std::make_shared<SyncRound>();
+            round->works = std::move(works);
+            round->through = sequence;
+            openRound = paced ? nullptr : round;
+        }
+        DiskWriter& writer = DiskWriter::Shared();
+        if (paced && lastPacedCommit > 0) {
+            const std::uint64_t previous = lastPacedCommit;
+            writer.WaitUntil([this, previous] { return syncedThrough >= previous; });
+        }
+        if (paced) lastPacedCommit = sequence;
+        writer.Post([this, round] { Sync(*round); });
+    }
+
+    /// The writer: syncs one round.
+    void Sync(SyncRound& round) {
+        std::vector<std::unique_ptr<CompanionWork>> works;
+        {
+            std::lock_guard lock(syncMutex);
+            round.started = true;
+            works.swap(round.works);
+        }
+        for (auto& work : works) work->Sync();
+        works.clear();
+        if (syncsOnWriter) SyncWal();
+        syncedThrough = round.through;
+    }
+
+    void SyncWal() {
+        if (walFd < 0) {
+            const fs::path wal = WithSuffix(file, "-wal");
+            walFd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (walFd < 0) return;
+        }
+        struct stat info {};
+        if (::fstat(walFd, &info) != 0) return;
+        ::fdatasync(walFd);
+        if (info.st_size < kCheckpointBytes || !OpenWriterDb()) return;
+        sqlite3_wal_checkpoint_v2(writerDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
     /// Asks the frame loop to retry the save at the end of each frame until it gets through.
@@ -221,22 +398,43 @@ struct PreferenceStore::Impl {
 
     void RetrySave() {
         if (!retryWanted) return;
-        if (pending.empty() && !deleteAllPending) {
+        if (!HasWork()) {
             retryWanted = false;
             return;
         }
         // No waiting on a retry: a frame never stalls on another program's lock.
-        sqlite3_busy_timeout(db.handle, 0);
+        if (db.handle) sqlite3_busy_timeout(db.handle, 0);
         std::string problem;
         bool busy = false;
         const bool saved = TrySave(problem, busy);
-        sqlite3_busy_timeout(db.handle, kBusyTimeoutMilliseconds);
+        if (db.handle) sqlite3_busy_timeout(db.handle, kBusyTimeoutMilliseconds);
         if (saved) {
             Log::Info("Preferences: the delayed save to " + file.string() + " went through");
         } else if (!busy) {
             retryWanted = false;  // not a lock: the next Save() reports and tries again
             Report("could not save to " + file.string() + " (" + problem + "); the changes are kept and saved with the next Save");
         }
+    }
+
+    /// RequestSave's commit: reports a failure once until a commit gets through again.
+    void SaveRequested() {
+        saveRequested = false;
+        framesSinceFailure = 0;
+        std::string problem;
+        bool busy = false;
+        if (TrySave(problem, busy)) {
+            if (failureReported) Log::Info("Preferences: the delayed save to " + file.string() + " went through");
+            failureReported = false;
+        } else if (!failureReported) {
+            failureReported = true;
+            Report("could not save to " + file.string() + " (" + problem + "); the changes are kept and tried again with the next save");
+        }
+    }
+
+    /// End of frame: the one commit RequestSave asked for, or a retry of a failed one.
+    void EndOfFrame() {
+        if (!saveRequested && (unsaved.Empty() || ++framesSinceFailure < kRetryFrames)) return;
+        SaveRequested();
     }
 
     std::string DbProblem(int rc) const {
@@ -262,12 +460,12 @@ struct PreferenceStore::Impl {
     Attempt OpenFile(const fs::path& path);
     Attempt CheckReadable();
     Attempt LoadRows();
-    bool Commit(std::string& problem, int& failure);
+    bool Commit(Changes& changes, std::string& problem, int& failure);
 };
 
 Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
     file = path;
-    int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
     sqlite3_extended_result_codes(db.handle, 1);
     sqlite3_busy_timeout(db.handle, kBusyTimeoutMilliseconds);
@@ -275,7 +473,13 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
     // Only reads until the file is known to be sound, so that a file set aside keeps its bytes.
     if (Attempt check = CheckReadable(); check.result != OpenResult::Ok) return check;
 
-    // WAL with synchronous=FULL: each commit is synced to disk before Save() returns. The pragma
+    // Turning a new file to WAL writes its header through the rollback journal: no sync for that (a
+    // power cut then leaves at worst an empty file that is set aside). Closing leaves the WAL to the
+    // next open instead of folding it in on the main thread; the writer folds it while running.
+    if ((rc = Exec("PRAGMA synchronous=OFF")) != SQLITE_OK) return Failure(rc);
+    sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // WAL: commits write, the disk writer syncs (see the header). The pragma
     // answers with the mode in force; a file system without the shared memory WAL needs keeps the
     // rollback journal, which is as durable with synchronous=FULL, only slower: worth a warning.
     {
@@ -285,10 +489,16 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
         if (rc != SQLITE_ROW) return Failure(rc);
         const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.Get(), 0));
         const std::string inForce = mode ? mode : "";
-        if (sqlite3_stricmp(inForce.c_str(), "wal") != 0)
+        syncsOnWriter = sqlite3_stricmp(inForce.c_str(), "wal") == 0;
+        if (!syncsOnWriter)
             Warn(path.string() + " keeps the '" + inForce + "' journal instead of WAL; saves stay durable but are slower");
     }
-    if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Failure(rc);
+    // In WAL mode this connection only writes (enough to survive a kill) and never checkpoints; the
+    // disk writer syncs the WAL after each commit and checkpoints with a connection of its own that
+    // syncs the WAL before it touches the database, so the database file only ever takes synced
+    // frames. Any other journal syncs at each commit.
+    if ((rc = Exec(syncsOnWriter ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL")) != SQLITE_OK) return Failure(rc);
+    if (syncsOnWriter && (rc = Exec("PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return Failure(rc);
     if ((rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) != SQLITE_OK)
         return Failure(rc);
     if (Attempt load = LoadRows(); load.result != OpenResult::Ok) return load;
@@ -393,34 +603,60 @@ Attempt PreferenceStore::Impl::LoadRows() {
     return {};
 }
 
-bool PreferenceStore::Impl::Commit(std::string& problem, int& failure) {
+bool PreferenceStore::Impl::Commit(Changes& changes, std::string& problem, int& failure) {
+    // The companions' files first, synced: a commit never records what is not on disk. Whatever fails
+    // after them takes their writes back, so the files and the store agree.
+    std::vector<std::pair<std::string, std::string>> companionValues;
+    std::size_t written = 0;
+    const auto undoWorks = [&] {
+        while (written > 0) changes.works[--written]->Undo();
+    };
+    for (; written < changes.works.size(); ++written) {
+        if (!changes.works[written]->Write(companionValues, problem)) {
+            undoWorks();
+            failure = SQLITE_IOERR;
+            return false;
+        }
+    }
+    if (!db.handle) return true;  // in memory: nothing more to write
+
     // Any failure inside the transaction (a full disk, a constraint, a lock at commit) rolls it back,
     // so nothing of this save is half written and the next one starts clean.
     const auto fail = [&](int rc) {
         problem = DbProblem(rc);
         failure = rc;
         if (!sqlite3_get_autocommit(db.handle)) rollback.Run();
+        undoWorks();
         return false;
+    };
+    const auto bindValue = [](sqlite3_stmt* s, const Value& value) {
+        sqlite3_bind_int(s, 2, static_cast<int>(KindOf(value)));
+        if (const auto* text = std::get_if<std::string>(&value))
+            sqlite3_bind_text64(s, 3, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+        else if (const auto* number = std::get_if<std::int32_t>(&value))
+            sqlite3_bind_int(s, 3, *number);
+        else
+            sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(value)));
     };
     int rc = begin.Run();
     if (rc != SQLITE_DONE) return fail(rc);
-    if (deleteAllPending && (rc = removeAll.Run()) != SQLITE_DONE) return fail(rc);
-    for (const auto& [key, change] : pending) {
+    if (changes.deleteAll && (rc = removeAll.Run()) != SQLITE_DONE) return fail(rc);
+    for (const auto& [key, change] : changes.keys) {
         Statement& statement = change ? upsert : remove;
         sqlite3_stmt* s = statement.Get();
         sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (change) {
-            sqlite3_bind_int(s, 2, static_cast<int>(KindOf(*change)));
-            if (const auto* text = std::get_if<std::string>(&*change))
-                sqlite3_bind_text64(s, 3, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
-            else if (const auto* number = std::get_if<std::int32_t>(&*change))
-                sqlite3_bind_int(s, 3, *number);
-            else
-                sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(*change)));
-        }
+        if (change) bindValue(s, *change);
         if ((rc = statement.Run()) != SQLITE_DONE) return fail(rc);
     }
+    for (const auto& [key, text] : companionValues) {
+        sqlite3_stmt* s = upsert.Get();
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        const Value value(text);
+        bindValue(s, value);
+        if ((rc = upsert.Run()) != SQLITE_DONE) return fail(rc);
+    }
     if ((rc = commit.Run()) != SQLITE_DONE) return fail(rc);
+    ++commits;
     return true;
 }
 
@@ -447,6 +683,11 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDir) {
     if (ec) {
         impl.Report("cannot create the data folder " + dataDir.string() + " (" + ec.message() +
                     "); preferences are kept in memory only this run");
+        return store;
+    }
+    // Never through a symlink: a planted one would have the store write over its target.
+    if (struct stat link{}; ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        impl.Report(file.string() + " is a symbolic link; the store is not opened through one; preferences are kept in memory only this run");
         return store;
     }
     Attempt attempt = impl.OpenFile(file);
@@ -489,17 +730,17 @@ void Assign(Map& map, std::string_view key, V&& value) {
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Assign(m_impl->values, key, Value(std::string(value)));
-    Assign(m_impl->pending, key, std::optional<Value>(std::string(value)));
+    Assign(m_impl->pending.keys, key, std::optional<Value>(std::string(value)));
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     Assign(m_impl->values, key, Value(value));
-    Assign(m_impl->pending, key, std::optional<Value>(value));
+    Assign(m_impl->pending.keys, key, std::optional<Value>(value));
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     Assign(m_impl->values, key, Value(value));
-    Assign(m_impl->pending, key, std::optional<Value>(value));
+    Assign(m_impl->pending.keys, key, std::optional<Value>(value));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -524,21 +765,45 @@ bool PreferenceStore::HasKey(std::string_view key) const { return m_impl->values
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     if (auto found = m_impl->values.find(key); found != m_impl->values.end()) m_impl->values.erase(found);
-    Assign(m_impl->pending, key, std::optional<Value>());
+    Assign(m_impl->pending.keys, key, std::optional<Value>());
 }
 
 void PreferenceStore::DeleteAll() {
     m_impl->values.clear();
-    m_impl->pending.clear();
-    m_impl->deleteAllPending = true;
+    m_impl->pending.keys.clear();
+    m_impl->pending.deleteAll = true;
+}
+
+void PreferenceStore::RequestSave() {
+    Impl& impl = *m_impl;
+    if (!Frame::IsRunning()) {
+        impl.SaveRequested();
+        return;
+    }
+    impl.saveRequested = true;
+    if (!impl.endOfFrameSystem) impl.endOfFrameSystem = Frame::AddSystem(FramePhase::EndOfFrame, [&impl] { impl.EndOfFrame(); });
+}
+
+void PreferenceStore::AddSaveCompanion(SaveCompanion& companion) {
+    auto& companions = m_impl->companions;
+    if (std::find(companions.begin(), companions.end(), &companion) == companions.end()) companions.push_back(&companion);
+}
+
+void PreferenceStore::RemoveSaveCompanion(SaveCompanion& companion) {
+    auto& companions = m_impl->companions;
+    companions.erase(std::remove(companions.begin(), companions.end(), &companion), companions.end());
 }
 
 bool PreferenceStore::Save() {
     Impl& impl = *m_impl;
-    if (!HasUnsavedChanges()) return true;
+    impl.saveRequested = false;
     std::string problem;
     bool busy = false;
-    if (impl.TrySave(problem, busy)) return true;
+    if (impl.TrySave(problem, busy)) {
+        // Durable before returning: the writer's sync of this commit is done.
+        DiskWriter::Shared().WaitUntilIdle();
+        return true;
+    }
     if (busy) {
         impl.Report("could not save to " + impl.file.string() + " (" + problem +
                     "): another program holds the file; the changes are kept and the save is retried on the next frames");
@@ -549,7 +814,8 @@ bool PreferenceStore::Save() {
     return false;
 }
 
-bool PreferenceStore::HasUnsavedChanges() const { return m_impl->deleteAllPending || !m_impl->pending.empty(); }
+bool PreferenceStore::HasUnsavedChanges() const { return m_impl->HasWork(); }
+std::uint64_t PreferenceStore::CommitCount() const { return m_impl->commits; }
 bool PreferenceStore::IsPersistent() const { return m_impl->db.handle != nullptr; }
 const std::filesystem::path& PreferenceStore::FilePath() const { return m_impl->file; }
 const std::string& PreferenceStore::LastProblem() const { return m_impl->lastProblem; }

@@ -32,7 +32,7 @@ void Store() {
     store.SetFloat(AudioSettings::SoundVolumeKey, Current().soundVolume);
     store.SetFloat(AudioSettings::MusicVolumeKey, Current().musicVolume);
     store.SetInt(AudioSettings::MutedKey, Current().muted ? 1 : 0);
-    store.Save();
+    store.RequestSave();
 }
 
 float Clamp01(float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback; }

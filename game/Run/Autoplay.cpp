@@ -22,8 +22,11 @@
 #include "game/Gameplay/Level/LevelScene.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Popups/LevelUp/PerkDisplay.h"
+#include "game/Gameplay/Popups/WinPopup.h"
+#include "game/Services/Campaign/Campaign.h"
 #include "game/Services/Perks/PerkId.h"
 #include "game/Run/EndOfRun.h"
+#include "game/Title/TitleScene.h"
 #include "game/Services/Settings/PerkSettings.h"
 
 namespace Orbelle::Dustwain::Run {
@@ -43,11 +46,15 @@ constexpr float HoldOffDistance = 3.0f;
 constexpr int CarryBeforeDelivery = 2;
 /// Seconds a popup is left open before a card is clicked (its show animation).
 constexpr float CardClickDelay = 0.8f;
+/// Seconds a menu or a campaign's win popup waits before its button is clicked.
+constexpr float MenuClickDelay = 1.0f;
 /// How often the player takes the card it values most rather than one at random.
 constexpr float BestCardChance = 0.6f;
 
 struct AutoplayState {
     int systemId = -1;
+    AutoplayOptions options;
+    float menuSeconds = 0.0f;  // how long a menu or the end popup has been waiting for a click
     std::array<bool, 4> held{};  // W A S D
     float popupSeconds = 0.0f;
     bool mouseDown = false;
@@ -105,6 +112,30 @@ int PerkValue(Orbelle::Dustwain::Services::Perks::PerkId perk) {
     return 0;
 }
 
+/// Presses the mouse on the centre of `rect` (released on the next frame).
+void ClickAt(const Engine::InterfaceRect& rect) {
+    glm::vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    // An overlay canvas's world space is screen pixels from the bottom left, as mouse positions are.
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    Input::Enqueue(InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
+    Input::Enqueue(InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
+    State().mouseDown = true;
+}
+
+/// Clicks `button` once it has waited `delay` seconds of real time; true when it clicked.
+bool ClickAfter(Engine::Button* button, float delay) {
+    AutoplayState& state = State();
+    if (!button || !button->GetSceneObject().ActiveInHierarchy()) return false;
+    state.menuSeconds += Engine::Time::UnscaledDeltaTime();
+    if (state.menuSeconds < delay) return false;
+    const auto* rect = button->GetComponent<Engine::InterfaceRect>();
+    if (!rect) return false;
+    ClickAt(*rect);
+    state.menuSeconds = 0.0f;
+    return true;
+}
+
 /// Clicks one of the visible perk cards; true when a click was queued.
 bool ClickPerkCard(Orbelle::Dustwain::Gameplay::Popups::LevelUpPopup& popup) {
     std::vector<Engine::InterfaceRect*> cards;
@@ -116,7 +147,7 @@ bool ClickPerkCard(Orbelle::Dustwain::Gameplay::Popups::LevelUpPopup& popup) {
     if (cards.empty()) return false;
     // Mostly the card it values most (firepower first, coins last), sometimes one at random.
     std::size_t pick = static_cast<std::size_t>(State().dice.Range(0, static_cast<int>(cards.size())));
-    if (State().dice.Value01() < BestCardChance) {
+    if (State().dice.Value01() < BestCardChance && State().options.style != AutoplayStyle::Idle) {
         int bestValue = -1;
         for (std::size_t i = 0; i < cards.size(); ++i) {
             const auto* display = cards[i]->GetComponent<Orbelle::Dustwain::Gameplay::Popups::PerkDisplay>();
@@ -125,14 +156,7 @@ bool ClickPerkCard(Orbelle::Dustwain::Gameplay::Popups::LevelUpPopup& popup) {
             if (value > bestValue) bestValue = value, pick = i;
         }
     }
-    Engine::InterfaceRect* chosen = cards[pick];
-    glm::vec3 corners[4];
-    chosen->GetWorldCorners(corners);
-    // An overlay canvas's world space is screen pixels from the bottom left, as mouse positions are.
-    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    Input::Enqueue(InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
-    Input::Enqueue(InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
-    State().mouseDown = true;
+    ClickAt(*cards[pick]);
     return true;
 }
 
@@ -163,6 +187,8 @@ glm::vec2 Target(const Level::LevelRunRecord& record, const Entities::Cowboy::Co
         const glm::vec2 away = glm::length(me - at) > 0.01f ? glm::normalize(me - at) : glm::vec2(0, -1);
         return at + away * HoldOffDistance;
     }
+    // A player who never delivers leaves the pickups where they lie.
+    if (State().options.style == AutoplayStyle::NoPickups) return escort;
     const Orbelle::Dustwain::Gameplay::Pickups::Pickup* best = nullptr;
     float bestDistance = 0.0f;
     for (const auto& handle : record.pickups) {
@@ -188,8 +214,28 @@ void Step() {
         state.mouseDown = false;
         return;
     }
-    auto* record = Orbelle::Common::ServiceLocator::Get<Level::LevelRunRecord>();
-    auto* level = Orbelle::Common::ServiceLocator::Get<Level::LevelController>();
+    using Orbelle::Common::ServiceLocator;
+    namespace Title = Orbelle::Dustwain::Title;
+    if (auto* title = ServiceLocator::Get<Title::TitleMenu>()) {
+        ReleaseAll();
+        ClickAfter(title->PlayButton(), MenuClickDelay);
+        return;
+    }
+    if (auto* shop = ServiceLocator::Get<Title::ShopMenu>()) {
+        ReleaseAll();
+        ClickAfter(shop->backButton.Get(), MenuClickDelay);
+        return;
+    }
+    auto* record = ServiceLocator::Get<Level::LevelRunRecord>();
+    auto* level = ServiceLocator::Get<Level::LevelController>();
+    if (record && record->Outcome() == Level::RunOutcome::Win && !AutoplayEndsAtThisPopup()) {
+        // A campaign goes on: the win popup's button leads to the next level.
+        ReleaseAll();
+        auto* popup = record->gameInterface.winPopup;
+        if (popup && popup->GetSceneObject().ActiveInHierarchy()) ClickAfter(popup->RestartButton(), MenuClickDelay);
+        return;
+    }
+    state.menuSeconds = 0.0f;
     if (!record || !level || record->Outcome() != Level::RunOutcome::Running) {
         ReleaseAll();
         return;
@@ -205,6 +251,11 @@ void Step() {
     auto* cowboy = level->CowboyEntity();
     auto* convoy = level->ConvoyEntity();
     if (!cowboy || !convoy) {
+        ReleaseAll();
+        return;
+    }
+    if (state.options.style == AutoplayStyle::Idle) {
+        // Does nothing at all but pick a card when the popup asks for one.
         ReleaseAll();
         return;
     }
@@ -226,9 +277,19 @@ void Step() {
 
 }  // namespace
 
-void StartAutoplay(std::uint64_t seed) {
+bool AutoplayEndsAtThisPopup() {
+    namespace Level = Orbelle::Dustwain::Gameplay::Level;
+    const auto* record = Orbelle::Common::ServiceLocator::Get<Level::LevelRunRecord>();
+    if (!State().options.campaign || !record || record->Outcome() != Level::RunOutcome::Win) return true;
+    const auto& levels = Orbelle::Dustwain::Services::Campaign::Campaign::Levels();
+    const int index = Orbelle::Dustwain::Services::Campaign::Campaign::IndexOf(record->LevelName());
+    return index < 0 || index + 1 >= static_cast<int>(levels.size());
+}
+
+void StartAutoplay(std::uint64_t seed, AutoplayOptions options) {
     AutoplayState& state = State();
     if (state.systemId >= 0) return;
+    state.options = options;
     state.dice.Seed(seed ^ 0xA5A5F00DC0FFEEull);
     // Before the input system (order 0) so that this frame's decisions are applied this frame.
     state.systemId = Engine::Frame::AddSystem(Engine::FramePhase::PlatformEvents, Step, -10);
@@ -243,8 +304,12 @@ void StopAutoplay() {
 }
 
 std::function<bool()> StopOnceEndPopupShown() {
+    // In a campaign a win's popup is pressed through to the next level instead.
     return [shownFor = 0.0f]() mutable {
-        if (EndPopupShown()) shownFor += Engine::Time::UnscaledDeltaTime();
+        if (EndPopupShown() && AutoplayEndsAtThisPopup())
+            shownFor += Engine::Time::UnscaledDeltaTime();
+        else
+            shownFor = 0.0f;
         return shownFor >= EndPopupSeconds;
     };
 }

@@ -25,6 +25,7 @@
 #include "game/Samples/InterfaceSandbox.h"
 #include "game/Samples/PolygonGallery.h"
 #include "game/Samples/StressScene.h"
+#include "game/Services/Analytics/AnalyticsRecording.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
@@ -54,6 +55,8 @@ void GameStart::ConnectModules() {
 }
 
 void GameStart::StartServices(DebugMenuMode debugMenu) {
+    // The player's analytics switch holds from the first event on (the launch's own included).
+    Services::Analytics::AnalyticsRecording::Load();
     // The game's analytics service starts the studio's analytics module; the start-up joins the two.
     Services::Analytics::AnalyticsService::SetModuleInitializer(
         [](const std::optional<std::string>& customUserId) { Kitwork::Analytics::AnalyticsModule::Initialize(customUserId); });

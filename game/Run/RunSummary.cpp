@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/json/Json.h"
 #include "game/Common/ServiceLocator.h"
@@ -45,7 +46,10 @@ std::string RunSummaryJson(std::int64_t frames) {
 
     Engine::Json out = Engine::Json::object();
     const Level::RunOutcome outcome = record ? record->Outcome() : Level::RunOutcome::Running;
-    out["outcome"] = outcome == Level::RunOutcome::Win ? "win" : outcome == Level::RunOutcome::Lose ? "lose" : "running";
+    auto outcomeText = [](Level::RunOutcome o) { return o == Level::RunOutcome::Win ? "win" : o == Level::RunOutcome::Lose ? "lose" : "running"; };
+    out["outcome"] = outcomeText(outcome);
+    // The scene on screen at the end (a campaign's last level).
+    out["level"] = Engine::SceneLoader::ActiveScene().Name();
     out["sim_seconds"] = Rounded(Engine::Time::TimeSinceStart(), 3);
     out["frames"] = frames;
     // The badge shows the level counted from 1.
@@ -82,6 +86,28 @@ std::string RunSummaryJson(std::int64_t frames) {
         }
     }
     out["skills"] = std::move(skills);
+    // Every level that ended in this run, in order: one for a single level, one per level in a campaign.
+    Engine::Json levels = Engine::Json::array();
+    for (const Level::LevelResult& result : Level::LevelResults::All()) {
+        Engine::Json entry = Engine::Json::object();
+        entry["level"] = result.level;
+        entry["outcome"] = outcomeText(result.outcome);
+        entry["sim_seconds"] = Rounded(result.seconds, 3);
+        entry["player_level"] = result.playerLevel;
+        entry["coins"] = result.coins;
+        entry["coins_earned"] = result.coinsEarned;
+        entry["enemies_killed"] = result.enemiesKilled;
+        entry["convoy_health"] = result.convoyHealth;
+        entry["convoy_max_health"] = result.convoyMaxHealth;
+        Engine::Json levelPerks = Engine::Json::array();
+        for (const std::string& perk : result.perksApplied) levelPerks.push_back(perk);
+        entry["perks_applied"] = std::move(levelPerks);
+        Engine::Json ups = Engine::Json::array();
+        for (double at : result.levelUpSeconds) ups.push_back(Rounded(at, 2));
+        entry["level_up_seconds"] = std::move(ups);
+        levels.push_back(std::move(entry));
+    }
+    out["levels"] = std::move(levels);
     return out.dump(2) + "\n";
 }
 

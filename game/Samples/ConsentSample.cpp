@@ -50,7 +50,7 @@ private:
         Engine::Task<std::string> identifier = UserConsentModule::advertisingIdentifier().GetAsync();
         const std::string id = co_await identifier;
         // The module leaves saving to its user; the sample keeps the answers for the next run.
-        Engine::PreferenceStore::Main().Save();
+        Engine::PreferenceStore::Main().RequestSave();
         ShowAnswers(id);
         askAgain->GetSceneObject().SetActive(true);
     }

@@ -198,9 +198,14 @@ TEST(Program, HeadlessScreenshotIsAPortraitPngOfTheLastFrame) {
 
 TEST(Program, SameSeedDrawsTheSameFrame) {
     ScratchFolder scratch;
-    ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", "a.png", "--seed", "9"}).exitCode, 0);
-    ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", "b.png", "--seed", "9"}).exitCode, 0);
-    ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", "c.png", "--seed", "10"}).exitCode, 0);
+    // Each from fresh stored data: a first run shows its hints, a later one in the same folder does not.
+    for (const char* name : {"a", "b", "c"}) {
+        const std::string seed = std::string(name) == "c" ? "10" : "9";
+        ASSERT_EQ(RunProgram(scratch, {"--headless", "--frames", "90", "--screenshot", std::string(name) + ".png", "--seed", seed, "--data-dir",
+                                       (scratch.Path() / (std::string("data-") + name)).string()})
+                      .exitCode,
+                  0);
+    }
     EXPECT_EQ(ReadAll(scratch.Path() / "a.png"), ReadAll(scratch.Path() / "b.png"));
     EXPECT_NE(ReadAll(scratch.Path() / "a.png"), ReadAll(scratch.Path() / "c.png"));
 }
@@ -213,7 +218,8 @@ TEST(Program, TheDebugButtonShowsByDefaultOnlyInADebugBuild) {
     const auto shot = [&](const std::string& name, std::vector<std::string> extra) {
         std::vector<std::string> args = run;
         args.insert(args.end(), extra.begin(), extra.end());
-        args.insert(args.end(), {"--screenshot", name});
+        // Each run on a fresh data folder: what a first run shows once (the hints) must not tell them apart.
+        args.insert(args.end(), {"--screenshot", name, "--data-dir", (scratch.Path() / (name + "-data")).string()});
         const RunResult r = RunProgram(scratch, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return ReadAll(scratch.Path() / name);

@@ -1,8 +1,10 @@
-// Twenty runs of Level1 in one process, started as the program starts (game/Run/GameStart.h), played
+// Twenty runs in one process, from Level1, started as the program starts (game/Run/GameStart.h), played
 // headless by the built-in player and restarted as a player restarts them: a click on the end popup's
-// button once it has shown for a moment (a loss resets the run; a win carries stats, level and coins
-// over). After each restart the world must hold what it held after the first one, and the memory live
-// after run 20 must not have grown beyond a small slack over what was live after run 2. LeakSanitizer
+// button once it has shown for a moment (a loss resets the run and plays its level again; a win goes on
+// to the campaign's next level, carrying stats, level, coins and the wagons its perks added). After each
+// restart the world must hold what it held after the first restart into the same level with the same
+// column, and the memory live after run 20 must not have grown beyond a small slack over what was live
+// after the earliest restart (from run 2 on) into that same level and column. LeakSanitizer
 // (the sanitizer build, detect_leaks=1) looks at the whole process when it ends.
 //
 // Time: a whole run takes about 0.5 s in Release but about 23 s in the Debug build with AddressSanitizer,
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +46,10 @@
 #include "game/Audio/AudioSettings.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
+#include "engine/core/EnumNames.h"
+#include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Convoy/Wagon.h"
+#include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Level/LevelScene.h"
 #include "game/Gameplay/Popups/LevelUp/LevelUpPopup.h"
 #include "game/Gameplay/Popups/LosePopup.h"
@@ -102,6 +109,7 @@ struct Snapshot {
     int pooledEffects = 0;           ///< idle instances waiting in the object pool
     long liveBlocks = 0;             ///< blocks made by operator new and not yet deleted
     long liveBytes = 0;              ///< their bytes
+    std::string start;               ///< the level and its column: restarts into the same start compare
 };
 
 int CountSceneObjects(const Engine::SceneObject& object) {
@@ -135,6 +143,12 @@ Snapshot TakeSnapshot() {
     s.engineObjects = Engine::ObjectTable::LiveCount() - CountEngineObjects(pool);
     s.liveBlocks = TestSupport::LiveBlocks();
     s.liveBytes = TestSupport::LiveBytes();
+    const auto* level = Orbelle::Common::ServiceLocator::Get<Level::LevelController>();
+    const auto* convoy = level ? level->ConvoyEntity() : nullptr;
+    s.start = world.ActiveScene().Name() + " with";
+    if (convoy)
+        for (const auto& wagon : convoy->wagons)
+            if (wagon) s.start += std::string(" ") + std::string(Engine::ToString(wagon->WagonType()));
     return s;
 }
 
@@ -217,7 +231,7 @@ bool Restart(RunEnd end) {
     return true;
 }
 
-TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
+TEST(Soak, TwentyRestartedRunsKeepTheWorldTheSameAndMemoryBounded) {
     // Started as `dustwain --headless --autoplay --seed 1 --data-dir <temp>` starts.
     TestSupport::TempFolder data;
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
@@ -254,19 +268,28 @@ TEST(Soak, TwentyRestartedRunsOfLevel1KeepTheWorldTheSameAndMemoryBounded) {
     // The same world after every restart: nothing of an earlier run is left, in the level, among the
     // kept objects or anywhere the object table can see. The pool's idle effects are counted apart: it
     // keeps what the fiercest fight so far needed, no more.
-    const Snapshot& first = after.front();
     int mostPooled = 0;
     for (int i = 0; i < kRuns; ++i) {
         const Snapshot& s = after[i];
-        EXPECT_EQ(s.levelObjects, first.levelObjects) << "objects of the level after restart " << i + 1;
+        const Snapshot& first = *std::find_if(after.begin(), after.end(), [&](const Snapshot& o) { return o.start == s.start; });
+        EXPECT_EQ(s.levelObjects, first.levelObjects) << "objects of the level after restart " << i + 1 << " into " << s.start;
         EXPECT_EQ(s.keptObjects, first.keptObjects) << "objects kept across loads after restart " << i + 1;
-        EXPECT_EQ(s.engineObjects, first.engineObjects) << "engine objects after restart " << i + 1;
+        EXPECT_EQ(s.engineObjects, first.engineObjects) << "engine objects after restart " << i + 1 << " into " << s.start;
         if (i < 2) mostPooled = std::max(mostPooled, s.pooledEffects);
     }
     EXPECT_LE(after.back().pooledEffects, 2 * mostPooled) << "the pool keeps effects it never hands out again";
 
-    const Snapshot& second = after[1];
-    const Snapshot& last = after.back();
+    // Memory: the start restarted into most often from run 2 on, its earliest restart against its latest.
+    std::string common;
+    long commonCount = 0;
+    for (auto it = after.begin() + 1; it != after.end(); ++it) {
+        const long count = std::count_if(after.begin() + 1, after.end(), [&](const Snapshot& o) { return o.start == it->start; });
+        if (count > commonCount) common = it->start, commonCount = count;
+    }
+    ASSERT_GE(commonCount, 2) << "no start was restarted into twice from run 2 on";
+    const Snapshot& second = *std::find_if(after.begin() + 1, after.end(), [&](const Snapshot& o) { return o.start == common; });
+    const Snapshot& last = *std::find_if(after.rbegin(), after.rend(), [&](const Snapshot& o) { return o.start == common; });
+    std::printf("memory compared between restarts into %s (%ld of them)\n", common.c_str(), commonCount);
     std::printf("live after run 2: %ld blocks, %ld bytes; after run %d: %ld blocks, %ld bytes (%+.2f %%, %+.2f %%); "
                 "pooled effects %d and %d; %zu engine objects\n",
                 second.liveBlocks, second.liveBytes, kRuns, last.liveBlocks, last.liveBytes,

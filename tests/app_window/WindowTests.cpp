@@ -22,6 +22,7 @@
 #include "engine/input/InputReplay.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Audio/AudioSettings.h"
+#include "packages/user-consent/Runtime/Scripts/LegalTerms.h"
 
 namespace AppTests {
 namespace {
@@ -54,8 +55,21 @@ std::string MissingTools(std::initializer_list<const char*> tools) {
 /// driver). With `steps`, a driver script waits for the window (shell variable `win`), runs the
 /// steps, then waits for the program. The exit code is the program's own, recorded by the script, so
 /// xvfb-run's clean-up cannot change it.
+/// The consent module's key of the accepted legal terms.
+std::string LegalTermsKey() { return std::string("TOS_AND_PP_") + Kitwork::UserConsent::LegalTerms::LEGAL_TEXT_VERSION + "_ACCEPTED"; }
+
+/// The player of these tests has accepted the legal terms before (a first launch asks for them; the
+/// test of that says so): the scratch data folder holds the answer.
+void AcceptLegalTermsBefore(const ScratchFolder& scratch) {
+    Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+    if (store.GetInt(LegalTermsKey(), 0) == 1) return;
+    store.SetInt(LegalTermsKey(), 1);
+    store.Save();
+}
+
 RunResult RunInWindow(const ScratchFolder& scratch, const std::vector<std::string>& args, const std::string& screen,
-                      const std::string& steps = "") {
+                      const std::string& steps = "", bool termsAccepted = true) {
+    if (termsAccepted) AcceptLegalTermsBefore(scratch);
     std::string script = "\"$@\" &\npid=$!\n";
     if (!steps.empty())
         script += "win=$(timeout 60 xdotool search --sync --name '^Dustwain$' 2>/dev/null | head -n 1)\n"
@@ -110,6 +124,25 @@ TEST(Window, OpensDrawsFramesAndQuitsUnderXvfb) {
     EXPECT_EQ(h, 960);
 }
 
+// A first launch in a window asks for the legal terms (which name the analytics the game records)
+// before play; the game stands still behind the popup, and the answer is kept for the next launch.
+TEST(Window, TheFirstLaunchAsksForTheLegalTermsBeforePlayAndKeepsTheAnswer) {
+    SKIP_WITHOUT_WINDOW_TOOLS();
+    ScratchFolder scratch;
+    const RunResult r = RunInWindow(scratch, {"--seconds", "6", "--seed", "3", "--level", "Level1", "--summary", "summary.json"}, "1080x1920x24",
+                                    "sleep 1\ntimeout 10 xdotool windowfocus --sync $win keydown w\nsleep 1\n"
+                                    "timeout 10 xdotool keyup w\n"
+                                    "timeout 10 xdotool mousemove --window $win 270 636 click 1\n",
+                                    /*termsAccepted=*/false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Engine::PreferenceStore store = Engine::PreferenceStore::Open(scratch.Path() / "data");
+    EXPECT_EQ(store.GetInt(LegalTermsKey(), 0), 1) << "ACCEPT was clicked and the answer kept";
+    // Held while the popup was up, the key did not move the cowboy: the game stood still.
+    const nlohmann::json summary = nlohmann::json::parse(ReadAll(scratch.Path() / "summary.json"), nullptr, false);
+    ASSERT_TRUE(summary.is_object() && summary.contains("cowboy_position")) << ReadAll(scratch.Path() / "summary.json");
+    EXPECT_NEAR(summary["cowboy_position"][1].get<double>(), 0.0, 3.0) << summary.dump();
+}
+
 TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuitsOutsideALevel) {
     SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
@@ -140,7 +173,7 @@ TEST(Window, EscapeInTheLevelPausesInsteadOfQuitting) {
         "timeout 10 xdotool windowfocus --sync $win key Escape\n"
         "sleep 2\n"
         "if kill -0 $pid 2>/dev/null; then echo paused > still-running.txt; kill $pid; fi\n";
-    RunInWindow(scratch, {"--seconds", "60"}, "1080x1920x24", steps);
+    RunInWindow(scratch, {"--seconds", "60", "--level", "Level1"}, "1080x1920x24", steps);
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "Escape quit the level";
 }
 
@@ -354,12 +387,13 @@ TEST(Window, ARecordedWindowRunReplays) {
 
 
 
-// Level1 played through the window system as a player plays it: A held and released rides the cowboy
-// left, 1 sets off frenzy, a press and drag upwards in the lower half of the window (the on-screen
-// joystick) rides him up; Escape opens the pause panel and a click on its QUIT ends the program with
-// exit code 0 and no sanitizer report. The summary says where he got to and how the skills stand;
+// Level1 played through the window system as a player plays it: the window opens on the title and a
+// click on PLAY starts Level1; A held and released rides the cowboy left, 1 sets off frenzy, a press and
+// drag upwards in the lower half of the window (the on-screen joystick) rides him up; a click on the
+// HUD's pause button (what a touch player has) opens the pause panel and a click on its QUIT ends the
+// program with exit code 0 and no sanitizer report. The summary says where he got to and how the skills stand;
 // the X server's picture of the paused window is the frame the game drew last.
-TEST(Window, Level1TakesHeldKeysASkillKeyAndAJoystickDragAndQuitsFromThePausePanel) {
+TEST(Window, TheTitlesPlayStartsLevel1WhichTakesKeysAndTheJoystickAndItsPauseButtonLeadsToQuit) {
     SKIP_WITHOUT_WINDOW_TOOLS("xwd");
     ScratchFolder scratch;
     // Where the cowboy starts and how the skills stand before any input.
@@ -368,12 +402,16 @@ TEST(Window, Level1TakesHeldKeysASkillKeyAndAJoystickDragAndQuitsFromThePausePan
     const nlohmann::json before = nlohmann::json::parse(ReadAll(scratch.Path() / "start.json"));
     ASSERT_EQ(before.at("skills").at("Frenzy"), "Idle") << "frenzy is ready at the start, so a press shows";
 
-    // On a 1080x1920 screen the window is 540x960: the joystick's area is the lower half, the pause
-    // panel's QUIT sits at (270, 464). The keys wait for the level's first frame (the debug line).
+    // On a 1080x1920 screen the window is 540x960: the title's PLAY sits at (270, 575), the joystick's
+    // area is the lower half, the HUD's pause button at (498, 137) and the pause panel's QUIT at (270, 436).
+    // The clicks and keys wait for the scene they are meant for (its debug line).
     const std::string steps =
-        "n=0; until grep -q \"playing scene 'Level1'\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "n=0; until grep -q \"playing scene 'Title'\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
         "sleep 0.5\n"
         "timeout 10 xdotool windowfocus --sync $win\n"
+        "xdotool mousemove --window $win 270 575 click 1\n"
+        "n=0; until grep -q \"level 'Level1' built\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "sleep 0.5\n"
         "xdotool keydown a; sleep 0.6; xdotool keyup a\n"
         "xdotool key 1\n"
         "sleep 0.2\n"
@@ -383,10 +421,10 @@ TEST(Window, Level1TakesHeldKeysASkillKeyAndAJoystickDragAndQuitsFromThePausePan
         "xdotool mouseup 1\n"
         "sleep 0.3\n"
         "xwd -silent -id $win > playing.xwd\n"
-        "xdotool key Escape\n"
+        "xdotool mousemove --window $win 498 137 click 1\n"
         "sleep 1.5\n"
         "xwd -silent -id $win > window.xwd\n"
-        "xdotool mousemove --window $win 270 464 click 1\n"
+        "xdotool mousemove --window $win 270 436 click 1\n"
         "n=0; while kill -0 $pid 2>/dev/null && [ $n -lt 200 ]; do sleep 0.1; n=$((n+1)); done\n"
         "if kill -0 $pid 2>/dev/null; then echo still running > still-running.txt; kill $pid; fi\n";
     const RunResult r = RunInWindow(scratch, {"--seed", "3", "--log-level", "debug", "--summary", "end.json", "--screenshot", "end.png"},
@@ -399,6 +437,7 @@ TEST(Window, Level1TakesHeldKeysASkillKeyAndAJoystickDragAndQuitsFromThePausePan
 
     const nlohmann::json after = nlohmann::json::parse(ReadAll(scratch.Path() / "end.json"));
     EXPECT_EQ(after.at("outcome"), "running");
+    EXPECT_EQ(after.at("level"), "Level1") << "PLAY on the title starts the first level";
     const double startX = before.at("cowboy_position").at(0), startY = before.at("cowboy_position").at(1);
     const double endX = after.at("cowboy_position").at(0), endY = after.at("cowboy_position").at(1);
     EXPECT_LT(endX, startX - 0.5) << "A held rides left: from " << startX << " to " << endX;
@@ -418,7 +457,7 @@ TEST(Window, Level1TakesHeldKeysASkillKeyAndAJoystickDragAndQuitsFromThePausePan
     }
     const double difference = MeanDifference(paused, drawn);
     EXPECT_LT(difference, 4.0) << "the window shows another picture than the game drew";
-    // The panel covers most of the window: the picture before Escape differs from it all over.
+    // The panel covers most of the window: the picture before the pause differs from it all over.
     EXPECT_GT(MeanDifference(playing, paused), 20.0) << "the pause panel is not to be seen in the window";
     // Kept beside the test binary for a look: the level being played, and under the pause panel.
     for (const auto& [picture, name] : {std::pair{&playing, "window-level1-playing.png"}, std::pair{&paused, "window-level1-paused.png"}}) {

@@ -46,7 +46,7 @@ void LiveInput(int f) {
 
 TEST(Replay, PlayingBackARecordingGivesTheSameInputEveryFrame) {
     Input::Reset();
-    InputReplay::StartRecording({"build", 1, "Scene", 10, 10, {}, {}});
+    InputReplay::StartRecording({"build", 1, "Scene", 10, 10, {}, {}, {}});
     std::vector<std::string> live;
     for (int f = 0; f < 9; ++f) {
         LiveInput(f);
@@ -77,7 +77,7 @@ TEST(Replay, PlayingBackARecordingGivesTheSameInputEveryFrame) {
 
 TEST(Replay, QuittingStillWorksDuringPlayback) {
     Input::Reset();
-    InputReplay::StartPlayback({"build", 1, "Scene", 10, 10, {0.1f}, {}});
+    InputReplay::StartPlayback({"build", 1, "Scene", 10, 10, {0.1f}, {}, {}});
     Input::Enqueue(InputEvent::Of(InputEventType::Quit));
     Input::Enqueue(InputEvent::KeyPressed(Key::W));
     Input::ProcessFrame();

@@ -11,6 +11,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/Audio/AudioSettings.h"
+#include "game/Services/Analytics/AnalyticsRecording.h"
+#include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Popups/BestResult.h"
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
@@ -109,6 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseClicks{"MuteAndBack", {"Mute Button", "Mute Button"}, 80, 50, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The ANALYTICS switch turns recording off and on again, shows where it stands and is kept in the store.
+TEST_F(SoundAndPadTest, TheAnalyticsSwitchTurnsRecordingOffAndOnAndIsKept) {
+    using Orbelle::Dustwain::Services::Analytics::AnalyticsRecording;
+    StartInterface();
+    AnalyticsRecording::Set(true);
+    ui.pausePopup->SetActive(true);
+    Step();
+    EXPECT_EQ(TextAt(ui.pausePopup, "Analytics Button/Analytics Button Label"), "ANALYTICS ON");
+    Engine::Button* button = ButtonAt(ui.pausePopup, "Analytics Button");
+    ASSERT_NE(button, nullptr);
+    button->Press();
+    Step();
+    EXPECT_FALSE(AnalyticsRecording::IsOn());
+    EXPECT_FALSE(Kitwork::Analytics::AnalyticsModule::IsRecording());
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt(AnalyticsRecording::StoreKey, -1), 0) << "kept in the store";
+    EXPECT_EQ(TextAt(ui.pausePopup, "Analytics Button/Analytics Button Label"), "ANALYTICS OFF");
+    button->Press();
+    Step();
+    EXPECT_TRUE(AnalyticsRecording::IsOn());
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt(AnalyticsRecording::StoreKey, -1), 1);
+    EXPECT_EQ(TextAt(ui.pausePopup, "Analytics Button/Analytics Button Label"), "ANALYTICS ON");
+}
+
 TEST_F(SoundAndPadTest, ThePauseTextsFollowTheMKey) {
     StartInterface();
     ui.pausePopup->SetActive(true);
@@ -146,10 +171,13 @@ TEST_F(SoundAndPadTest, APadMovesTheHighlightAndPresses) {
     EXPECT_FLOAT_EQ(resume->GetTransform().LocalScale().x, 1.0f) << "back to its size";
     PadPress(Engine::GamepadButton::DpadUp);
     PadPress(Engine::GamepadButton::DpadLeft);
-    EXPECT_EQ(Navigation()->Highlighted(), ButtonAt(ui.pausePopup, "Mute Button")) << "wraps round to the last";
+    EXPECT_EQ(Navigation()->Highlighted(), ButtonAt(ui.pausePopup, "Analytics Button")) << "wraps round to the last";
+    PadPress(Engine::GamepadButton::DpadUp);
+    EXPECT_EQ(Navigation()->Highlighted(), ButtonAt(ui.pausePopup, "Mute Button"));
     PadPress(Engine::GamepadButton::A);
     EXPECT_TRUE(AudioSettings::Values().muted) << "A pressed the highlighted button";
 
+    PadPress(Engine::GamepadButton::DpadRight);
     PadPress(Engine::GamepadButton::DpadRight);
     EXPECT_EQ(Navigation()->Highlighted(), resume);
     PadPress(Engine::GamepadButton::A);

@@ -40,7 +40,12 @@
 #include "game/Gameplay/Skills/UI/SkillIcons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Gameplay/UI/FirstRunHints.h"
 #include "game/Gameplay/UI/HealthBar.h"
+#include "game/Gameplay/UI/PauseButton.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
+#include "game/Services/Campaign/Campaign.h"
+#include "game/Services/Shop/Shop.h"
 #include "game/Services/Analytics/AnalyticsService.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
@@ -367,7 +372,8 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         ASSERT_NE(fresh, nullptr) << c.name;
         EXPECT_NE(fresh->GetInstanceID(), runId) << c.name << ": the scene was built again";
         EXPECT_EQ(fresh->Outcome(), Level::RunOutcome::Running) << c.name;
-        EXPECT_EQ(fresh->enemies.size(), Description().EnemyCount()) << c.name;
+        EXPECT_EQ(fresh->LevelName(), c.win ? "Level2" : "Level1") << c.name << ": a win goes on, a loss plays the level again";
+        EXPECT_EQ(fresh->enemies.size(), Dw::LoadedLevel(fresh->LevelName())->EnemyCount()) << c.name;
         auto* newColumn = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
         ASSERT_NE(newColumn, nullptr);
         EXPECT_EQ(newColumn->Health()->CurrentHealth(), newColumn->Health()->MaxHealth()) << c.name;
@@ -404,6 +410,180 @@ TEST_F(Level1Scene, ARiderOffToTheSideGetsItsIndicatorOnTheBorder) {
     const glm::vec3 local = shown->GetTransform().LocalPosition();
     EXPECT_NEAR(local.x, -controller->Bounds().extents.x, 1.0f);
     EXPECT_NEAR(local.y, 0.0f, 30.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// --- The campaign: a win goes on, a loss starts the level afresh ------------------------------------
+
+namespace Services = Orbelle::Dustwain::Services;
+using Dw::Gameplay::Entities::Convoy::WagonType;
+
+/// The wagon kinds of the convoy now on the road, lead first.
+std::vector<WagonType> ColumnKinds() {
+    std::vector<WagonType> kinds;
+    if (auto* level = ServiceLocator::Get<Level::LevelController>())
+        if (auto* convoy = level->ConvoyEntity())
+            for (const auto& wagon : convoy->wagons)
+                if (wagon) kinds.push_back(wagon->WagonType());
+    return kinds;
+}
+
+/// Ends the running level as asked and presses its end popup's button; false when something on the way
+/// was missing.
+bool EndAndPress(bool win) {
+    auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+    auto* column = run ? ServiceLocator::Get<Level::LevelController>()->ConvoyEntity() : nullptr;
+    if (!column) return false;
+    const auto* description = Dw::LoadedLevel(run->LevelName());
+    if (win)
+        column->GetTransform().SetPosition({0, (description ? description->finishLine : 1000.0f) + 1.0f, 0});
+    else
+        column->Health()->Change(-column->Health()->MaxHealth(), nullptr);
+    for (int i = 0; i < 120; ++i) Engine::Frame::Run(kFrame);
+    const auto* popup = win ? static_cast<Engine::Component*>(run->gameInterface.winPopup) : static_cast<Engine::Component*>(run->gameInterface.losePopup);
+    if (!popup || !popup->GetSceneObject().ActiveInHierarchy()) return false;
+    const Engine::Transform* button = popup->GetTransform().Find("Safe Area/Content/Restart Button");
+    if (!button) return false;
+    Click(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+    for (int i = 0; i < 2; ++i) Engine::Frame::Run(kFrame);
+    return true;
+}
+
+std::string ActiveScene() { return Engine::World::Instance().ActiveScene().Name(); }
+
+TEST_F(Level1Scene, AWinGoesOnToTheNextLevelCarryingLevelCoinsStatsAndTheWagonsItsPerksAdded) {
+    auto* perks = ServiceLocator::Get<Services::Perks::PerksService>();
+    auto* experience = ServiceLocator::Get<Services::Experience::ExperienceService>();
+    auto* currency = ServiceLocator::Get<Services::Currency::CurrencyService>();
+    using Services::Currency::Currency;
+    using Services::Perks::PerkId;
+    perks->ApplyPerk(PerkId::CarbineWagon);
+    perks->ApplyPerk(PerkId::GoodsWagon);
+    perks->ApplyPerk(PerkId::CowboyDamage);
+    experience->ForceLevelUp();
+    experience->ForceLevelUp();
+    record->gameInterface.levelUpPopup->SetActive(false);
+    currency->ChangeCurrencyAmount(Currency::Coins, 75);
+    Step(2);
+    EXPECT_EQ(Services::Campaign::Campaign::UnlockedCount(), 1);
+    EXPECT_EQ(Services::Shop::Shop::Purse(), 0);
+
+    const std::vector<WagonType> added = {WagonType::Carbine, WagonType::Goods};
+    std::int64_t purse = 0;
+    for (const char* next : {"Level2", "Level3", "Level3"}) {
+        const std::string from = ActiveScene();
+        const int level = experience->CurrentLevel();
+        const std::int64_t coinsBefore = currency->GetCurrencyAmount(Currency::Coins);
+        const std::int64_t coinsAtStart = from == "Level1" ? 0 : coinsBefore;
+        ASSERT_TRUE(EndAndPress(true)) << from;
+        EXPECT_EQ(ActiveScene(), next) << "the win popup's button goes on from " << from;
+        const std::int64_t coins = currency->GetCurrencyAmount(Currency::Coins);
+        EXPECT_GT(coins, coinsBefore) << "the finish paid its reward and the coins rode along";
+        purse += coins - coinsAtStart;
+        EXPECT_EQ(Services::Shop::Shop::Purse(), purse) << "what " << from << " earned is in the purse, once";
+        EXPECT_EQ(experience->CurrentLevel(), level) << "experience and level carry over";
+        std::vector<WagonType> expected = Dw::LoadedLevel(next)->wagons;
+        expected.insert(expected.end(), added.begin(), added.end());
+        EXPECT_EQ(ColumnKinds(), expected) << "the wagons the perks added join " << next << "'s own column, once";
+        EXPECT_EQ(Services::Campaign::Campaign::UnlockedCount(), std::min(3, Services::Campaign::Campaign::IndexOf(from) + 2));
+        auto* fresh = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->LevelName(), next);
+        EXPECT_TRUE(fresh->PerksApplied().empty()) << "a level lists the perks taken in it";
+    }
+    EXPECT_EQ(Level::LevelResults::All().size(), 3u);
+}
+
+TEST_F(Level1Scene, ALossRestartsTheLevelItWasOnAfreshWithoutTheCarriedWagons) {
+    ServiceLocator::Get<Services::Perks::PerksService>()->ApplyPerk(Services::Perks::PerkId::CarbineWagon);
+    ASSERT_TRUE(EndAndPress(true));
+    ASSERT_EQ(ActiveScene(), "Level2");
+    ASSERT_EQ(ColumnKinds().back(), WagonType::Carbine);
+    auto* currency = ServiceLocator::Get<Services::Currency::CurrencyService>();
+    const std::int64_t purseBefore = Services::Shop::Shop::Purse();
+    currency->ChangeCurrencyAmount(Services::Currency::Currency::Coins, 30);  // earned in Level2
+    ASSERT_TRUE(EndAndPress(false));
+    EXPECT_EQ(ActiveScene(), "Level2") << "the lose popup restarts the level the run was on";
+    EXPECT_EQ(ColumnKinds(), Dw::LoadedLevel("Level2")->wagons) << "fresh: only the level's own column";
+    EXPECT_EQ(ServiceLocator::Get<Services::Experience::ExperienceService>()->CurrentLevel(), 0);
+    EXPECT_EQ(currency->GetCurrencyAmount(Services::Currency::Currency::Coins), Dw::LoadedGameSettings()->StartingCoins());
+    EXPECT_EQ(Services::Shop::Shop::Purse(), purseBefore + 30) << "a lost run's coins go to the purse too";
+    EXPECT_TRUE(Services::Campaign::CampaignRun::CarriedWagons().empty());
+}
+
+TEST_F(Level1Scene, WhatTheShopSoldRidesInEveryRun) {
+    using Services::Shop::Shop;
+    Shop::AddToPurse(5000);
+    ASSERT_EQ(Shop::Buy("HellStallion"), Services::Shop::BuyResult::Bought);
+    ASSERT_EQ(Shop::Buy(Shop::IronPlatingId), Services::Shop::BuyResult::Bought);
+    ASSERT_EQ(Shop::Buy(Shop::IronPlatingId), Services::Shop::BuyResult::Bought);
+    const std::int32_t before = convoy->Health()->MaxHealth();
+    ServiceLocator::Get<Services::GameState::GameStateService>()->Reset();
+    Step(2);
+    auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Health()->MaxHealth(), before + 2 * Shop::IronPlatingHealthPerLevel);
+    EXPECT_EQ(column->Health()->CurrentHealth(), column->Health()->MaxHealth());
+    auto* cowboy = ServiceLocator::Get<Level::LevelController>()->CowboyEntity();
+    ASSERT_NE(cowboy, nullptr);
+    EXPECT_EQ(cowboy->CurrentHorseObject(), cowboy->hellStallionObject.Get()) << "the horse worn is the one ridden";
+    EXPECT_TRUE(cowboy->hellStallionObject->ActiveSelf());
+    EXPECT_FALSE(cowboy->baseHorseObject->ActiveSelf());
+}
+
+TEST_F(Level1Scene, FirstRunHintsShowOnceEachAndAreRemembered) {
+    using UI::FirstRunHints;
+    using UI::Hint;
+    FirstRunHints* hints = record->gameInterface.hints;
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->Showing(), Hint::Move) << "how to ride, from the start";
+    EXPECT_TRUE(FirstRunHints::WasShown(Hint::Move));
+    Step(static_cast<int>(FirstRunHints::HintSeconds * 60) + 2);
+    EXPECT_NE(hints->Showing(), Hint::Move) << "gone after its time";
+    // The cowboy rides to a pickup: the hint about carrying it back comes (once the skills' is done).
+    auto* cowboy = level->CowboyEntity();
+    ASSERT_FALSE(record->pickups.empty());
+    for (int i = 0; i < 60 * 12 && !FirstRunHints::WasShown(Hint::Pickups); ++i) {
+        if (auto* pickup = record->pickups.front().Get())
+            cowboy->GetTransform().SetPosition(pickup->GetTransform().Position() + glm::vec3(2.0f, 0, 0));
+        Step();
+    }
+    EXPECT_TRUE(FirstRunHints::WasShown(Hint::Pickups));
+
+    // The next run, in the same store: the hints already shown stay away.
+    ServiceLocator::Get<Dw::Services::GameState::GameStateService>()->Reset();
+    Step(2);
+    FirstRunHints* next = ServiceLocator::Get<Level::LevelRunRecord>()->gameInterface.hints;
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, hints);
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_NE(next->Showing(), Hint::Move);
+        EXPECT_NE(next->Showing(), Hint::Pickups);
+        Step();
+    }
+}
+
+TEST_F(Level1Scene, ThePauseButtonOpensThePausePanelForATouch) {
+    UI::PauseButton* pause = record->gameInterface.pauseButton;
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(pause->button.Get(), nullptr);
+    Dw::Gameplay::Popups::PausePopup* panel = record->gameInterface.pausePopup;
+    ASSERT_FALSE(panel->IsShown());
+    // A touch, not a mouse: what a phone player has.
+    glm::vec3 corners[4];
+    pause->button->GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    Engine::Input::Enqueue(Engine::InputEvent::Touch(Engine::InputEventType::TouchDown, 3, centre));
+    Step();
+    Engine::Input::Enqueue(Engine::InputEvent::Touch(Engine::InputEventType::TouchUp, 3, centre));
+    Step();
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the game stands still under the panel";
+    EXPECT_EQ(level->CowboyEntity()->GetComponent<Dw::Gameplay::Entities::Cowboy::CowboyInput>()->MoveInput(), glm::vec2(0))
+        << "the touch was the button's, not the joystick's";
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(GameDebugMenuTest, AfterARestartEveryControlReadsAndActsOnTheNewLevel) {
     ClickControl("Invulnerable");
     Step();
     ASSERT_TRUE(Level().ConvoyEntity()->Health()->IsInvulnerable());
-    const std::uint64_t oldConvoy = Level().ConvoyEntity()->GetInstanceID();
+    const std::int64_t oldConvoy = Level().ConvoyEntity()->GetInstanceID();
 
     ServiceLocator::Get<Services::GameState::GameStateService>()->Reset();
     for (int i = 0; i < 600; ++i) {

@@ -229,6 +229,43 @@ TEST_F(EventQueueTest, WhileAttributionIsPendingEventsQueueAndThenGoOutOnePerFra
     EXPECT_EQ(Recorded().amplitude.back().User("session"), AnalyticsValue(1));
 }
 
+// Every enqueue and dequeue of a frame, and the session record they touch, reach the store in the one
+// commit at the end of that frame; a reader of the file then sees the queue as the module holds it.
+TEST_F(EventQueueTest, AFramesEnqueuesAndDequeuesReachTheStoreInOneCommit) {
+    Engine::Json settings = AttributionSettings(1000);
+    settings["trackers"].push_back({{"type", "TestTracker"}, {"tag", "t"}});
+    WriteSettings(settings);
+    StartAndSettle(0);
+    TestTracker* tracker = TestTracker::Find("t");
+    const auto raiseInFrame = [&](int events) {
+        const int id = Engine::Frame::AddSystem(Engine::FramePhase::Update, [&, events] {
+            for (int i = 0; i < events; ++i) tracker->Raise("IN_FRAME");
+        });
+        const std::uint64_t before = Engine::PreferenceStore::Main().CommitCount();
+        Step(1);
+        Engine::Frame::RemoveSystem(id);
+        return Engine::PreferenceStore::Main().CommitCount() - before;
+    };
+    const auto storedCount = [&] {
+        const Engine::PreferenceStore reader = Engine::PreferenceStore::Open(m_data.Path());
+        const Engine::Json stored = Engine::Json::parse(reader.GetString(TrackEventCacheDataQueue::EVENTS_TO_TRACK_KEY));
+        return static_cast<int>(stored.at("m_data").size());
+    };
+    EXPECT_EQ(raiseInFrame(4), 1u) << "four enqueues, one commit";
+    EXPECT_EQ(storedCount(), Module().eventsToTrack().Count());
+
+    AdjustAttribution attribution;
+    attribution.network = "Organic";
+    RecordedClient()->DeliverAttribution(attribution);
+    Step(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::size_t sent = Recorded().amplitude.size();
+        EXPECT_EQ(raiseInFrame(2), 1u) << "two enqueues and a dequeue, one commit";
+        EXPECT_EQ(Recorded().amplitude.size(), sent + 1);
+        EXPECT_EQ(storedCount(), Module().eventsToTrack().Count());
+    }
+}
+
 // A second process is started with events queued (attribution pending) and killed with SIGKILL; the
 // next start on the same data folder sends the same three events, in order, before any new one.
 TEST(EventQueueKillTest, AProcessKilledWithThreeQueuedEventsLosesNone) {

@@ -1,10 +1,17 @@
 // The desktop outboxes: whole lines on disk before a call returns, torn tails mended, rotation at the
 // size limit, a file taken away while open, processes killed while writing, and one module per data
 // folder.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <map>
 #include <random>
 #include <thread>
 
+#include "engine/core/DiskWriter.h"
 #include "packages/analytics/Runtime/Core/AnalyticsDataLock.h"
 #include "tests/packages_analytics/AnalyticsTestSupport.h"
 
@@ -118,6 +125,62 @@ TEST_F(OutboxTest, AFileThatCannotBeWrittenIsReportedOnceAndTriedAgainLater) {
     EXPECT_EQ(ReadLines(File()), Names{R"({"n":3})"});
 }
 
+// Rotation replaces the older ".1": the lines in it the uploader has not taken (by its "<name>.sent"
+// record of the file's inode and the offset it reached) are lost, and the log says how many.
+struct LostLinesCase {
+    const char* name;
+    const char* record;  // "none", "rotated" (at the offset after two lines) or "current"
+    const char* logged;  // what the warning says, or "" for none
+};
+
+class RotationLossTest : public OutboxTest, public ::testing::WithParamInterface<LostLinesCase> {};
+
+TEST_P(RotationLossTest, ReplacingAnUnsentDotOneSaysHowManyLinesGo) {
+    const std::int64_t limit = 40;  // four lines of 9 or 10 bytes per file
+    JsonLinesFile file(File(), limit);
+    for (int n = 10; n < 18; ++n) ASSERT_TRUE(file.Append(Numbered(n)));  // the second rotation is due
+    ASSERT_EQ(ReadLines(file.RotatedPath()).size(), 4u);
+    std::filesystem::path record = File();
+    record += ".sent";
+    const std::string kind = GetParam().record;
+    if (kind != "none") {
+        struct stat info{};
+        ASSERT_EQ(::stat((kind == "rotated" ? file.RotatedPath() : File()).c_str(), &info), 0);
+        const std::size_t offset = kind == "rotated" ? ReadLines(file.RotatedPath())[0].size() + ReadLines(file.RotatedPath())[1].size() + 2 : 0;
+        WriteFile(record, Engine::Json{{"inode", static_cast<std::uint64_t>(info.st_ino)}, {"offset", offset}}.dump());
+    }
+    m_log.clear();
+    ASSERT_TRUE(file.Append(Numbered(18)));  // the current file moves to ".1"
+    const auto warning = std::find_if(m_log.begin(), m_log.end(), [](const std::string& line) { return line.find("rotating") != std::string::npos; });
+    if (std::string(GetParam().logged).empty()) {
+        EXPECT_EQ(warning, m_log.end()) << *warning;
+    } else {
+        ASSERT_NE(warning, m_log.end()) << ::testing::PrintToString(m_log);
+        EXPECT_NE(warning->find(GetParam().logged), std::string::npos) << *warning;
+        EXPECT_NE(warning->find("outbox.jsonl.1"), std::string::npos) << *warning;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RotationLossTest,
+    ::testing::Values(LostLinesCase{"NeverUploaded", "none", "with 4 lines the uploader has not taken"},
+                      LostLinesCase{"UploadedHalfway", "rotated", "with 2 lines the uploader has not taken"},
+                      LostLinesCase{"UploaderMovedOn", "current", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Someone else may plant a symlink where an outbox goes (pointing at a file of theirs, or root's):
+// the outbox never writes through it, reports it, and the target keeps its bytes.
+TEST_F(OutboxTest, AnOutboxThatIsASymlinkIsNeverWrittenThrough) {
+    const std::filesystem::path target = m_data.Path() / "someone-elses-file";
+    WriteFile(target, "keep me\n");
+    std::filesystem::create_directories(File().parent_path());
+    std::filesystem::create_symlink(target, File());
+    JsonLinesFile file(File());
+    EXPECT_FALSE(file.Append(Numbered(1)));
+    EXPECT_EQ(ReadFile(target), "keep me\n");
+    EXPECT_TRUE(Logged("is a symbolic link")) << ::testing::PrintToString(m_log);
+}
+
 TEST_F(OutboxTest, TheSizeLimitComesFromTheSettings) {
     ServiceClients::SetAmplitudeClientFactory({});
     Engine::Json settings = DefaultSettings();
@@ -125,6 +188,7 @@ TEST_F(OutboxTest, TheSizeLimitComesFromTheSettings) {
     WriteSettings(settings);
     StartAndSettle();
     for (int i = 0; i < 10; ++i) AScriptableTracker::TrackEvent("FILLER", nullptr, ETrackingEndpoint::AMPLITUDE);
+    Engine::DiskWriter::Shared().WaitUntilIdle();
     const std::filesystem::path outbox = m_data.Path() / "analytics" / JsonLinesAmplitudeClient::FILE_NAME;
     std::filesystem::path rotated = outbox;
     rotated += ".1";
@@ -253,6 +317,180 @@ TEST(OutboxKillTest, ProcessesKilledAtRandomMomentsLeaveWholeLinesInOrder) {
     }
 
     Engine::DataDirectory::Clear();
+    Engine::PreferenceStore::Main() = Engine::PreferenceStore();
+    AnalyticsDataLock::Release();
+}
+
+// --- A full disk ------------------------------------------------------------------------------------
+
+/// The LAUNCH_SESSION_COMPLETED lines of the outbox, by the session number they complete.
+std::map<int, int> CompletionsBySession(const std::filesystem::path& outbox) {
+    std::map<int, int> completions;
+    for (const Engine::Json& line : ReadJsonLines(outbox))
+        if (line.at("event_type") == "LAUNCH_SESSION_COMPLETED") ++completions[line.at("user_properties").at("session").get<int>()];
+    return completions;
+}
+
+struct DiskFullCase {
+    const char* name;
+    bool lineFits;  // the outbox may still grow (only the store cannot), or nothing may
+};
+
+class DiskFullTest : public OutboxTest, public ::testing::WithParamInterface<DiskFullCase> {};
+
+// A process quits on a full disk: its session's completion cannot be recorded in the store (and, in
+// the second case, not in the outbox either). The file size limit stands in for the full disk: the
+// store's WAL may not grow, while the small outbox may. The outbox and the store must agree: the next
+// start completes that session, and the outbox then holds its completion exactly once.
+TEST_P(DiskFullTest, AQuitOnAFullDiskNeverCountsTheSessionTwice) {
+    ServiceClients::SetAmplitudeClientFactory({});
+    const std::filesystem::path outbox = m_data.Path() / "analytics" / JsonLinesAmplitudeClient::FILE_NAME;
+    const std::filesystem::path wal = m_data.Path() / "prefs.sqlite3-wal";
+    const bool lineFits = GetParam().lineFits;
+    ChildProcess child([&](const ChildProcess::Report& report) {
+        Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {});
+        Start();
+        Step(5);
+        Engine::DiskWriter::Shared().WaitUntilIdle();
+        std::error_code ec;
+        const auto walSize = std::filesystem::file_size(wal, ec);
+        const auto outboxSize = std::filesystem::file_size(outbox, ec);
+        if (!AnalyticsModule::isInitialized() || walSize < outboxSize + 4096) report("not ready: wal " + std::to_string(walSize));
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG, as on a full disk
+        const rlim_t limit = lineFits ? walSize : 0;
+        const rlimit full{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        AdvanceClock(60);
+        Engine::Application::Quitting().Invoke();
+        const bool saved = Engine::PreferenceStore::Main().Save();
+        report(saved ? "saved" : "not saved");
+    });
+    ASSERT_EQ(child.Reported(), "not saved");
+    ASSERT_TRUE(child.Kill());
+    EXPECT_TRUE(CompletionsBySession(outbox).empty()) << "the completion the store could not record is not in the outbox";
+
+    // The next start, with room again, completes the first session once.
+    OpenData();
+    Start();
+    Step(5);
+    Engine::DiskWriter::Shared().WaitUntilIdle();
+    EXPECT_EQ(CompletionsBySession(outbox), (std::map<int, int>{{1, 1}}));
+    for (const std::string& line : ReadLines(outbox)) EXPECT_NO_THROW(Engine::Json::parse(line)) << "torn line: " << line;
+}
+
+// A run killed after writing a frame's lines but before its store recorded them leaves lines the
+// store knows nothing of (their events are still queued or unsent there): the next start cuts them
+// off, also when the run had rotated the file since the last record.
+class UnrecordedLinesTest : public OutboxTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnrecordedLinesTest, TheNextStartCutsLinesTheStoreNeverRecorded) {
+    ServiceClients::SetAmplitudeClientFactory({});
+    const std::filesystem::path outbox = m_data.Path() / "analytics" / JsonLinesAmplitudeClient::FILE_NAME;
+    std::filesystem::path rotated = outbox;
+    rotated += ".1";
+    StartAndSettle();
+    QuitRun();
+    Engine::DiskWriter::Shared().WaitUntilIdle();
+    const Names recorded = ReadLines(outbox);
+    ASSERT_FALSE(recorded.empty());
+    const std::string ghost = R"({"event_type":"NEVER_RECORDED"})";
+    const bool rotatedSince = GetParam();
+    std::ofstream(outbox, std::ios::app) << ghost << "\n";  // in place: the file the store recorded
+    if (rotatedSince) {
+        std::filesystem::rename(outbox, rotated);
+        WriteFile(outbox, ghost + "\n" + ghost + "\n");
+    } else {
+        std::ofstream(outbox, std::ios::app) << ghost << "\n";
+    }
+
+    OpenData();
+    m_log.clear();
+    StartAndSettle();
+    QuitRun();
+    Engine::DiskWriter::Shared().WaitUntilIdle();
+    EXPECT_TRUE(Logged("a run wrote them and ended before it recorded them")) << ::testing::PrintToString(m_log);
+    Names all = rotatedSince ? ReadLines(rotated) : Names{};
+    for (const std::string& line : ReadLines(outbox)) all.push_back(line);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ghost), 0) << ::testing::PrintToString(all);
+    ASSERT_GT(all.size(), recorded.size());
+    EXPECT_EQ(Names(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(recorded.size())), recorded) << "what was recorded stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnrecordedLinesTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "RotatedSince" : "Appended"); });
+
+INSTANTIATE_TEST_SUITE_P(Disks, DiskFullTest, ::testing::Values(DiskFullCase{"OnlyTheStoreIsFull", true}, DiskFullCase{"NothingFits", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A small tmpfs mounted for the test (unmounted with it); empty when this process may not mount.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::filesystem::path at) : m_path(std::move(at)) {
+        std::filesystem::create_directories(m_path);
+        if (::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=4m,mode=0700") == 0) m_mounted = true;
+    }
+    ~SmallDisk() {
+        if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    bool m_mounted = false;
+};
+
+/// Fills the file system of `folder` with a file of its own, then frees `pages` pages of it.
+bool FillLeavingPages(const std::filesystem::path& folder, int pages) {
+    const std::filesystem::path filler = folder / "filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const std::string block(65536, 'f');
+    off_t size = 0;
+    for (;;) {
+        const ssize_t written = ::write(fd, block.data(), block.size());
+        if (written <= 0) break;
+        size += written;
+    }
+    const bool cut = ::ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(pages) * 4096)) == 0;
+    ::close(fd);
+    return cut;
+}
+
+// The same quit on a real full disk: a tmpfs filled up, with one page left (the outbox line still
+// fits, the store's WAL does not) or none.
+TEST_P(DiskFullTest, AQuitOnAFullTmpfsNeverCountsTheSessionTwice) {
+    SmallDisk disk(m_data.Path() / "small-disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "this process may not mount a tmpfs";
+    ServiceClients::SetAmplitudeClientFactory({});
+    const std::filesystem::path outbox = disk.Path() / "analytics" / JsonLinesAmplitudeClient::FILE_NAME;
+    const bool lineFits = GetParam().lineFits;
+    ChildProcess child([&](const ChildProcess::Report& report) {
+        Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {});
+        Engine::PreferenceStore::OpenMain(disk.Path());
+        Engine::DataDirectory::Set(disk.Path());
+        Start();
+        Step(5);
+        Engine::DiskWriter::Shared().WaitUntilIdle();
+        if (!AnalyticsModule::isInitialized() || !FillLeavingPages(disk.Path(), lineFits ? 1 : 0)) report("not ready");
+        AdvanceClock(60);
+        Engine::Application::Quitting().Invoke();
+        const bool saved = Engine::PreferenceStore::Main().Save();
+        report(saved ? "saved" : "not saved");
+    });
+    ASSERT_EQ(child.Reported(), "not saved");
+    ASSERT_TRUE(child.Kill());
+    EXPECT_TRUE(CompletionsBySession(outbox).empty()) << "the completion the store could not record is not in the outbox";
+
+    std::filesystem::remove(disk.Path() / "filler");  // room again
+    Engine::PreferenceStore::OpenMain(disk.Path());
+    Engine::DataDirectory::Set(disk.Path());
+    Start();
+    Step(5);
+    Engine::DiskWriter::Shared().WaitUntilIdle();
+    EXPECT_EQ(CompletionsBySession(outbox), (std::map<int, int>{{1, 1}}));
+    for (const std::string& line : ReadLines(outbox)) EXPECT_NO_THROW(Engine::Json::parse(line)) << "torn line: " << line;
+    Shutdown();
     Engine::PreferenceStore::Main() = Engine::PreferenceStore();
     AnalyticsDataLock::Release();
 }

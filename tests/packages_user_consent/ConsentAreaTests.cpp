@@ -5,6 +5,10 @@
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/json/Json.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InterfaceRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "packages/user-consent/Runtime/Scripts/AUserConsentPopup.h"
@@ -107,6 +111,42 @@ TEST_F(ConsentTest, TermsPopupAcceptsThroughItsClosingAnimation) {
     EXPECT_TRUE(ConsentCanvases().empty());
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(events.empty());
+}
+
+// A player's real clicks reach the popups' buttons: pressed through the pointer (a mouse button down
+// and up over the button, as the window delivers them), the terms are accepted and the ads answered.
+TEST_F(ConsentTest, RealClicksReachThePopupsButtons) {
+    Engine::Screen::SetSize(1080, 1920);
+    Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    Engine::Input::Reset();
+    Engine::EventSystem::Reset();
+    const auto click = [](Engine::Button& button) {
+        glm::vec3 corners[4];
+        button.GetSceneObject().GetComponent<Engine::InterfaceRect>()->GetWorldCorners(corners);
+        const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+        Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseMove, centre));
+        Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonDown, centre));
+        Step();
+        Engine::Input::Enqueue(Engine::InputEvent::Mouse(Engine::InputEventType::MouseButtonUp, centre));
+        Step();
+    };
+    Engine::Task<void> terms = UserConsentModule::legalTerms().ShowPopupAsync();
+    Step(30);  // shown in full
+    Engine::Button* accept = FindButton("ACCEPT");
+    ASSERT_NE(accept, nullptr);
+    click(*accept);
+    Step(40);
+    EXPECT_TRUE(terms.IsCompleted());
+    EXPECT_TRUE(UserConsentModule::legalTerms().consent());
+
+    Engine::Task<void> ads = UserConsentModule::personalizedAds().ShowPopupAsync();
+    Step(30);
+    Engine::Button* deny = FindButton("DENY");
+    ASSERT_NE(deny, nullptr);
+    click(*deny);
+    Step(40);
+    EXPECT_TRUE(ads.IsCompleted());
+    EXPECT_FALSE(UserConsentModule::personalizedAds().consent());
 }
 
 TEST_F(ConsentTest, ResetTermsShowsThePopupAgain) {

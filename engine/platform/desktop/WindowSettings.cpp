@@ -35,7 +35,7 @@ void WindowSettings::Store(SDL_Window* window) {
             store.SetInt(HeightKey, h);
         }
     }
-    store.Save();
+    store.RequestSave();
 }
 
 }  // namespace Engine::Desktop

@@ -38,6 +38,7 @@
 #include "game/Gameplay/Level/LevelActionTrigger.h"
 #include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Level/RoadScenery.h"
+#include "game/Gameplay/Level/ShopLoadout.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Services/Experience/PopupId.h"
@@ -47,7 +48,13 @@
 #include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Gameplay/UI/HealthBar.h"
 #include "game/Plugins/Joystick/JoystickUI.h"
+#include "engine/core/Time.h"
+#include "game/Services/Campaign/Campaign.h"
+#include "game/Services/Currency/CurrencyService.h"
+#include "game/Services/Experience/ExperienceService.h"
+#include "game/Services/Experience/LevelUpEvent.h"
 #include "game/Services/Experience/PopupRequestEvent.h"
+#include "game/Services/Shop/Shop.h"
 #include "game/Services/Perks/PerkAppliedEvent.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
@@ -59,7 +66,17 @@ namespace Orbelle::Dustwain::Gameplay::Level {
 
 void LevelRunRecord::Watch(Entities::Entity& enemy) { enemy.Died.Add(Engine::MakeDelegate(this, &LevelRunRecord::OnEnemyDied)); }
 
-void LevelRunRecord::Awake() { Common::ServiceLocator::Add<LevelRunRecord>(this); }
+void LevelRunRecord::Awake() {
+    Common::ServiceLocator::Add<LevelRunRecord>(this);
+    _startSeconds = Engine::Time::TimeSinceStart();
+    if (auto* currency = Common::ServiceLocator::Get<Services::Currency::CurrencyService>())
+        _coinsAtStart = currency->GetCurrencyAmount(Services::Currency::Currency::Coins);
+}
+
+void LevelRunRecord::SetLevel(std::string name, std::size_t startingWagons) {
+    _levelName = std::move(name);
+    _startingWagons = startingWagons;
+}
 
 void LevelRunRecord::OnDestroy() {
     if (Common::ServiceLocator::Get<LevelRunRecord>() == this) Common::ServiceLocator::Remove<LevelRunRecord>();
@@ -69,12 +86,14 @@ void LevelRunRecord::OnEnable() {
     auto& bus = Relaywork::EventManager::Instance();
     bus.AddListener<Services::Experience::PopupRequestEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPopupRequest));
     bus.AddListener<Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPerkApplied));
+    bus.AddListener<Services::Experience::LevelUpEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnLevelUp));
 }
 
 void LevelRunRecord::OnDisable() {
     auto& bus = Relaywork::EventManager::Instance();
     bus.RemoveListener<Services::Experience::PopupRequestEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPopupRequest));
     bus.RemoveListener<Services::Perks::PerkAppliedEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnPerkApplied));
+    bus.RemoveListener<Services::Experience::LevelUpEvent>(Engine::MakeDelegate(this, &LevelRunRecord::OnLevelUp));
 }
 
 void LevelRunRecord::OnEnemyDied(Entities::Entity&) { ++_enemiesKilled; }
@@ -84,7 +103,58 @@ void LevelRunRecord::OnPopupRequest(const Services::Experience::PopupRequestEven
     if (_outcome != RunOutcome::Running) return;
     if (request.PopupId() == Popups::PopupId::WinPopup) _outcome = RunOutcome::Win;
     if (request.PopupId() == Popups::PopupId::LosePopup) _outcome = RunOutcome::Lose;
+    if (_outcome != RunOutcome::Running) Finish();
 }
+
+void LevelRunRecord::OnLevelUp(const Services::Experience::LevelUpEvent&) {
+    _levelUpSeconds.push_back(Engine::Time::TimeSinceStart() - _startSeconds);
+}
+
+void LevelRunRecord::Finish() {
+    using Services::Currency::Currency;
+    auto* currency = Common::ServiceLocator::Get<Services::Currency::CurrencyService>();
+    const std::int64_t coins = currency ? currency->GetCurrencyAmount(Currency::Coins) : 0;
+    const std::int64_t earned = std::max<std::int64_t>(coins - _coinsAtStart, 0);
+    Services::Shop::Shop::AddToPurse(earned);
+    auto* level = Common::ServiceLocator::Get<LevelController>();
+    auto* convoy = level ? level->ConvoyEntity() : nullptr;
+    if (_outcome == RunOutcome::Win && Services::Campaign::Campaign::IndexOf(_levelName) >= 0) {
+        Services::Campaign::Campaign::RecordWin(_levelName);
+        // The wagons behind the level's own column came with perks: they ride on.
+        std::vector<WagonType> added;
+        if (convoy)
+            for (std::size_t i = _startingWagons; i < convoy->wagons.size(); ++i)
+                if (const auto* wagon = convoy->wagons[i].Get()) added.push_back(wagon->WagonType());
+        Services::Campaign::CampaignRun::Carry(std::move(added));
+    }
+    LevelResult result;
+    result.level = _levelName;
+    result.outcome = _outcome;
+    result.seconds = Engine::Time::TimeSinceStart() - _startSeconds;
+    auto* experience = Common::ServiceLocator::Get<Services::Experience::ExperienceService>();
+    result.playerLevel = experience ? experience->CurrentLevel() + 1 : 0;
+    result.coins = coins;
+    result.coinsEarned = earned;
+    result.enemiesKilled = _enemiesKilled;
+    if (const auto* health = convoy ? convoy->Health() : nullptr) {
+        result.convoyHealth = health->CurrentHealth();
+        result.convoyMaxHealth = health->MaxHealth();
+    }
+    result.perksApplied = _perksApplied;
+    result.levelUpSeconds = _levelUpSeconds;
+    LevelResults::Add(std::move(result));
+}
+
+namespace {
+std::vector<LevelResult>& Results() {
+    static std::vector<LevelResult> results;
+    return results;
+}
+}  // namespace
+
+const std::vector<LevelResult>& LevelResults::All() { return Results(); }
+void LevelResults::Add(LevelResult result) { Results().push_back(std::move(result)); }
+void LevelResults::Clear() { Results().clear(); }
 
 void LevelRunRecord::OnPerkApplied(const Services::Perks::PerkAppliedEvent& applied) {
     _perksApplied.emplace_back(Engine::ToString(applied.PerkSettingsData().PerkId()));
@@ -277,12 +347,15 @@ void BuildTrain(const TrainDescription& description) {
     action->objectsToActivate.emplace_back(&train);
 }
 
-void BuildLevel(const LevelDescription& description) {
+void BuildLevel(const std::string& name, const LevelDescription& description) {
     auto* service = Common::ServiceLocator::Get<Services::Settings::GameSettingsService>();
     if (!service) {
         Engine::Log::Error("Level: the game services are not registered; nothing to play");
         return;
     }
+
+    // What a driver of the window waits for before it plays.
+    Engine::Log::Debug("level '" + name + "' built");
     // The registry and the skills first (execution order -1), then everything that finds them.
     SceneObject* levelObject = SceneObject::Create("Level");
     auto* level = levelObject->AddComponent<LevelController>();
@@ -290,6 +363,9 @@ void BuildLevel(const LevelDescription& description) {
     auto* numbers = levelObject->AddComponent<DamageNumbers::DamageNumberController>();
     numbers->damageNumberDisplayTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::DamageNumber);
     auto* record = levelObject->AddComponent<LevelRunRecord>();
+    record->SetLevel(name, description.wagons.size());
+    // What the shop sold goes on the actors once they are set up.
+    levelObject->AddComponent<ShopLoadout>()->shop = Services::Shop::Shop::Load();
     // The interface next: the off-screen targets of the actors below register with its controller.
     UI::GameInterface interface = UI::BuildGameInterface();
 
@@ -355,7 +431,11 @@ void BuildLevel(const LevelDescription& description) {
                 Engine::Destroy(&old->GetSceneObject());
             }
         convoy->wagons.clear();
-        for (WagonType type : description.wagons) {
+        // The level's own column, then the wagons a won level's perks added, behind it.
+        std::vector<WagonType> column = description.wagons;
+        const auto& carried = Services::Campaign::CampaignRun::CarriedWagons();
+        column.insert(column.end(), carried.begin(), carried.end());
+        for (WagonType type : column) {
             const char* name = type == WagonType::Carbine ? ActorTemplateNames::CarbineWagon
                                : type == WagonType::Goods ? ActorTemplateNames::GoodsWagon
                                                           : ActorTemplateNames::DustwainWagon;
@@ -382,6 +462,10 @@ void BuildLevel(const LevelDescription& description) {
         cowboy.GetTransform().SetPosition({2.4f, -1.0f, 0});
         if (auto* input = cowboy.GetComponent<Entities::Cowboy::CowboyInput>()) input->joystickUI = BuildJoystick(interface.canvas->GetTransform());
     }
+    // A win goes on to the campaign's next level (the last one plays again); other scenes reload.
+    const std::string next = Services::Campaign::Campaign::NextLevel(name);
+    if (interface.winPopup && !next.empty())
+        interface.winPopup->SetNextLevel(next, next == name ? "PLAY AGAIN" : "NEXT: " + Services::Campaign::Campaign::DisplayName(next));
 }
 
 }  // namespace
@@ -419,7 +503,7 @@ Emberly::Joystick::JoystickUI* BuildJoystick(Engine::Transform& root) {
 
 void RegisterLevelScene(const std::string& name, const LevelDescription& description) {
     const LevelDescription* kept = &description;
-    Engine::SceneLoader::Register(name, [kept](Engine::Scene&) { BuildLevel(*kept); });
+    Engine::SceneLoader::Register(name, [kept, name](Engine::Scene&) { BuildLevel(name, *kept); });
 }
 
 }  // namespace Orbelle::Dustwain::Gameplay::Level

@@ -24,6 +24,7 @@ class Pickup;
 }
 namespace Orbelle::Dustwain::Services::Experience {
 class PopupRequestEvent;
+class LevelUpEvent;
 }
 namespace Orbelle::Dustwain::Services::Perks {
 class PerkAppliedEvent;
@@ -40,6 +41,29 @@ namespace Orbelle::Dustwain::Gameplay::Level {
 
 /// How a run stands.
 enum class RunOutcome : int { Running, Win, Lose };
+
+/// How one level of a run ended: what the summary lists per level.
+struct LevelResult {
+    std::string level;                   ///< the scene's name
+    RunOutcome outcome = RunOutcome::Running;
+    double seconds = 0.0;                ///< game seconds the level took
+    std::int32_t playerLevel = 0;        ///< as the badge showed it at the end
+    std::int64_t coins = 0;              ///< the run's balance at the end
+    std::int64_t coinsEarned = 0;        ///< what the level added to it (and to the purse)
+    std::int32_t enemiesKilled = 0;
+    std::int32_t convoyHealth = 0;
+    std::int32_t convoyMaxHealth = 0;
+    std::vector<std::string> perksApplied;  ///< in this level, in order
+    std::vector<double> levelUpSeconds;     ///< game seconds into the level of each level-up
+};
+
+/// The results of the levels that ended in this process, in order (a campaign lists one per level).
+class LevelResults {
+public:
+    static const std::vector<LevelResult>& All();
+    static void Add(LevelResult result);
+    static void Clear();
+};
 
 /// The facts of the running level, for the summary and for a built-in player to read. Registered in
 /// the service registry while it lives (one per level scene).
@@ -60,6 +84,13 @@ public:
     const std::vector<std::string>& PerksApplied() const { return _perksApplied; }
     /// Counts `enemy`'s death when it comes.
     void Watch(Entities::Entity& enemy);
+    /// The level's scene name.
+    const std::string& LevelName() const { return _levelName; }
+    /// Sets the scene name and how many wagons the level's own column has (those behind them were
+    /// added by perks and ride on into the next level after a win).
+    void SetLevel(std::string name, std::size_t startingWagons);
+    /// Game seconds of each level-up in this level, counted from the level's start.
+    const std::vector<double>& LevelUpSeconds() const { return _levelUpSeconds; }
 
     void Awake() override;
     void OnEnable() override;
@@ -70,7 +101,16 @@ private:
     void OnEnemyDied(Entities::Entity& enemy);
     void OnPopupRequest(const Services::Experience::PopupRequestEvent& request);
     void OnPerkApplied(const Services::Perks::PerkAppliedEvent& applied);
+    void OnLevelUp(const Services::Experience::LevelUpEvent& levelUp);
+    /// What an ended level hands on: its coins to the purse, after a win the next level unlocked and the
+    /// added wagons kept, and its result to LevelResults.
+    void Finish();
     RunOutcome _outcome = RunOutcome::Running;
+    std::string _levelName;
+    std::size_t _startingWagons = 0;
+    double _startSeconds = 0.0;
+    std::int64_t _coinsAtStart = 0;
+    std::vector<double> _levelUpSeconds;
     std::int32_t _enemiesKilled = 0;
     std::vector<std::string> _perksApplied;
 };

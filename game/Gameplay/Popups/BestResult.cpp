@@ -51,7 +51,7 @@ RunRecordOutcome BestResults::RecordRun(bool won, float progress, float seconds)
     }
     auto& store = Engine::PreferenceStore::Main();
     store.SetString(PrefsKey, Engine::ToJsonText(best));
-    store.Save();
+    store.RequestSave();
     return outcome;
 }
 

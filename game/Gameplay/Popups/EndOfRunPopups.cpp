@@ -1,6 +1,7 @@
 // The restart rules of the two popups that end a run.
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SceneObject.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Gameplay/Popups/BestResult.h"
 #include "game/Gameplay/Popups/LosePopup.h"
@@ -28,7 +29,16 @@ void WinPopup::OnDisable() {
     if (restartButton) restartButton->OnClick.Remove(Engine::MakeDelegate(this, &WinPopup::OnRestartClicked));
 }
 
-void WinPopup::OnRestartClicked() { Engine::SceneLoader::ReloadActiveScene(); }
+void WinPopup::SetNextLevel(std::string level, const std::string& buttonText) {
+    _nextLevel = std::move(level);
+    if (Engine::Button* button = restartButton.Get())
+        if (auto* label = button->GetSceneObject().GetComponentInChildren<Engine::Text>(true)) label->SetText(buttonText);
+}
+
+void WinPopup::OnRestartClicked() {
+    // Nothing is reset: the run rides on into the next level with all it earned.
+    if (_nextLevel.empty() || !Engine::SceneLoader::LoadScene(_nextLevel)) Engine::SceneLoader::ReloadActiveScene();
+}
 
 void LosePopup::OnEnable() {
     BasePopup::OnEnable();

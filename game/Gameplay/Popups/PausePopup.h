@@ -3,38 +3,26 @@
 // run from the pause starts it afresh, as after a loss (stats, level and coins reset, level reloaded):
 // keeping what the abandoned run earned would let a player farm a level by restarting it. It has no
 // popup id: PauseController shows it (Escape, window focus lost), not a request on the bus.
-// Its sound controls step the effects and music volumes by a tenth and mute or unmute; the player's
-// settings (Audio::AudioSettings) keep them, and the texts follow changes made elsewhere (the M key).
+// Its sound controls (SoundControls, on the panel's object) set the effects and music volumes and mute.
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Gameplay/Popups/BasePopup.h"
+#include "game/Gameplay/Popups/SoundControls.h"
 
 namespace Orbelle::Dustwain::Gameplay::Popups {
-
-/// The pause panel's sound controls; any may be null.
-struct PauseSoundControls {
-    Engine::Button* soundDown = nullptr;
-    Engine::Button* soundUp = nullptr;
-    Engine::Text* soundText = nullptr;  ///< "SOUND 80%"
-    Engine::Button* musicDown = nullptr;
-    Engine::Button* musicUp = nullptr;
-    Engine::Text* musicText = nullptr;  ///< "MUSIC 50%"
-    Engine::Button* mute = nullptr;
-    Engine::Text* muteText = nullptr;   ///< "SOUND ON" or "MUTED"
-};
 
 class PausePopup : public BasePopup {
 public:
     /// The volume step of one press.
-    static constexpr float VolumeStep = 0.1f;
+    static constexpr float VolumeStep = SoundControls::VolumeStep;
 
     /// None: the panel is not requested through the popup manager.
     Popups::PopupId PopupId() const override { return Popups::PopupId::None; }
     /// Sets the three buttons.
     void SetButtons(Engine::Button* resume, Engine::Button* restart, Engine::Button* quit);
-    /// Sets the sound controls.
+    /// Sets the sound controls (a SoundControls beside the panel works them).
     void SetSoundControls(const PauseSoundControls& controls);
     /// True while the panel is shown.
     bool IsShown() const;
@@ -43,25 +31,14 @@ public:
     void OnEnable() override;
     /// Base step, then stops listening.
     void OnDisable() override;
-    /// Keeps the sound texts in step with the settings.
-    void Update() override;
 
 private:
     void OnResumeClicked();
-    void OnSoundDown();
-    void OnSoundUp();
-    void OnMusicDown();
-    void OnMusicUp();
-    void OnMuteClicked();
-    void RefreshSoundTexts();
     void OnRestartClicked();
     void OnQuitClicked();
     Engine::Ref<Engine::Button> resumeButton;
     Engine::Ref<Engine::Button> restartButton;
     Engine::Ref<Engine::Button> quitButton;
-    Engine::Ref<Engine::Button> soundDownButton, soundUpButton, musicDownButton, musicUpButton, muteButton;
-    Engine::Ref<Engine::Text> soundText, musicText, muteText;
-    int _shownSound = -1, _shownMusic = -1, _shownMuted = -1;  // what the texts show, in percent
 };
 
 /// Opens the pause panel when Escape is pressed (Escape again resumes) and when the window loses focus;

@@ -16,7 +16,9 @@
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
 #include "packages/procedural_polygon/Runtime/Styles/StyleAssets.h"
-#include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
+#include "game/Gameplay/UI/FirstRunHints.h"
+#include "game/Gameplay/UI/InterfaceKit.h"
+#include "game/Gameplay/UI/PauseButton.h"
 
 namespace Orbelle::Dustwain::Gameplay::UI {
 namespace {
@@ -27,14 +29,13 @@ using Engine::TextAnchor;
 using Engine::Transform;
 using namespace Kitwork::ProceduralPolygons;
 
-// Interface units of the 1080-wide reference layout. At 540 × 960 one unit is half a pixel, so the
-// smallest text (40) is 20 pixels high: readable on a phone.
-constexpr float kBodyText = 40.0f;
-constexpr float kLabelText = 46.0f;
-constexpr float kTitleText = 84.0f;
-constexpr std::uint32_t kInk = 0x4A2E14;        // text on the cream panels
-constexpr std::uint32_t kTitleInk = 0x8C2F1B;   // popup titles
-constexpr std::uint32_t kHudInk = 0xFFF4DC;     // text on the dark HUD pills
+using namespace Kit;
+constexpr float kBodyText = BodyText;
+constexpr float kLabelText = LabelText;
+constexpr float kTitleText = TitleText;
+constexpr std::uint32_t kInk = Ink;
+constexpr std::uint32_t kTitleInk = TitleInk;
+constexpr std::uint32_t kHudInk = HudInk;
 
 // The HUD's bands inside the safe area: at the top the bar (level, health, coins), the progress track
 // and the level-state banner, measured down from the safe area's top; at the bottom the skill buttons.
@@ -46,84 +47,10 @@ constexpr float kSkillBarBottom = 24.0f, kSkillBarHeight = 260.0f;
 constexpr float kTopBandHeight = kBannerTop + kBannerHeight;
 constexpr float kBottomBandHeight = kSkillBarBottom + kSkillBarHeight;
 
-struct Styles {
-    std::shared_ptr<ProceduralPolygonStyle> panel, button, hudPill, card;
-    std::shared_ptr<RoundingStyle> pillRounding, cardRounding;
-    std::shared_ptr<BodyStyle> dim;
-    PopupLayerAddition popupLayerAddition = nullptr;
-};
-
-Styles& LoadedStyles() {
-    static Styles styles;
-    return styles;
-}
-
-SceneObject* Element(const std::string& name, Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
-                     glm::vec2 position, glm::vec2 size) {
-    SceneObject* object = SceneObject::Create(name, &parent);
-    object->AddComponent<Engine::InterfaceRect>()->Set(anchorMin, anchorMax, pivot, position, size);
-    return object;
-}
-
-SceneObject* Centered(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size) {
-    return Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-SceneObject* Filling(const std::string& name, Transform& parent) {
-    return Element(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
-Engine::Text* Label(Transform& parent, const std::string& name, const std::string& text, glm::vec2 position, glm::vec2 box, float size,
-                    std::uint32_t color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* label = Centered(name, parent, position, box)->AddComponent<Engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAlignment(alignment);
-    label->SetColor(Color::FromHex(color));
-    return label;
-}
-
-void Round(ProceduralPolygon& polygon, float value, bool percent) {
-    std::vector<Corner> corners = ProceduralPolygon::defaultCorners();
-    for (Corner& corner : corners) {
-        corner.value = value;
-        corner.isPercentValue = percent;
-    }
-    polygon.SetCorners(std::move(corners));
-}
-
-ProceduralPolygon* HudPill(SceneObject& object) {
-    auto* pill = object.AddComponent<ProceduralPolygon>();
-    LoadedStyles().hudPill->ApplyTo(*pill);
-    LoadedStyles().pillRounding->ApplyTo(*pill);
-    return pill;
-}
-
-ProceduralPolygon* Panel(SceneObject& object) {
-    auto* panel = object.AddComponent<ProceduralPolygon>();
-    LoadedStyles().panel->ApplyTo(*panel);
-    LoadedStyles().cardRounding->ApplyTo(*panel);
-    return panel;
-}
-
-Engine::Button* TextButton(Transform& parent, const std::string& name, const std::string& text, glm::vec2 position, glm::vec2 size) {
-    SceneObject* object = Centered(name, parent, position, size);
-    auto* polygon = object->AddComponent<ProceduralPolygon>();
-    LoadedStyles().button->ApplyTo(*polygon);
-    LoadedStyles().pillRounding->ApplyTo(*polygon);
-    polygon->SetRaycastTarget(true);
-    auto* button = object->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(polygon);
-    Label(object->GetTransform(), name + " Label", text, {0, 4}, size, 52, 0x4A2410);
-    return button;
-}
-
-SceneObject* SafeArea(const std::string& name, Transform& parent) {
-    SceneObject* object = Filling(name, parent);
-    auto* safeArea = object->AddComponent<Kitwork::SafeArea::SafeAreaContainer>();
-    safeArea->m_hasLeftSafeArea = safeArea->m_hasRightSafeArea = safeArea->m_hasBottomSafeArea = safeArea->m_hasTopSafeArea = true;
-    safeArea->SetDirty();
-    return object;
+/// What the platform adds to the popups' layer (the game's sounds, say); null for nothing.
+PopupLayerAddition& PopupLayer() {
+    static PopupLayerAddition addition = nullptr;
+    return addition;
 }
 
 // --- HUD ---------------------------------------------------------------------------------------------
@@ -351,30 +278,32 @@ void BuildPopups(Transform& canvas, GameInterface& out) {
         out.losePopup = popup;
     }
     {
-        const PopupFrame frame = Frame(popups, "Pause Popup", {900, 1360}, "PAUSED", "");
+        const PopupFrame frame = Frame(popups, "Pause Popup", {900, 1500}, "PAUSED", "");
         auto* popup = WithAnimations<Popups::PausePopup>(frame, true);
         Transform& inside = frame.content->GetTransform();
         // Made one by one, top to bottom: the hierarchy's order is the order a gamepad steps through.
-        Engine::Button* resume = TextButton(inside, "Resume Button", "RESUME", {0, 350}, {520, 130});
-        Engine::Button* restart = TextButton(inside, "Restart Button", "RESTART", {0, 190}, {520, 130});
-        Engine::Button* quit = TextButton(inside, "Quit Button", "QUIT", {0, 30}, {520, 130});
+        Engine::Button* resume = TextButton(inside, "Resume Button", "RESUME", {0, 410}, {520, 130});
+        Engine::Button* restart = TextButton(inside, "Restart Button", "RESTART", {0, 250}, {520, 130});
+        Engine::Button* quit = TextButton(inside, "Quit Button", "QUIT", {0, 90}, {520, 130});
         popup->SetButtons(resume, restart, quit);
         // Sound: a row each for the effects and the music (minus, level, plus), then the mute switch.
         Popups::PauseSoundControls sound;
-        sound.soundDown = TextButton(inside, "Sound Down Button", "-", {-320, -140}, {130, 120});
-        sound.soundText = Label(inside, "Sound Volume", "", {0, -140}, {480, 100}, kLabelText, kInk);
-        sound.soundUp = TextButton(inside, "Sound Up Button", "+", {320, -140}, {130, 120});
-        sound.musicDown = TextButton(inside, "Music Down Button", "-", {-320, -290}, {130, 120});
-        sound.musicText = Label(inside, "Music Volume", "", {0, -290}, {480, 100}, kLabelText, kInk);
-        sound.musicUp = TextButton(inside, "Music Up Button", "+", {320, -290}, {130, 120});
-        sound.mute = TextButton(inside, "Mute Button", "", {0, -450}, {520, 130});
+        sound.soundDown = TextButton(inside, "Sound Down Button", "-", {-320, -80}, {130, 120});
+        sound.soundText = Label(inside, "Sound Volume", "", {0, -80}, {480, 100}, kLabelText, kInk);
+        sound.soundUp = TextButton(inside, "Sound Up Button", "+", {320, -80}, {130, 120});
+        sound.musicDown = TextButton(inside, "Music Down Button", "-", {-320, -230}, {130, 120});
+        sound.musicText = Label(inside, "Music Volume", "", {0, -230}, {480, 100}, kLabelText, kInk);
+        sound.musicUp = TextButton(inside, "Music Up Button", "+", {320, -230}, {130, 120});
+        sound.mute = TextButton(inside, "Mute Button", "", {0, -390}, {520, 130});
         sound.muteText = sound.mute->GetSceneObject().GetComponentInChildren<Engine::Text>(true);
+        sound.analytics = TextButton(inside, "Analytics Button", "", {0, -550}, {520, 130});
+        sound.analyticsText = sound.analytics->GetSceneObject().GetComponentInChildren<Engine::Text>(true);
         popup->SetSoundControls(sound);
         out.pausePopup = popup;
     }
     out.popupManager = popupsObject->AddComponent<Popups::PopupManager>();
     popupsObject->AddComponent<Popups::PopupPadNavigation>();
-    if (LoadedStyles().popupLayerAddition) LoadedStyles().popupLayerAddition(*popupsObject);
+    if (PopupLayer()) PopupLayer()(*popupsObject);
     auto* pause = popupsObject->AddComponent<Popups::PauseController>();
     pause->SetPausePopup(out.pausePopup);
 }
@@ -414,18 +343,8 @@ void BuildIndicators(Transform& canvas, GameInterface& out) {
 }  // namespace
 
 void RegisterGameInterface(PopupLayerAddition popupLayerAddition) {
-    Styles& styles = LoadedStyles();
-    // Read all of them before keeping any, so a broken asset leaves the earlier set in place.
-    Styles loaded;
-    loaded.panel = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Panel");
-    loaded.button = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Button");
-    loaded.hudPill = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Hud Pill");
-    loaded.card = StyleAssets::Load<ProceduralPolygonStyle>("Styles/Card");
-    loaded.pillRounding = StyleAssets::Load<RoundingStyle>("Styles/Pill Rounding");
-    loaded.cardRounding = StyleAssets::Load<RoundingStyle>("Styles/Card Rounding");
-    loaded.dim = StyleAssets::Load<BodyStyle>("Styles/Popup Dim Body");
-    loaded.popupLayerAddition = popupLayerAddition;
-    styles = std::move(loaded);
+    Kit::LoadStyles();
+    PopupLayer() = popupLayerAddition;
     Engine::ObjectTemplates::Register(OffscreenIndicatorTemplateName, BuildIndicatorTemplate);
 }
 
@@ -441,7 +360,11 @@ GameInterface BuildGameInterface() {
     Transform& canvas = canvasObject->GetTransform();
     BuildIndicators(canvas, out);
     BuildHud(canvas, out);
+    // The pause button and the first-run hints sit over the HUD and under the popups.
+    SceneObject* pauseSlot = Filling("Pause Button Slot", canvas);
+    out.hints = BuildFirstRunHints(canvas);
     BuildPopups(canvas, out);
+    out.pauseButton = BuildPauseButton(pauseSlot->GetTransform(), out.pausePopup);
     return out;
 }
 

@@ -8,7 +8,8 @@
 //     under the HUD;
 //   - the popups (level-up, win, lose and the pause panel) under their manager: each dims the whole
 //     screen and keeps its panel inside the safe area;
-//   - the pause controller (Escape, window focus lost).
+//   - the pause controller (Escape, window focus lost) and the HUD's pause button (touch);
+//   - the first-run hints, each shown once.
 // All art is drawn by the procedural polygon module from the interface styles in content/Resources/Styles.
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InterfaceRect.h"
@@ -31,6 +32,9 @@ namespace Orbelle::Dustwain::Gameplay::UI {
 /// The name of the off-screen indicator's object template.
 inline constexpr const char* OffscreenIndicatorTemplateName = "OffscreenIndicatorDisplay";
 
+class PauseButton;
+class FirstRunHints;
+
 /// What BuildGameInterface made, for the level to wire to its actors.
 struct GameInterface {
     Engine::Canvas* canvas = nullptr;                                   ///< the root canvas
@@ -49,6 +53,8 @@ struct GameInterface {
     Popups::WinPopup* winPopup = nullptr;                               ///< the won run
     Popups::LosePopup* losePopup = nullptr;                             ///< the lost run
     Popups::PausePopup* pausePopup = nullptr;                           ///< the pause panel
+    PauseButton* pauseButton = nullptr;                           ///< opens the pause panel (touch)
+    FirstRunHints* hints = nullptr;                               ///< the hints shown once
 };
 
 /// Adds components to the popup layer of an interface as it is built, beside the popup manager: how

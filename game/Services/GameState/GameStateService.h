@@ -1,5 +1,7 @@
 #pragma once
 // Starts a run afresh: stats, level and coins back to their start values, then the level reloads.
+#include <string>
+
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
 #include "game/Services/Stats/StatsService.h"
@@ -19,8 +21,12 @@ public:
     /// coins (one CurrencyChangedEvent with the starting amount), then asks for the active scene to be
     /// loaded again by its name (at the end of the frame).
     void Reset();
+    /// The same reset, then loads the scene `name` instead of the active one (a run started from the
+    /// title); false, with nothing reset, when there is no such scene.
+    bool ResetAndLoad(const std::string& name);
 
 private:
+    void ResetRun();
     Stats::StatsService* _statsService;
     Experience::ExperienceService* _experienceService;
     Currency::CurrencyService* _currencyService;

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#include "engine/platform/DataDirectory.h"
 
 namespace Kitwork::Analytics {
 namespace {
@@ -49,12 +52,27 @@ bool AnalyticsDataLock::Acquire(const std::filesystem::path& dataFolder, std::st
 
     const std::filesystem::path folder = dataFolder / "analytics";
     const std::filesystem::path file = folder / FILE_NAME;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The module's files live here: a folder someone else can change is refused, like the data folder.
+    if (std::string unsafe; !Engine::DataDirectory::MakePrivateFolder(folder, unsafe) && !unsafe.empty() &&
+                            std::filesystem::is_directory(folder)) {
+        problem = unsafe;
+        return false;
+    }
+    // Never through a symlink: a planted one would have this process truncate and write over its target.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
+        if (errno == ELOOP) {
+            problem = "the lock file '" + file.string() + "' is a symbolic link; it is not opened through one";
+            return false;
+        }
         problem = "cannot make the lock file '" + file.string() + "' (" + std::strerror(errno) + ")";
         return true;
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        problem = "the lock file '" + file.string() + "' is not a regular file";
+        return false;
     }
     int result = 0;
     do {

@@ -19,9 +19,11 @@ public:
     static constexpr const char* FILE_NAME = "instance.lock";
 
     /// Takes (or keeps, when this process holds it already) the lock of `dataFolder`; a lock this
-    /// process held on another folder is let go. False, with `problem` saying who holds it, when
-    /// another process does. A lock file that cannot be made at all is reported in `problem` but
-    /// does not refuse: nothing can then be written to that folder by anyone.
+    /// process held on another folder is let go. False, with `problem` saying why, when another
+    /// process holds it, when the lock file is a symbolic link or not a regular file (it is never
+    /// opened through one), or when <dataFolder>/analytics is a folder another user can change. A
+    /// lock file that cannot be made at all is reported in `problem` but does not refuse: nothing can
+    /// then be written to that folder by anyone.
     static bool Acquire(const std::filesystem::path& dataFolder, std::string& problem);
     /// Lets go of the lock this process holds (tests; the process end lets go too).
     static void Release();

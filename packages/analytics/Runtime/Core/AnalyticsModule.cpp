@@ -22,6 +22,7 @@ namespace {
 /// The facade's static state; never destroyed, so late destructors may still reach it.
 struct ModuleState {
     bool isInitialized = false;
+    bool recording = true;
     std::unique_ptr<AnalyticsModuleSettings> settings;
     Engine::Event<const std::string&> deferredDeeplinkReceived;
     Engine::Ref<AnalyticsModule> instance;
@@ -73,6 +74,14 @@ bool AnalyticsModule::isInitialized() { return State().isInitialized; }
 const AnalyticsModuleSettings* AnalyticsModule::settings() { return State().settings.get(); }
 
 Engine::Event<const std::string&>& AnalyticsModule::DeferredDeeplinkReceived() { return State().deferredDeeplinkReceived; }
+
+void AnalyticsModule::SetRecording(bool recording) {
+    if (State().recording == recording) return;
+    State().recording = recording;
+    AnalyticsLog::Info(recording ? "recording is on" : "recording is off: new events are dropped, queued ones wait");
+}
+
+bool AnalyticsModule::IsRecording() { return State().recording; }
 
 AnalyticsModule* AnalyticsModule::Instance() { return State().instance.Get(); }
 
@@ -231,7 +240,8 @@ void AnalyticsModule::Update() {
 void AnalyticsModule::LateUpdate() {
     // Adapters not started (start-up still waiting, or failed): nothing can carry an event, so nothing
     // leaves the stored queue.
-    if (!m_adaptersStarted || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
+    // Recording off: what waits in the queue stays there, unsent, until it is on again.
+    if (!m_adaptersStarted || !State().recording || m_eventsToTrack.Count() == 0 || !m_installParameters->canBeSent()) return;
     const TrackEventCacheData& record = m_eventsToTrack.Dequeue();
     if (record.GetEventData(m_eventDataDict) && record.GetUserData(m_userDataDict)) {
         m_stamp = record.GetStamp();
@@ -282,6 +292,7 @@ void AnalyticsModule::OnApplicationQuit() {
 // --- The event route ------------------------------------------------------------------------------
 
 void AnalyticsModule::OnEventTracked(const std::string& eventName, const ValueDictionary* eventData, ETrackingEndpoint endPoint) {
+    if (!State().recording) return;
     // Held until the adapters have started: the stored "session open" flag alone is no proof, since a
     // crashed run leaves it set while this run's start-up is still waiting.
     if (!m_adaptersStarted || !m_analyticsTracker || !m_analyticsTracker->hasOpenSession()) {
@@ -345,12 +356,14 @@ std::int64_t AnalyticsModule::CurrentSessionId() {
 }
 
 void AnalyticsModule::OnRevenueTracked(const std::string& itemId, std::int32_t quantity, float priceInUsd) {
+    if (!State().recording) return;
     if (m_amplitude) m_amplitude->TrackRevenueAt(itemId, quantity, priceInUsd, EventStamp::Now(CurrentSessionId()));
 }
 
 void AnalyticsModule::OnAdRevenueTracked(std::optional<double> revenue, const std::string& adRevenueNetwork,
                                          const std::string& adRevenueUnit, const std::string& adRevenuePlacement,
                                          ETrackingEndpoint endPoint) {
+    if (!State().recording) return;
     if (endPoint == ETrackingEndpoint::ADJUST && m_adjust)
         m_adjust->AdRevenueTrackedAt(revenue, adRevenueNetwork, adRevenueUnit, adRevenuePlacement, EventStamp::Now(CurrentSessionId()));
 }

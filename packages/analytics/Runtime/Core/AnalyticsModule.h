@@ -55,6 +55,13 @@ public:
     static const AnalyticsModuleSettings* settings();
     /// Raised with the URL when the attribution service reports a deferred deep link.
     static Engine::Event<const std::string&>& DeferredDeeplinkReceived();
+    /// Turns recording on or off for the process (on unless turned off; the player's choice, which the
+    /// game keeps). Off: events, revenue and ad revenue raised from now on are dropped, and what is
+    /// already queued stays queued and unsent until recording is on again. May be called before
+    /// Initialize.
+    static void SetRecording(bool recording);
+    /// True while events are recorded.
+    static bool IsRecording();
     /// Every tracker's user data plus the install parameters, gathered afresh into one shared map
     /// (the same object every call: copy what you keep). Before initialization: logs "Analytics Module
     /// needs to be initialized!" and returns the map empty.

@@ -67,7 +67,9 @@ std::string TrackEventCacheDataQueue::ToJsonText() const {
 void TrackEventCacheDataQueue::Save() const {
     Engine::PreferenceStore& store = Engine::PreferenceStore::Main();
     store.SetString(EVENTS_TO_TRACK_KEY, ToJsonText());
-    store.Save();
+    // One save at the end of the frame holds every enqueue and dequeue of the frame (and the outbox
+    // lines of the events sent), so the stored queue and the outboxes always agree.
+    store.RequestSave();
 }
 
 }  // namespace Kitwork::Analytics

@@ -37,7 +37,7 @@ public:
     int Count() const noexcept { return static_cast<int>(m_data.size()); }
     /// The waiting record at `index` (0 is the oldest).
     const TrackEventCacheData& At(std::size_t index) const { return *m_data.at(index); }
-    /// Writes the queue to the preference store and saves the store to disk.
+    /// Writes the queue to the preference store and asks for the store's save at the end of the frame.
     void Save() const;
     /// The stored text of the queue.
     std::string ToJsonText() const;

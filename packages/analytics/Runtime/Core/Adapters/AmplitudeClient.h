@@ -32,8 +32,8 @@ public:
 /// and "session_id" (milliseconds; -1 outside a session), "event_properties" (the event data),
 /// "user_properties" (the user data), "insert_id" (the event's own id, so an upload sent twice counts
 /// once), "app_version", "platform", "os_name". A revenue is an event "revenue_amount" with
-/// "productId", "quantity", "price" and "revenue". Each line is on disk when the call returns, so
-/// UploadEvents has nothing left to do. The API key is not used and never written: the uploader adds
+/// "productId", "quantity", "price" and "revenue". Each line goes to disk with the frame's save of the
+/// preference store (see OutboxFile), so UploadEvents has nothing left to do. The API key is not used and never written: the uploader adds
 /// it.
 class JsonLinesAmplitudeClient final : public IAmplitudeClient {
 public:
@@ -52,12 +52,12 @@ public:
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price, const EventStamp& stamp) override;
     /// The service drops device ids shorter than this.
     static constexpr std::size_t kMinimumIdLength = 5;
-    /// Nothing: every line is already on disk.
+    /// Nothing: every line goes to disk with the frame's save.
     void UploadEvents() override {}
 
 private:
     Engine::Json Envelope(const std::string& eventType, const EventStamp& stamp);
-    JsonLinesFile m_file;
+    OutboxFile m_file;
     std::optional<std::string> m_userId;
     std::string m_deviceId;  // the last one the user data gave
 };

@@ -29,6 +29,13 @@ void DesktopAdjustClient::StartClient(const AdjustConfig& config) {
     attribution.trackerName = "Organic";
     attribution.trackerToken = "desktop";
 
+    // No delay: the attribution is there at once, on this thread, so a run gets it whatever the
+    // machine's load (a thread started now might first run frames later).
+    if (m_attributionDelaySeconds == 0.0f) {
+        config.attributionChangedDelegate(attribution);
+        m_delivered->store(true, std::memory_order_release);
+        return;
+    }
     const auto delay = std::chrono::duration<double>(m_attributionDelaySeconds);
     m_attributionThread = std::jthread([callback = config.attributionChangedDelegate, attribution, delay,
                                         delivered = m_delivered](std::stop_token stop) {

@@ -13,7 +13,7 @@
 namespace Kitwork::Analytics {
 
 /// Appends one line per tracked event and per ad revenue to a JSON-lines outbox (each line on disk
-/// before the call returns), holding the parameters of the attribution service's server-to-server API
+/// with the frame's save of the preference store, see OutboxFile), holding the parameters of the attribution service's server-to-server API
 /// so that a line can be posted as it stands: "s2s" 1, "app_token", "environment" ("sandbox" or
 /// "production"), the device ("gps_adid", or "idfa" on Apple builds, when there is an advertising
 /// identifier, else the backup "web_uuid", the device's own id), "created_at_unix" (seconds), and
@@ -23,7 +23,7 @@ namespace Kitwork::Analytics {
 /// - for ad revenue: "source", "revenue", "currency", "ad_revenue_network", "ad_revenue_unit" and
 ///   "ad_revenue_placement" (the service's ad revenue endpoint takes no event token). On its first start on a device it
 /// delivers an organic install attribution from a thread of its own after a set delay, as the real
-/// client does from its network thread; a later start delivers nothing (the attribution has not
+/// client does from its network thread (with no delay: at once, while starting); a later start delivers nothing (the attribution has not
 /// changed). The app token is never written or logged.
 class DesktopAdjustClient final : public AdjustClient {
 public:
@@ -52,7 +52,7 @@ public:
 private:
     Engine::Json Envelope(std::int64_t createdAtUnix) const;
 
-    JsonLinesFile m_file;
+    OutboxFile m_file;
     float m_attributionDelaySeconds;
     std::map<std::string, std::string> m_eventTokens;
     std::set<std::string> m_reportedWithoutToken;

@@ -10,7 +10,8 @@ namespace Kitwork::Analytics {
 
 void AnalyticsModuleTracker::SaveUserData() {
     userData().Save();
-    Engine::PreferenceStore::Main().Save();
+    // Saved with the frame's one save, together with the outbox lines of the events just raised.
+    Engine::PreferenceStore::Main().RequestSave();
 }
 
 float AnalyticsModuleTracker::MaxSessionPauseTime() const {

@@ -59,6 +59,8 @@ Engine::Button& MakeButton(Transform& parent, const std::string& text, glm::vec2
     polygon->SetStrokeSettings(StrokeSettings::Colored(Color(0, 0, 0, 0.25f), 4, OutlinePosition::Inside));
     polygon->SetShadowSettings(ShadowSettings::Custom(0, 6, 270, Color(0.25f, 0.15f, 0.05f, 0.35f), LineWidth::Custom(4, OutlinePosition::Outside)));
     polygon->SetCorners(Rounded(size.y * 0.5f));
+    // Polygons take no pointer unless told: without this no real click would reach the button.
+    polygon->SetRaycastTarget(true);
     auto* button = object.AddComponent<Engine::Button>();
     button->SetTargetGraphic(polygon);
     auto* label = SceneObject::Create("Label", &object.GetTransform());
@@ -78,6 +80,7 @@ Transform& PopupFrame(SceneObject& root, AnimatedConsentPopup& popup, glm::vec2 
     auto* group = root.AddComponent<Engine::InterfaceGroup>();
     auto* backdrop = root.AddComponent<ProceduralPolygon>();
     backdrop->SetBodySettings(BodySettings::Colored(Color(0.08f, 0.05f, 0.02f, 0.6f)));
+    backdrop->SetRaycastTarget(true);  // the clicks meant for the game behind stop here
 
     SceneObject* panelObject = SceneObject::Create("Panel", &root.GetTransform());
     panelObject->AddComponent<Engine::InterfaceRect>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
@@ -97,11 +100,13 @@ void BuildCanvas(SceneObject& root) {
 
 void BuildLegalTerms(SceneObject& root) {
     auto* popup = root.AddComponent<LegalTermsPopup>();
-    Transform& panel = PopupFrame(root, *popup, {900, 660});
+    Transform& panel = PopupFrame(root, *popup, {900, 860});
     Label(panel, "Terms and Privacy", {0, -90}, {820, 80}, 64);
     Label(panel, "Please read and accept our\nTerms of Service and Privacy Policy\nbefore you ride.",
-          {0, -300}, {840, 260}, 40);
-    Engine::Button& accept = MakeButton(panel, "ACCEPT", {0, -560}, {520, 120}, Color::FromHex(0x6A994E), Color::White());
+          {0, -260}, {840, 200}, 40);
+    Label(panel, "The game records how you play\n(anonymous usage events) on this device.\nTurn it off with ANALYTICS in the settings.",
+          {0, -490}, {840, 200}, 34);
+    Engine::Button& accept = MakeButton(panel, "ACCEPT", {0, -740}, {520, 120}, Color::FromHex(0x6A994E), Color::White());
     popup->AddAnswerButton(accept, EConsent::ACCEPT);
 }
 
