@@ -49,6 +49,24 @@ inline Engine::FramePixels Resampled(const Engine::FramePixels& picture, int x, 
     return out;
 }
 
+/// `picture` shrunk by a whole `factor` each way, every pixel the mean of its block: fine detail that
+/// rasterizes differently at another size (the edges of glyphs) averages out, shapes and colours stay.
+inline Engine::FramePixels BoxAveraged(const Engine::FramePixels& picture, int factor) {
+    Engine::FramePixels out;
+    out.width = picture.width / factor;
+    out.height = picture.height / factor;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int row = 0; row < out.height; ++row)
+        for (int column = 0; column < out.width; ++column)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int y = 0; y < factor; ++y)
+                    for (int x = 0; x < factor; ++x) sum += picture.At(column * factor + x, row * factor + y)[c];
+                out.rgba[(static_cast<std::size_t>(row) * out.width + column) * 4 + c] = static_cast<std::uint8_t>(sum / (factor * factor));
+            }
+    return out;
+}
+
 /// True when the pixel at (x, y) has this colour (0xRRGGBB).
 inline bool IsColour(const Engine::FramePixels& picture, int x, int y, std::uint32_t rgb) {
     const std::uint8_t* p = picture.At(x, y);

@@ -229,7 +229,7 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
 TEST(Window, F11OnALandscapeScreenKeepsThePortraitFieldWholeBetweenBarsAndItsButtonsWork) {
     SKIP_WITHOUT_WINDOW_TOOLS("xwd");
     ScratchFolder scratch;
-    // The field: 432 x 768 from x = 467; QUIT at (270, 464) of 540 x 960 lands at (467 + 216, 371).
+    // The field: 432 x 768 from x = 467; QUIT at (270, 436) of 540 x 960 lands at (467 + 216, 349).
     const std::string steps =
         "n=0; until grep -q \"playing scene 'Level1'\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
         "sleep 0.5\n"
@@ -240,10 +240,10 @@ TEST(Window, F11OnALandscapeScreenKeepsThePortraitFieldWholeBetweenBarsAndItsBut
         "xdotool key Escape\n"
         "sleep 1.5\n"
         "xwd -silent -id $win > paused.xwd\n"
-        "xdotool mousemove --window $win 683 371 click 1\n"
+        "xdotool mousemove --window $win 683 349 click 1\n"
         "n=0; while kill -0 $pid 2>/dev/null && [ $n -lt 200 ]; do sleep 0.1; n=$((n+1)); done\n"
         "if kill -0 $pid 2>/dev/null; then echo still running > still-running.txt; kill $pid; fi\n";
-    const RunResult r = RunInWindow(scratch, {"--seed", "3", "--log-level", "debug", "--data-dir", "data"}, "1366x768x24", steps);
+    const RunResult r = RunInWindow(scratch, {"--seed", "3", "--level", "Level1", "--log-level", "debug"}, "1366x768x24", steps);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "a click on QUIT in the field did not end the run";
     const Geometry g = ReadGeometry(scratch.Path() / "fullscreen.txt");
