@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "game/Gameplay/DamageNumbers/DamageNumberDisplay.h"
+#include "game/Gameplay/Templates/ActorArt.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
@@ -172,6 +173,27 @@ TEST_F(TemplateTest, EffectsAreFinitePooledSystemsThatComeBackByThemselves) {
         StepSeconds(1.5f);
         EXPECT_EQ(Kitwork::ObjectManager::ObjectPool::InUseCount(effectTemplate.GetInstanceID()), 0u);
         EXPECT_EQ(Kitwork::ObjectManager::ObjectPool::IdleCount(effectTemplate.GetInstanceID()), 1u);
+    }
+}
+
+// The cowboy stands out from the riders: a ring on the ground under him (no rider has one) and a
+// slightly larger figure.
+TEST_F(TemplateTest, TheCowboyRidesInARingAndALittleLargerThanTheRiders) {
+    Engine::SceneObject& cowboy = Engine::Instantiate(Template(Names::Cowboy));
+    const Engine::Transform* marker = cowboy.GetTransform().Find("Marker");
+    ASSERT_NE(marker, nullptr);
+    const auto* ring = marker->GetSceneObject().GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->GetSprite(), Orbelle::Dustwain::Gameplay::Templates::ActorArt::CowboyMarker());
+    const Engine::Transform* visuals = cowboy.GetTransform().Find("Visuals");
+    ASSERT_NE(visuals, nullptr);
+    EXPECT_GT(visuals->LocalScale().y, 1.05f);
+    for (const char* rider : {Names::Bandit, Names::Gunslinger, Names::Outlaw}) {
+        Engine::SceneObject& enemy = Engine::Instantiate(Template(rider));
+        std::vector<Engine::SpriteRenderer*> renderers;
+        enemy.GetComponentsInChildren(renderers, true);
+        for (const Engine::SpriteRenderer* renderer : renderers)
+            EXPECT_NE(renderer->GetSprite(), ring->GetSprite()) << rider << " wears the cowboy's ring";
     }
 }
 

@@ -186,10 +186,8 @@ void MeshGenerator::RemoveOutdatedMesh() {
 std::unique_ptr<MeshGenerator::CachedData> MeshGenerator::GetData() {
     State& state = GetState();
     if (state.m_unusedDataCache.empty()) return std::make_unique<CachedData>();
-    // The most recently queued first: a bar whose fill takes a new width every frame gets its own last
-    // storage back, already the right size.
-    std::unique_ptr<CachedData> data = std::move(state.m_unusedDataCache.back());
-    state.m_unusedDataCache.pop_back();
+    std::unique_ptr<CachedData> data = std::move(state.m_unusedDataCache.front());
+    state.m_unusedDataCache.erase(state.m_unusedDataCache.begin());
     data->vertexHelper.Clear();
     data->owners.clear();
     return data;
