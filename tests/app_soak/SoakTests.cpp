@@ -73,7 +73,7 @@ namespace Level = Orbelle::Dustwain::Gameplay::Level;
 using Kitwork::ObjectManager::ObjectPool;
 
 constexpr int kRuns = 20;
-constexpr std::uint64_t kSeed = 1;
+constexpr std::uint64_t kSeed = 14;
 #ifdef DUSTWAIN_SOAK_SANITIZED
 constexpr int kWholeRuns = 2;
 #else
@@ -232,7 +232,7 @@ bool Restart(RunEnd end) {
 }
 
 TEST(Soak, TwentyRestartedRunsKeepTheWorldTheSameAndMemoryBounded) {
-    // Started as `dustwain --headless --autoplay --seed 1 --data-dir <temp>` starts.
+    // Started as `dustwain --headless --autoplay --seed 14 --data-dir <temp>` starts.
     TestSupport::TempFolder data;
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
     std::string error;

@@ -42,6 +42,7 @@
 #include "game/Services/Experience/PopupRequestEvent.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Settings/SettingsLoader.h"
+#include "game/Services/Stats/StatsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 #include "packages/object-manager/Runtime/ObjectPool/ObjectPool.h"
 
@@ -140,6 +141,7 @@ protected:
         ServiceLocator::Remove<Orbelle::Dustwain::Services::Currency::CurrencyService>();
         ServiceLocator::Remove<Orbelle::Dustwain::Services::Experience::ExperienceService>();
         ServiceLocator::Remove<Level::LevelController>();
+        ServiceLocator::Remove<Orbelle::Dustwain::Services::Stats::StatsService>();
     }
 
     /// The shipped root settings asset, to be changed before RegisterSettings.
@@ -157,6 +159,12 @@ protected:
         m_experience = std::make_unique<Orbelle::Dustwain::Services::Experience::ExperienceService>(*service);
         ServiceLocator::Add<Orbelle::Dustwain::Services::Experience::ExperienceService>(m_experience.get());
         return *m_settings.back();
+    }
+    /// Registers a stats service (the run's modifiers), for tests of totals raised before an actor exists.
+    Orbelle::Dustwain::Services::Stats::StatsService& RegisterStats() {
+        m_stats = std::make_unique<Orbelle::Dustwain::Services::Stats::StatsService>();
+        ServiceLocator::Add<Orbelle::Dustwain::Services::Stats::StatsService>(m_stats.get());
+        return *m_stats;
     }
     /// A level controller on its own object.
     static Level::LevelController& MakeLevel() {
@@ -224,6 +232,7 @@ private:
     std::vector<std::unique_ptr<Settings::GameSettings>> m_settings;
     std::unique_ptr<Orbelle::Dustwain::Services::Currency::CurrencyService> m_currency;
     std::unique_ptr<Orbelle::Dustwain::Services::Experience::ExperienceService> m_experience;
+    std::unique_ptr<Orbelle::Dustwain::Services::Stats::StatsService> m_stats;
 };
 
 }  // namespace ActorsTests

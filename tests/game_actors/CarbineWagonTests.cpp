@@ -9,7 +9,9 @@
 #include "game/Gameplay/Entities/Convoy/WagonVisuals.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Gameplay/Templates/ActorTemplates.h"
+#include "game/Services/Perks/PerksService.h"
 #include "game/Services/Stats/StatChangedEvent.h"
+#include "game/Services/Stats/StatsService.h"
 
 namespace ActorsTests {
 namespace {
@@ -117,6 +119,33 @@ TEST_F(CarbineWagonTest, RateAndDamageFollowTheirStats) {
         EXPECT_LE(frames[i] - frames[i - 1], 22) << i;
     }
     for (auto* p : Projectiles()) EXPECT_EQ(p->Damage(), 7);
+}
+
+// A carbine wagon that a perk adds after carbine perks were taken shoots with their totals at once.
+TEST_F(CarbineWagonTest, AWagonAddedAfterItsStatsWereRaisedShootsWithTheirTotals) {
+    UseCarbine(2.0f, 10.0f);
+    Orbelle::Dustwain::Services::Stats::StatsService& stats = RegisterStats();
+    using Orbelle::Dustwain::Services::Stats::StatModifier;
+    stats.AddStatModifier(StatModifier(StatId::CarbineWagonAttackSpeed, 1.0f));
+    stats.AddStatModifier(StatModifier(StatId::CarbineWagonDamage, 1.9f));
+    auto* settings = ServiceLocator::Get<Settings::GameSettingsService>();
+    Orbelle::Dustwain::Services::Perks::PerksService perks(stats, *settings);
+    convoyEntity->carbineWagonTemplate = Engine::ObjectTemplates::Find("CarbineWagon");
+    const std::size_t before = convoyEntity->wagons.size();
+    perks.ApplyPerk(Orbelle::Dustwain::Services::Perks::PerkId::CarbineWagon);
+    ASSERT_EQ(convoyEntity->wagons.size(), before + 1);
+    auto* added = convoyEntity->wagons.back()->GetComponent<CarbineWagonAttackController>();
+    ASSERT_NE(added, nullptr);
+    Step();
+    EXPECT_FLOAT_EQ(added->GetAttackSpeed(), 1.0f / 3.0f);
+    EXPECT_EQ(added->GetProjectileDamage(), 7);
+    // The wagon that rolled before the perks has learnt them from their events; both follow the next.
+    stats.AddStatModifier(StatModifier(StatId::CarbineWagonDamage, 1.1f));
+    for (auto* wagon : {attack, added}) EXPECT_EQ(wagon->GetProjectileDamage(), 9);
+    MakeEntity("Enemy", EntityType::Enemy, {3, -2}, 100000, 0.3f, false);
+    StepSeconds(0.5f);
+    ASSERT_FALSE(Projectiles().empty());
+    for (auto* p : Projectiles()) EXPECT_EQ(p->Damage(), 9);
 }
 
 TEST_F(CarbineWagonTest, AShotPlaysItsSidesShootAnimationThenItsIdle) {

@@ -27,6 +27,7 @@
 #include "game/Plugins/Joystick/JoystickUI.h"
 #include "engine/input/Gamepad.h"
 #include "game/Services/Stats/StatChangedEvent.h"
+#include "game/Services/Stats/StatsService.h"
 
 namespace ActorsTests {
 namespace {
@@ -274,7 +275,9 @@ protected:
     Cowboy::CowboyAttackController& Attack(Cowboy::CowboyEntity& cowboy) { return *cowboy.GetComponent<Cowboy::CowboyAttackController>(); }
 };
 
-TEST_F(CowboyAttackTest, AVolleyIsARowAcrossTheLineOfFireCentredOnTheGun) {
+// The volley leaves from the gun he is drawn with, on his right when he faces right and on his left
+// when he faces left (the muzzle mirrors with his art).
+TEST_F(CowboyAttackTest, AVolleyIsARowAcrossTheLineOfFireCentredOnTheGunHeIsDrawnWith) {
     UseCowboy(6.0f, 1.0f, 4.0f);
     const struct {
         const char* name;
@@ -282,34 +285,41 @@ TEST_F(CowboyAttackTest, AVolleyIsARowAcrossTheLineOfFireCentredOnTheGun) {
         std::vector<float> offsets;  // across the line of fire (+ is to the left of it)
     } cases[] = {{"One", 0.0f, {0.0f}}, {"Three", 2.0f, {1.0f, 0.0f, -1.0f}}, {"TruncatedToTwo", 1.9f, {0.5f, -0.5f}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
-        Cowboy::CowboyAttackController& attack = Attack(cowboy);
-        attack.spaceBetweenProjectiles = 1.0f;
-        RaiseStat(StatId::CowboyProjectiles, c.projectilesStat);
-        TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {0, 3}, 1000);
-        Step();
-        const glm::vec2 gun(attack.projectileSpawnPositionTransform->Position());
-        std::vector<Projectile*> shots;
-        for (int i = 0; i < 5 && shots.empty(); ++i) {
+        for (const bool facingRight : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (facingRight ? " facing right" : " facing left"));
+            Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
+            Cowboy::CowboyAttackController& attack = Attack(cowboy);
+            attack.spaceBetweenProjectiles = 1.0f;
+            cowboy.GetComponentInChildren<Cowboy::CowboyEntityVisuals>()->SetLookDirection(facingRight);
+            RaiseStat(StatId::CowboyProjectiles, c.projectilesStat);
+            Step();  // drawn facing that way (the visuals mirror after the frame's steps)
+            const glm::vec2 gun(attack.projectileSpawnPositionTransform->Position());
+            const Engine::Transform* drawnGun = cowboy.CurrentHorseObject()->GetTransform().Find("Body/Gun");
+            ASSERT_NE(drawnGun, nullptr);
+            EXPECT_NEAR(gun.x, drawnGun->Position().x, 0.05f) << "the muzzle sits at the gun drawn";
+            EXPECT_EQ(gun.x > 0.0f, facingRight);
+            TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {0, 3}, 1000);
+            std::vector<Projectile*> shots;
+            for (int i = 0; i < 5 && shots.empty(); ++i) {
+                Step();
+                shots = Shots();
+            }
+            ASSERT_EQ(shots.size(), c.offsets.size());
+            const glm::vec2 d = glm::normalize(glm::vec2(enemy.GetTransform().Position()) - gun);
+            const glm::vec2 left(-d.y, d.x);
+            for (std::size_t i = 0; i < shots.size(); ++i) {
+                // Where it was created: the flight since then runs along d only.
+                const glm::vec2 at = glm::vec2(shots[i]->GetTransform().Position()) - gun;
+                EXPECT_NEAR(glm::dot(at, left), c.offsets[i], 1e-3f) << i;
+                EXPECT_NEAR(glm::length(shots[i]->Velocity()), 10.0f, 1e-3f);
+                EXPECT_NEAR(glm::dot(glm::normalize(shots[i]->Velocity()), d), 1.0f, 1e-5f);
+            }
+            Engine::Destroy(&cowboy.GetSceneObject());
+            Engine::Destroy(&enemy.GetSceneObject());
+            for (Projectile* p : shots) Engine::Destroy(&p->GetSceneObject());
             Step();
-            shots = Shots();
+            RaiseStat(StatId::CowboyProjectiles, 0.0f);
         }
-        ASSERT_EQ(shots.size(), c.offsets.size());
-        const glm::vec2 d = glm::normalize(glm::vec2(enemy.GetTransform().Position()) - gun);
-        const glm::vec2 left(-d.y, d.x);
-        for (std::size_t i = 0; i < shots.size(); ++i) {
-            // Where it was created: the flight since then runs along d only.
-            const glm::vec2 at = glm::vec2(shots[i]->GetTransform().Position()) - gun;
-            EXPECT_NEAR(glm::dot(at, left), c.offsets[i], 1e-3f) << i;
-            EXPECT_NEAR(glm::length(shots[i]->Velocity()), 10.0f, 1e-3f);
-            EXPECT_NEAR(glm::dot(glm::normalize(shots[i]->Velocity()), d), 1.0f, 1e-5f);
-        }
-        Engine::Destroy(&cowboy.GetSceneObject());
-        Engine::Destroy(&enemy.GetSceneObject());
-        for (Projectile* p : shots) Engine::Destroy(&p->GetSceneObject());
-        Step();
-        RaiseStat(StatId::CowboyProjectiles, 0.0f);
     }
 }
 
@@ -375,6 +385,46 @@ TEST_F(CowboyAttackTest, TheRangeStatResizesTheDetectorAndNoTargetMeansNoShot) {
     EXPECT_FLOAT_EQ(attack.entityDetector->detectorCircleCollider2D->Radius(), 5.5f);
     StepSeconds(0.2f);
     EXPECT_FALSE(Shots().empty());
+}
+
+// Totals raised before the cowboy exists (perks taken earlier in the run, or kept through a win's
+// restart) work for him from the start, and later changes still follow.
+TEST_F(CowboyAttackTest, StatTotalsRaisedBeforeHeExistsWorkForHimAndLaterChangesFollow) {
+    UseCowboy(6.0f, 1.0f, 3.0f);
+    Orbelle::Dustwain::Services::Stats::StatsService& stats = RegisterStats();
+    using Orbelle::Dustwain::Services::Stats::StatModifier;
+    stats.AddStatModifier(StatModifier(StatId::CowboySpeed, 2.0f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyDamage, 2.7f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyProjectiles, 2.0f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyAttackRange, 2.5f));
+    for (const char* life : {"FirstCowboy", "CowboyOfTheReloadedLevel"}) {
+        SCOPED_TRACE(life);
+        Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
+        Cowboy::CowboyAttackController& attack = Attack(cowboy);
+        EXPECT_FLOAT_EQ(cowboy.GetSpeed(), 8.0f);
+        EXPECT_EQ(attack.GetProjectileDamage(), 12);
+        EXPECT_FLOAT_EQ(attack.entityDetector->detectorCircleCollider2D->Radius(), 5.5f);
+        // An enemy beyond the base range but within the raised one draws a volley of three.
+        TestEntity& enemy = MakeEntity("Enemy", EntityType::Enemy, {0, 5}, 100000, 0.5f, false);
+        std::vector<Projectile*> shots;
+        for (int i = 0; i < 5 && shots.empty(); ++i) {
+            Step();
+            shots = Shots();
+        }
+        EXPECT_EQ(shots.size(), 3u);
+        for (Projectile* p : shots) EXPECT_EQ(p->Damage(), 12);
+        Engine::Destroy(&cowboy.GetSceneObject());
+        Engine::Destroy(&enemy.GetSceneObject());
+        for (Projectile* p : shots) Engine::Destroy(&p->GetSceneObject());
+        Step();
+    }
+    Cowboy::CowboyEntity& cowboy = SpawnCowboy({0, 0});
+    stats.AddStatModifier(StatModifier(StatId::CowboySpeed, 1.0f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyDamage, 0.5f));
+    stats.AddStatModifier(StatModifier(StatId::CowboyAttackRange, -1.0f));
+    EXPECT_FLOAT_EQ(cowboy.GetSpeed(), 9.0f);
+    EXPECT_EQ(Attack(cowboy).GetProjectileDamage(), 13);
+    EXPECT_FLOAT_EQ(Attack(cowboy).entityDetector->detectorCircleCollider2D->Radius(), 4.5f);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // (rewards, count, stillness), an unkillable record, and the visuals' facing on a shot.
 #include "ConvoyTestSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntityVisuals.h"
 #include "game/Gameplay/Entities/Enemies/EnemyTombstoneFixer.h"
@@ -225,6 +230,86 @@ TEST_F(EnemyTest, TheGraveSinksUnderTheLivingWhenTheDeathAnimationSaysSo) {
     EXPECT_EQ(group->SortingOrder(), 0);
     StepSeconds(0.6f);
     EXPECT_EQ(group->SortingOrder(), -2);
+}
+
+/// What a drawn frame shows of the actors against a flat background.
+struct DrawnArt {
+    int pixels = 0;        ///< pixels that differ from the background
+    int width = 0;         ///< width of the box around them, pixels
+    int height = 0;        ///< its height
+    int vivid = 0;         ///< pixels of a strong colour (channels more than 90 apart), such as a bandit's coat
+};
+
+class EnemyScreenshotTest : public EnemyTest {
+protected:
+    static constexpr Engine::Color Sand = Engine::Color(0.85f, 0.72f, 0.48f, 1.0f);
+    void TearDown() override {
+        EnemyTest::TearDown();
+        Engine::Graphics::Close();
+    }
+    /// A 200 x 200 device and a camera 4 units high over `at`: 50 pixels per unit.
+    static void Watch(glm::vec2 at) {
+        std::string error;
+        ASSERT_TRUE(Engine::Graphics::OpenHeadless(200, 200, error)) << error;
+        Engine::SceneObject* object = Engine::SceneObject::Create("Camera");
+        object->GetTransform().SetPosition({at.x, at.y, -10});
+        auto* camera = object->AddComponent<Engine::Camera>();
+        camera->SetOrthographicSize(2.0f);
+        camera->SetBackgroundColor(Sand);
+    }
+    /// Draws the next frame and measures what differs from the background.
+    static DrawnArt Draw(const char* file) {
+        Engine::Graphics::RequestCapture();
+        Step();
+        Engine::FramePixels frame;
+        EXPECT_TRUE(Engine::Graphics::TakeCapture(frame));
+        if (const char* folder = std::getenv("DUSTWAIN_TEST_SHOTS")) {  // to look at them
+            std::string error;
+            Engine::Graphics::WritePng(std::string(folder) + "/" + file, frame, error);
+        }
+        const int background[3] = {static_cast<int>(Sand.r * 255.0f + 0.5f), static_cast<int>(Sand.g * 255.0f + 0.5f),
+                                   static_cast<int>(Sand.b * 255.0f + 0.5f)};
+        DrawnArt art;
+        int minX = frame.width, maxX = -1, minY = frame.height, maxY = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const std::uint8_t* p = frame.At(x, y);
+                const int difference = std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]);
+                if (difference <= 6) continue;
+                ++art.pixels;
+                if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 90) ++art.vivid;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        if (art.pixels > 0) art.width = maxX - minX + 1, art.height = maxY - minY + 1;
+        return art;
+    }
+};
+
+// A rider killed reads dead at a glance within half a second (on his side, his colours drained, not
+// upright and bright with his rifle), and then leaves the road: nothing of him is drawn.
+TEST_F(EnemyScreenshotTest, ADeadRiderReadsDeadWithinHalfASecondAndThenLeavesTheRoad) {
+    UseBandit(30, 0.0f, 1.0f, 0.5f, 0.6f);  // a rider that stays where he is and never shoots
+    const glm::vec2 at(-9, 0);
+    EnemyEntity& enemy = Spawn(at);
+    Watch(at);
+    StepSeconds(1.0f);  // his arrival's puff of dust is over
+    const DrawnArt alive = Draw("rider-alive.png");
+    ASSERT_GT(alive.pixels, 500);
+    EXPECT_GT(alive.height, alive.width) << "upright, seen from above: longer than wide";
+    ASSERT_GT(alive.vivid, 100) << "in the colours of his gang";
+
+    enemy.Health()->Change(-30, nullptr);
+    ASSERT_TRUE(enemy.IsDead());
+    StepSeconds(0.5f - 1.0f / 60.0f);
+    const DrawnArt dying = Draw("rider-dead-0.5s.png");
+    EXPECT_GT(dying.pixels, alive.pixels / 2) << "still there to be seen";
+    EXPECT_GT(dying.width, dying.height * 5 / 4) << "turned over onto his side";
+    EXPECT_LT(dying.vivid * 10, alive.vivid) << "his colours drained, darkened and see-through";
+
+    StepSeconds(1.5f);
+    const DrawnArt gone = Draw("rider-dead-2s.png");
+    EXPECT_EQ(gone.pixels, 0) << "gone from the road";
+    EXPECT_TRUE(enemy.GetSceneObject().ActiveSelf()) << "the rider's object stays in the level";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/Common/Behaviours/LimitedLifetime.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
+#include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Gameplay/Vfx/PoolableParticleSystem.h"
 #include "game/Gameplay/Vfx/PoolableParticleSystemStopTrigger.h"
 
@@ -211,6 +212,58 @@ TEST_F(ProjectileTest, LifetimeEndsInDestructionAndTimeScaleZeroStopsFlightAndLi
     EXPECT_TRUE(object);
     StepSeconds(0.1f);
     EXPECT_FALSE(object);
+}
+
+// The game's own projectiles, as their templates build them.
+class ShippedProjectileTest : public ActorsTest {
+protected:
+    void SetUp() override {
+        ActorsTest::SetUp();
+        Orbelle::Dustwain::Gameplay::Templates::RegisterActorTemplates();
+    }
+    static Projectile& Fire(const char* templateName, glm::vec2 at, glm::vec2 velocity, EntityType targets) {
+        Engine::SceneObject* placed = nullptr;
+        {
+            Engine::World::Batch batch;  // placed before it is created, as the shooters place it
+            placed = &Engine::Instantiate(*Engine::ObjectTemplates::Find(templateName));
+            placed->GetTransform().SetPosition(glm::vec3(at, 0.0f));
+        }
+        Projectile& projectile = *placed->GetComponent<Projectile>();
+        projectile.Initialize(velocity, 10, Knockback(0.0f, 0.0f), targets, nullptr);
+        return projectile;
+    }
+};
+
+// A bullet hurts the first entity it meets and nothing after it: not a rider behind the first, not
+// the convoy again through another wagon, not two at once where they stand side by side.
+TEST_F(ShippedProjectileTest, EachBulletHitsOnceAndOnlyTheFirstInItsWay) {
+    using Names = Orbelle::Dustwain::Gameplay::Templates::ActorTemplateNames;
+    const struct {
+        const char* name;
+        const char* projectile;
+        EntityType kind;
+        glm::vec2 first, second;
+    } cases[] = {
+        {"CowboyBulletThroughTwoRidersInARow", Names::CowboyProjectile, EntityType::Enemy, {0, 2}, {0, 4}},
+        {"CarbineBulletThroughTwoRidersInARow", Names::CarbineProjectile, EntityType::Enemy, {0, 2}, {0, 4}},
+        {"BanditBulletThroughTwoWagonsInARow", Names::EnemyProjectile, EntityType::Convoy, {0, 2}, {0, 3.2f}},
+        {"HeavyBulletThroughTwoWagonsInARow", Names::EnemyHeavyProjectile, EntityType::Convoy, {0, 2}, {0, 3.2f}},
+        {"CowboyBulletBetweenTwoRidersSideBySide", Names::CowboyProjectile, EntityType::Enemy, {-0.45f, 3}, {0.45f, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity& first = MakeEntity("First", c.kind, c.first, 50);
+        TestEntity& second = MakeEntity("Second", c.kind, c.second, 50);
+        Projectile& projectile = Fire(c.projectile, {0, 0}, {0, 12}, c.kind);
+        StepSeconds(1.0f);
+        ASSERT_GT(projectile.GetTransform().Position().y, 5.0f) << "the bullet flew past both";
+        EXPECT_EQ(first.Health()->CurrentHealth() + second.Health()->CurrentHealth(), 90) << "one hit of 10 in all";
+        if (c.first.x == 0.0f) {
+            EXPECT_EQ(first.Health()->CurrentHealth(), 40) << "the first in its way";
+        }
+        Engine::World::Instance().Shutdown();
+        Kitwork::ObjectManager::ObjectPool::Clear();
+    }
 }
 
 }  // namespace

@@ -155,7 +155,13 @@ TEST_F(TemplateTest, EveryProjectileTheSettingsNameIsAProjectileOnItsLayerWithIt
         auto* projectile = object.GetComponent<Orbelle::Dustwain::Gameplay::Projectiles::Projectile>();
         ASSERT_NE(projectile, nullptr);
         EXPECT_EQ(object.Layer(), PhysicsLayers::Projectiles);
-        EXPECT_TRUE(object.GetComponent<Engine::CircleCollider2D>()->IsTrigger());
+        // Its trigger sits on the body a hit hides, so that a bullet hits once.
+        EXPECT_EQ(object.GetComponent<Engine::Collider2D>(), nullptr);
+        ASSERT_NE(projectile->projectileBody.Get(), nullptr);
+        auto* trigger = projectile->projectileBody->GetComponent<Engine::CircleCollider2D>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->IsTrigger());
+        EXPECT_EQ(projectile->projectileBody->Layer(), PhysicsLayers::Projectiles);
         EXPECT_EQ(projectile->shotVfxTemplate, Engine::ObjectTemplates::Find(Names::ShotVfx));
         EXPECT_EQ(projectile->convoyHitVfxTemplate, Engine::ObjectTemplates::Find(Names::ConvoyHitVfx));
         EXPECT_NE(projectile->defaultHitVfxTemplate, projectile->convoyHitVfxTemplate);

@@ -72,7 +72,7 @@ TEST_P(LayoutTest, TheHudLiesInsideTheSafeAreaAndReads) {
 TEST_P(LayoutTest, EveryPopupPanelLiesInsideTheSafeAreaAndReads) {
     Request(PopupId::LevelUpPopup);
     Request(PopupId::WinPopup);
-    Request(PopupId::LosePopup);
+    ui.losePopup->SetActive(true);  // beside the win popup only for this check: a request would be refused
     ui.pausePopup->SetActive(true);
     StepSeconds(0.5f);  // the show animations have ended
     for (const Engine::Component* popup : std::initializer_list<const Engine::Component*>{ui.levelUpPopup, ui.winPopup, ui.losePopup, ui.pausePopup}) {

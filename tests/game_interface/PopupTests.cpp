@@ -39,6 +39,27 @@ TEST_F(PopupTest, ARequestShowsItsPopupAndPausesUntilEveryPopupIsGone) {
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
+// A run ends once: of the two end popups only the one asked for first shows, even when both are asked
+// for in the same frame; the other shows once the first has gone, and the level-up popup beside either.
+TEST_F(PopupTest, OnlyOneEndPopupShowsAtATime) {
+    StartInterface();
+    for (const auto& [first, second] : {std::pair{PopupId::LosePopup, PopupId::WinPopup}, std::pair{PopupId::WinPopup, PopupId::LosePopup}}) {
+        SCOPED_TRACE(Engine::ToString(first));
+        Request(first);
+        Request(second);
+        Request(PopupId::LevelUpPopup);
+        Step();
+        EXPECT_TRUE(Shown(ui.popupManager->Find(first)));
+        EXPECT_FALSE(Shown(ui.popupManager->Find(second)));
+        EXPECT_TRUE(Shown(ui.levelUpPopup));
+        ui.popupManager->Find(first)->SetActive(false);
+        Request(second);
+        EXPECT_TRUE(Shown(ui.popupManager->Find(second)));
+        ui.popupManager->Find(second)->SetActive(false);
+        ui.levelUpPopup->SetActive(false);
+    }
+}
+
 TEST_F(PopupTest, RequestsForUnknownIdsAreIgnored) {
     StartInterface();
     for (PopupId id : {PopupId::None, static_cast<PopupId>(12345)}) Request(id);

@@ -149,6 +149,7 @@ TEST_F(SoundAndPadTest, TheEndPopupsShowTheBestResult) {
     Request(PopupId::LosePopup);
     Step();
     EXPECT_EQ(TextAt(ui.losePopup, "Best Result"), "Best: 42% of the road");
+    ui.losePopup->SetActive(false);  // a run ends once: the win popup is refused while the lose popup shows
     BestResults::RecordRun(true, 1.0f, 95.4f);
     Request(PopupId::WinPopup);
     Step();

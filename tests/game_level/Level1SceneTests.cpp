@@ -22,8 +22,15 @@
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/Camera/CameraShakeEvent.h"
 #include "game/Gameplay/Camera/LevelCamera.h"
+#include "packages/event-bus/Runtime/EventManager.h"
+#include "game/Gameplay/Entities/Convoy/CarbineWagonAttackController.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Entities/Cowboy/CowboyAttackController.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "game/Gameplay/Entities/EntityDetector.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
@@ -34,6 +41,10 @@
 #include "game/Gameplay/OffscreenIndicators/OffscreenIndicatorDisplay.h"
 #include "game/Gameplay/OffscreenIndicators/OffscreenTarget.h"
 #include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Popups/LosePopup.h"
+#include "game/Services/Experience/PopupId.h"
+#include "game/Gameplay/Popups/WinPopup.h"
+#include "game/Services/Experience/PopupRequestEvent.h"
 #include "game/Gameplay/Skills/Skill.h"
 #include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Skills/UI/SkillButton.h"
@@ -184,6 +195,58 @@ TEST_F(Level1Scene, StartUpRegistersTheServicesThenTheLevelStandsAsItsDescriptio
     }
 }
 
+/// Counts the stops of endless camera shakes.
+struct StopShakeLog {
+    void OnStop(const Dw::Gameplay::Camera::StopCameraShakeEvent&) { ++stops; }
+    int stops = 0;
+};
+
+// A train from either side runs locomotive first (its art reaches only a little ahead of it and far
+// behind it), and once it has crossed it ends its hazard warning: the banner's hazard and the endless
+// camera shake.
+TEST_F(Level1Scene, TrainsFromEitherSideRunLocomotiveFirstAndEndTheirWarningOnceCrossed) {
+    StopShakeLog log;
+    auto& bus = Relaywork::EventManager::Instance();
+    bus.AddListener<Dw::Gameplay::Camera::StopCameraShakeEvent>(Engine::MakeDelegate(&log, &StopShakeLog::OnStop));
+    const auto trains = Everywhere<Dw::Gameplay::Hazards::Train>();
+    for (const Level::TrainSide side : {Level::TrainSide::Left, Level::TrainSide::Right}) {
+        const bool fromRight = side == Level::TrainSide::Right;
+        SCOPED_TRACE(fromRight ? "from the right" : "from the left");
+        Dw::Gameplay::Hazards::Train* train = nullptr;
+        for (auto* candidate : trains)
+            if (!train && (candidate->GetTransform().Position().x > 0) == fromRight) train = candidate;
+        ASSERT_NE(train, nullptr);
+        log.stops = 0;
+        train->GetSceneObject().SetActive(true);
+        Step();
+        EXPECT_TRUE(level->IsHazardActive().Value());
+        const float startX = train->GetTransform().Position().x;
+        Step();
+        const float x = train->GetTransform().Position().x;
+        const float heading = x > startX ? 1.0f : -1.0f;
+        EXPECT_EQ(heading < 0.0f, fromRight) << "it runs toward the road's other side";
+        auto* art = train->GetSceneObject().GetComponentInChildren<Engine::SpriteRenderer>();
+        ASSERT_NE(art, nullptr);
+        const Engine::Bounds2D bounds = art->WorldBounds();
+        const float ahead = heading > 0.0f ? bounds.max.x - x : x - bounds.min.x;
+        const float behind = heading > 0.0f ? x - bounds.min.x : bounds.max.x - x;
+        EXPECT_GT(ahead, 0.0f);
+        EXPECT_LT(ahead * 3.0f, behind) << "the locomotive leads, its cars follow";
+        // What it hits is what is drawn.
+        ASSERT_NE(train->trainBoxCollider2D.Get(), nullptr);
+        const Engine::Bounds2D box = train->trainBoxCollider2D->Bounds();
+        EXPECT_NEAR(box.min.x, bounds.min.x, 0.5f);
+        EXPECT_NEAR(box.max.x, bounds.max.x, 0.5f);
+        for (int i = 0; i < 60 * 10 && train->GetSceneObject().ActiveSelf(); ++i) Step();
+        EXPECT_FALSE(train->GetSceneObject().ActiveSelf()) << "it switched off beyond the road";
+        EXPECT_FALSE(level->IsHazardActive().Value()) << "the banner's hazard ended";
+        EXPECT_EQ(log.stops, 1) << "the endless shake was told to stop";
+        Step(60);
+        EXPECT_FALSE(level->LevelCamera()->ConstantTween().IsAlive()) << "the endless shake ended";
+    }
+    bus.RemoveListener<Dw::Gameplay::Camera::StopCameraShakeEvent>(Engine::MakeDelegate(&log, &StopShakeLog::OnStop));
+}
+
 TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     auto* health = convoy->Health();
     ASSERT_NE(health, nullptr);
@@ -217,10 +280,14 @@ TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     EXPECT_TRUE(convoy->HasCarbineWagon());
 }
 
-TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUp) {
+TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUpExactly) {
     const struct {
         std::int32_t current, maximum, shown;
-    } cases[] = {{300, 300, 100}, {299, 300, 100}, {150, 300, 50}, {1, 300, 1}, {0, 300, 0}, {0, 0, 0}};
+    } cases[] = {{300, 300, 100}, {299, 300, 100}, {150, 300, 50}, {1, 300, 1}, {0, 300, 0}, {0, 0, 0},
+                 // Exact values read exactly (a floating-point ceiling gave one more for each of these).
+                 {180, 300, 60}, {27, 100, 27}, {228, 380, 60}, {57, 100, 57}, {7, 100, 7}, {19, 380, 5}, {380, 380, 100},
+                 // A hair above an exact value rounds up; large health does not overflow.
+                 {181, 300, 61}, {229, 380, 61}, {2147483647, 2147483647, 100}, {1, 2147483647, 1}, {5, -3, 0}};
     for (const auto& c : cases) EXPECT_EQ(UI::ConvoyHealthDisplay::Percent(c.current, c.maximum), c.shown) << c.current << "/" << c.maximum;
 }
 
@@ -337,6 +404,50 @@ void Click(const Engine::InterfaceRect& rect) {
     Engine::Frame::Run(kFrame);
 }
 
+// Both ends of a run asked for in one frame: the run's record keeps the first as its outcome and only
+// that end's popup shows. A convoy that dies in the frame it reaches the finish has lost: it wins
+// nothing and pays no reward.
+TEST_F(Level1Scene, OfTwoEndsInOneFrameTheFirstIsKeptAndOnlyItsPopupShows) {
+    using Dw::Gameplay::Popups::PopupId;
+    using Dw::Services::Experience::PopupRequestEvent;
+    const struct {
+        const char* name;
+        PopupId first, second;
+        Level::RunOutcome outcome;
+    } cases[] = {{"LoseThenWin", PopupId::LosePopup, PopupId::WinPopup, Level::RunOutcome::Lose},
+                 {"WinThenLose", PopupId::WinPopup, PopupId::LosePopup, Level::RunOutcome::Win}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Dw::Level1Name));
+        Step();
+        auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+        ASSERT_NE(run, nullptr);
+        auto& bus = Relaywork::EventManager::Instance();
+        bus.Raise(PopupRequestEvent(c.first));
+        bus.Raise(PopupRequestEvent(c.second));
+        Step();
+        EXPECT_EQ(static_cast<int>(run->Outcome()), static_cast<int>(c.outcome)) << "the first end is the outcome";
+        const bool won = c.outcome == Level::RunOutcome::Win;
+        EXPECT_EQ(run->gameInterface.winPopup->GetSceneObject().ActiveSelf(), won);
+        EXPECT_EQ(run->gameInterface.losePopup->GetSceneObject().ActiveSelf(), !won);
+    }
+
+    ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Dw::Level1Name));
+    Step();
+    auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+    auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+    auto* currency = ServiceLocator::Get<Dw::Services::Currency::CurrencyService>();
+    ASSERT_TRUE(run && column && currency);
+    const std::int64_t coins = currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins);
+    column->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+    column->Health()->Change(-column->Health()->MaxHealth(), nullptr);
+    Step(3);
+    EXPECT_EQ(run->Outcome(), Level::RunOutcome::Lose);
+    EXPECT_TRUE(run->gameInterface.losePopup->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(run->gameInterface.winPopup->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(currency->GetCurrencyAmount(Dw::Services::Currency::Currency::Coins), coins) << "no reward for a lost run";
+}
+
 // The end popups restart Level1 as a fresh scene built from its description again: after a loss the
 // run starts from scratch, after a win the coins ride along.
 TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
@@ -384,6 +495,59 @@ TEST_F(Level1Scene, RestartFromTheEndPopupsBuildsTheLevelAfresh) {
         else
             EXPECT_EQ(coinsAfter, 0) << "a loss starts from scratch";
     }
+}
+
+// A win's restart keeps the perks taken: the reloaded level's cowboy, his attack and the armed wagon
+// start with their totals, not from their base values.
+TEST_F(Level1Scene, PerksKeptThroughAWinsRestartWorkForTheReloadedLevelsActors) {
+    using Dw::Services::Perks::PerkId;
+    using Dw::Services::Stats::StatId;
+    auto* perks = ServiceLocator::Get<Dw::Services::Perks::PerksService>();
+    const auto& settings = ServiceLocator::Get<Dw::Services::Settings::GameSettingsService>()->GameSettings();
+    ASSERT_NE(perks, nullptr);
+    const PerkId taken[] = {PerkId::CowboySpeed, PerkId::CowboyDamage, PerkId::CowboyAttackRange, PerkId::CowboyProjectiles,
+                            PerkId::UpgradeCarbineWagon, PerkId::UpgradeCarbineWagon};
+    for (PerkId id : taken) perks->ApplyPerk(id);
+    // What the catalogue's perks added to each stat.
+    auto added = [&](StatId stat) {
+        float total = 0.0f;
+        for (PerkId id : taken) {
+            const Dw::Services::Settings::PerkSettingsData* perk = nullptr;
+            if (!settings.PerkSettings().TryGetPerkSettingsData(id, perk)) continue;
+            for (const auto& modifier : perk->StatModifiers())
+                if (modifier.StatId() == stat) total += modifier.Value();
+        }
+        return total;
+    };
+    ASSERT_GT(added(StatId::CowboySpeed), 0.0f);
+    ASSERT_GT(added(StatId::CarbineWagonDamage), 0.0f);
+
+    convoy->GetTransform().SetPosition({0, Description().finishLine + 1.0f, 0});
+    Step(3);
+    ASSERT_EQ(record->Outcome(), Level::RunOutcome::Win);
+    const Engine::Transform* button = record->gameInterface.winPopup->GetTransform().Find("Safe Area/Content/Restart Button");
+    ASSERT_NE(button, nullptr);
+    Click(*button->GetSceneObject().GetComponent<Engine::InterfaceRect>());
+    Step(2);
+    auto* reloaded = ServiceLocator::Get<Level::LevelController>();
+    ASSERT_NE(reloaded, nullptr);
+    auto* cowboy = reloaded->CowboyEntity();
+    ASSERT_NE(cowboy, nullptr);
+    const auto& cowboySettings = settings.CowboySettingsData();
+    EXPECT_FLOAT_EQ(cowboy->GetSpeed(), cowboySettings.Speed() + added(StatId::CowboySpeed));
+    auto* attack = cowboy->GetComponent<Dw::Gameplay::Entities::Cowboy::CowboyAttackController>();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->GetProjectileDamage(),
+              cowboySettings.ProjectileSettingsData().Damage() + static_cast<std::int32_t>(added(StatId::CowboyDamage)));
+    EXPECT_FLOAT_EQ(attack->entityDetector->detectorCircleCollider2D->Radius(), cowboySettings.AttackRange() + added(StatId::CowboyAttackRange));
+    Dw::Gameplay::Entities::Convoy::CarbineWagonAttackController* carbine = nullptr;
+    for (const auto& wagon : reloaded->ConvoyEntity()->wagons)
+        if (wagon.Get() && !carbine) carbine = wagon->GetComponent<Dw::Gameplay::Entities::Convoy::CarbineWagonAttackController>();
+    ASSERT_NE(carbine, nullptr) << "Level1 starts with a carbine wagon";
+    const auto& carbineSettings = settings.ConvoySettingsData().CarbineWagonSettingsData();
+    EXPECT_EQ(carbine->GetProjectileDamage(),
+              carbineSettings.ProjectileSettingsData().Damage() + static_cast<std::int32_t>(added(StatId::CarbineWagonDamage)));
+    EXPECT_FLOAT_EQ(carbine->GetAttackSpeed(), 1.0f / (carbineSettings.AttackSpeed() + added(StatId::CarbineWagonAttackSpeed)));
 }
 
 }  // namespace

@@ -161,6 +161,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "must be from 1 to 1000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every group's enemy id is checked, the first and the last as much as those between; a sound level
+// with one unknown id in any one group is refused naming that group.
+TEST(LevelDescription, AnUnknownEnemyIdIsRefusedInEveryGroupTheLastIncluded) {
+    const Engine::Json shipped = Engine::LoadJsonFile(Level1File());
+    const std::size_t groups = shipped["enemyGroups"].size();
+    ASSERT_GE(groups, 2u);
+    EXPECT_NO_THROW(LevelDescriptionLoader::ReadLevel(shipped, "Level1.json", ShippedSettings()));
+    for (std::size_t i = 0; i < groups; ++i) {
+        SCOPED_TRACE(i);
+        Engine::Json document = shipped;
+        document["enemyGroups"][i]["enemyId"] = "Sheriff";
+        try {
+            LevelDescriptionLoader::ReadLevel(document, "Level1.json", ShippedSettings());
+            ADD_FAILURE() << "an unknown enemy in group " << i << " of " << groups << " was accepted";
+        } catch (const Engine::JsonError& error) {
+            EXPECT_EQ(error.Field(), "enemyGroups[" + std::to_string(i) + "].enemyId");
+            EXPECT_THAT(error.Problem(), HasSubstr("\"Sheriff\" is not an enemy"));
+        }
+    }
+}
+
 TEST(LevelDescription, AMissingOrMalformedFileIsRefusedNamingTheFile) {
     TestSupport::TempFolder folder;
     const auto missing = LevelDescriptionLoader::LevelFile(folder.Path(), "Nowhere");

@@ -336,10 +336,11 @@ void BuildTrain(const TrainDescription& description) {
     const bool fromRight = description.side == TrainSide::Right;
     train.GetTransform().SetPosition({fromRight ? TrainStartDistance : -TrainStartDistance, y, 0});
     if (fromRight) {
-        // Runs along its own x axis: turned half round, mirrored so its art stays the right way up.
-        train.GetTransform().SetAngle(180.0f);
+        // Mirrored in x, so its locomotive leads to the left; it runs backwards along its own x axis,
+        // and its crossing points lie to its left.
         train.GetTransform().SetLocalScale({-1, 1, 1});
         if (auto* hazard = train.GetComponent<Hazards::Train>()) {
+            hazard->speed = -hazard->speed;
             hazard->distanceToHideWarning = -hazard->distanceToHideWarning;
             hazard->distanceToDeactivate = -hazard->distanceToDeactivate;
         }

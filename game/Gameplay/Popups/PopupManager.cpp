@@ -33,7 +33,14 @@ void PopupManager::OnDisable() {
 }
 
 void PopupManager::OnPopupRequest(const PopupRequestEvent& popupRequestEvent) {
-    if (BasePopup* popup = Find(popupRequestEvent.PopupId())) popup->SetActive(true);
+    const Popups::PopupId id = popupRequestEvent.PopupId();
+    BasePopup* popup = Find(id);
+    if (!popup) return;
+    // A run ends once: while one end's popup shows, the other end's request is refused.
+    if (IsEndOfRun(id))
+        for (Popups::PopupId end : {Popups::PopupId::WinPopup, Popups::PopupId::LosePopup})
+            if (const BasePopup* shown = Find(end); end != id && shown && shown->GetSceneObject().ActiveSelf()) return;
+    popup->SetActive(true);
 }
 
 }  // namespace Orbelle::Dustwain::Gameplay::Popups

@@ -2,7 +2,8 @@
 // Shows popups on request. When created it collects every popup below it (inactive ones too), files
 // each under its id (a later popup of the same id replaces an earlier one) and hides them all. While
 // enabled it listens to PopupRequestEvent and shows the popup of the requested id; there is no queue:
-// a shown popup stays shown, and two different popups may be shown together. Requests for an id no
+// a shown popup stays shown, and two different popups may be shown together, except the two that end a
+// run: while the win or the lose popup shows, a request for the other is ignored. Requests for an id no
 // popup has (None included) are ignored. Popups whose id is None (the pause panel) are hidden like the
 // others but cannot be requested.
 #include <map>

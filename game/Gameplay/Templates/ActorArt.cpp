@@ -224,10 +224,18 @@ std::shared_ptr<Engine::AnimatorController> ActorArt::RiderController() {
         run->AddCurve("Body", AnimatedProperty::Angle, {{0.0f, -5.0f}, {0.15f, 5.0f}, {0.3f, -5.0f}});
         auto shoot = std::make_shared<Engine::AnimationClip>("Shoot", false);
         shoot->AddCurve("Body/Gun", AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {0.08f, 1.6f}, {0.3f, 1.0f}});
+        // Death reads at a glance: horse and rider topple onto their side and darken at once, fade, and
+        // leave the road (the art switches off) when the fade ends.
         auto death = std::make_shared<Engine::AnimationClip>("Death", false);
-        death->AddCurve("Body", AnimatedProperty::Angle, {{0.0f, 0.0f}, {0.5f, 90.0f}});
-        death->AddCurve("Body", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {1.0f, 0.35f}});
-        death->AddEvent(0.5f, ActorArt::FixTombstoneEvent);
+        death->AddCurve("", AnimatedProperty::Angle, {{0.0f, 0.0f}, {RiderToppleSeconds, 90.0f}});
+        death->AddCurve("Body", AnimatedProperty::Angle, {{0.0f, 0.0f}});
+        for (const char* part : {"Horse", "Body", "Body/Hat", "Body/Gun"}) {
+            for (AnimatedProperty channel : {AnimatedProperty::ColorR, AnimatedProperty::ColorG, AnimatedProperty::ColorB})
+                death->AddCurve(part, channel, {{0.0f, 1.0f}, {RiderToppleSeconds, 0.45f}});
+            death->AddCurve(part, AnimatedProperty::ColorA, {{0.0f, 1.0f}, {RiderToppleSeconds, 0.7f}, {RiderGoneSeconds, 0.0f}});
+        }
+        death->AddCurve("", AnimatedProperty::Active, {{0.0f, 1.0f}, {RiderGoneSeconds, 0.0f}});
+        death->AddEvent(RiderToppleSeconds, ActorArt::FixTombstoneEvent);
         auto controller = std::make_shared<Engine::AnimatorController>("Rider");
         controller->AddParameter("IsRunning", Engine::AnimatorParameterType::Bool);
         controller->AddParameter("Shoot", Engine::AnimatorParameterType::Trigger);

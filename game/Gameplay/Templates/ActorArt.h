@@ -50,9 +50,14 @@ public:
     /// The ring on the ground around the cowboy that tells him from the riders at a glance: a bright
     /// teal outline (a colour no rider, wagon or road wears) over a faint disc.
     static std::shared_ptr<Engine::Sprite> CowboyMarker();
+    /// Seconds a dying rider takes to topple onto his side and darken.
+    static constexpr float RiderToppleSeconds = 0.3f;
+    /// Seconds after which a dead rider has faded out and his art is switched off.
+    static constexpr float RiderGoneSeconds = 1.2f;
     /// The riders' animation controller: "IsRunning" (bool), "Shoot" and "RangeAttack_Gun" (triggers),
     /// states Idle, Run, Shoot and "Death"; it animates the objects "Body" and "Body/Gun" under the
-    /// animator.
+    /// animator, and in "Death" the animator's own object (turned over, then switched off) and the
+    /// colours of "Horse", "Body", "Body/Hat" and "Body/Gun".
     static std::shared_ptr<Engine::AnimatorController> RiderController();
     /// The bullet, pointing along +x: one mesh shared by every bullet, white where the renderer's colour
     /// tints it (a bright slug and its glow) inside a dark rim that reads on sand and wagons alike.

@@ -231,7 +231,14 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     cowboy->health = health;
     cowboy->entityMovement = movement;
     cowboy->cowboyInput = input;
-    Engine::SceneObject* gun = Engine::SceneObject::Create("Gun", &root.GetTransform());
+    // He stands out from the riders: a teal ring on the ground under him and a little more size.
+    Engine::SceneObject* marker = Engine::SceneObject::Create("Marker", &root.GetTransform());
+    marker->AddComponent<Engine::SpriteRenderer>(ActorArt::CowboyMarker())->SetSortingOrder(19);
+    Engine::SceneObject* visualsRoot = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    visualsRoot->GetTransform().SetLocalScale({1.12f, 1.12f, 1.0f});
+    // The muzzle sits under the visuals root that mirrors him, so a volley leaves from the gun he is
+    // drawn with whichever way he faces.
+    Engine::SceneObject* gun = Engine::SceneObject::Create("Gun", &visualsRoot->GetTransform());
     gun->GetTransform().SetLocalPosition({0.3f, 0.35f, 0});
     auto* attack = root.AddComponent<Entities::Cowboy::CowboyAttackController>();
     attack->cowboyEntity = cowboy;
@@ -239,11 +246,6 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     attack->spaceBetweenProjectiles = 0.45f;
     attack->projectileSpawnPositionTransform = &gun->GetTransform();
     attack->shotCameraShakeSettings = shake;
-    // He stands out from the riders: a teal ring on the ground under him and a little more size.
-    Engine::SceneObject* marker = Engine::SceneObject::Create("Marker", &root.GetTransform());
-    marker->AddComponent<Engine::SpriteRenderer>(ActorArt::CowboyMarker())->SetSortingOrder(19);
-    Engine::SceneObject* visualsRoot = Engine::SceneObject::Create("Visuals", &root.GetTransform());
-    visualsRoot->GetTransform().SetLocalScale({1.12f, 1.12f, 1.0f});
     const RiderArt baseHorse = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true));
     const RiderArt stallion = BuildRiderArt(*visualsRoot, ActorArt::Rider(ActorPalette::CowboyCoat, ActorPalette::CowboyHat, true, true));
     baseHorse.art->SetName("BaseHorse");
@@ -319,14 +321,12 @@ void BuildEffect(Engine::SceneObject& root, const Engine::ParticleSettings& sett
     pooled->poolableParticleSystemStopTrigger = trigger;
 }
 
-/// A bullet: a kinematic body with a small trigger on the Projectiles layer, a trail, a lifetime.
+/// A bullet: a kinematic body, a trail, a lifetime, and its visible body with a small trigger on the
+/// Projectiles layer. The trigger sits on the visible body, which a hit hides: one hit per bullet.
 void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, const char* hitEffect, float scale = 1.0f) {
     root.SetLayer(PhysicsLayers::Projectiles);
     auto* body = root.AddComponent<Engine::Body2D>();
     body->SetBodyType(Engine::BodyType2D::Kinematic);
-    auto* circle = root.AddComponent<Engine::CircleCollider2D>();
-    circle->SetRadius(0.14f * scale);
-    circle->SetIsTrigger(true);
     auto* lifetime = root.AddComponent<Common::Behaviours::LimitedLifetime>();
     lifetime->lifeTime = 1.2f;
     auto* trail = root.AddComponent<Engine::TrailRenderer>();
@@ -335,7 +335,11 @@ void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, cons
     trail->SetPointLifetime(0.15f);
     trail->SetSortingLayerName("Foreground");
     Engine::SceneObject* visible = Engine::SceneObject::Create("Body", &root.GetTransform());
+    visible->SetLayer(PhysicsLayers::Projectiles);
     visible->GetTransform().SetLocalScale({scale, scale, 1.0f});
+    auto* circle = visible->AddComponent<Engine::CircleCollider2D>();
+    circle->SetRadius(0.14f);  // scaled with the body
+    circle->SetIsTrigger(true);
     // Every bullet draws the one shared mesh, tinted by its renderer.
     auto* sprite = visible->AddComponent<Engine::SpriteRenderer>(ActorArt::Bullet());
     sprite->SetColor(color);

@@ -1,6 +1,5 @@
 #include "game/Gameplay/UI/ConvoyHealthDisplay.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/Delegate.h"
@@ -14,7 +13,10 @@ namespace Orbelle::Dustwain::Gameplay::UI {
 
 std::int32_t ConvoyHealthDisplay::Percent(std::int32_t currentHealth, std::int32_t maxHealth) {
     if (maxHealth <= 0) return 0;
-    return static_cast<std::int32_t>(std::ceil(static_cast<float>(currentHealth) / static_cast<float>(maxHealth) * 100.0f));
+    // Whole numbers throughout: in floating point 180 / 300 * 100 lands a hair above 60 and rounds up to 61.
+    const std::int64_t scaled = static_cast<std::int64_t>(currentHealth) * 100;
+    const std::int64_t quotient = scaled / maxHealth;  // truncated toward zero
+    return static_cast<std::int32_t>(quotient + (scaled % maxHealth > 0 ? 1 : 0));
 }
 
 void ConvoyHealthDisplay::SetHealthText(std::int32_t currentHealth, std::int32_t delta, std::int32_t maxHealth, bool isAnimated) {

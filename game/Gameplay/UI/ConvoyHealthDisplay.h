@@ -34,7 +34,8 @@ public:
 
     /// Writes "{percent}%"; when animated, flashes and shakes (delta < 0) or punches (delta >= 0).
     void SetHealthText(std::int32_t currentHealth, std::int32_t delta, std::int32_t maxHealth, bool isAnimated);
-    /// The percentage shown for `currentHealth` of `maxHealth` (rounded up; 0 for a maximum of 0).
+    /// The percentage shown for `currentHealth` of `maxHealth`: the smallest whole number not below
+    /// current / maximum x 100, computed exactly (0 for a maximum of 0 or less).
     static std::int32_t Percent(std::int32_t currentHealth, std::int32_t maxHealth);
 
     /// Takes the convoy from the level, listens to its health and shows it without animation.

@@ -15,6 +15,9 @@ enum class PopupId : std::int32_t {
     LevelUpPopup = 899187,   ///< a level was gained: choose a perk
 };
 
+/// True for the popups that end a run (win and lose).
+constexpr bool IsEndOfRun(PopupId popupId) { return popupId == PopupId::WinPopup || popupId == PopupId::LosePopup; }
+
 }  // namespace Orbelle::Dustwain::Gameplay::Popups
 
 namespace Engine {

@@ -17,13 +17,14 @@ public:
 
     /// Appends `statModifier`, then raises StatChangedEvent with its stat and that stat's new total.
     void AddStatModifier(const StatModifier& statModifier);
-    /// Drops every modifier; raises nothing (actors of the next run learn totals from later events).
+    /// Drops every modifier; raises nothing.
     void Reset();
-
-private:
-    /// The sum, in list order and single precision, of the values of the modifiers of `statId`.
+    /// The stat's total now: the sum, in list order and single precision, of the values of its
+    /// modifiers (0 without any). Actors read it when they start listening, so a total raised before
+    /// they existed (an earlier perk, a run carried over by a win) reaches them too.
     float GetStatValue(Stats::StatId statId) const;
 
+private:
     std::vector<StatModifier> _statModifiers;
 };
 

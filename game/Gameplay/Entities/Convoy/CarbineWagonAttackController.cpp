@@ -17,7 +17,9 @@
 #include "game/Gameplay/Entities/EntityDetector.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Services/Settings/ConvoySettingsData.h"
+#include "game/Common/ServiceLocator.h"
 #include "game/Services/Stats/StatChangedEvent.h"
+#include "game/Services/Stats/StatsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 
 namespace Orbelle::Dustwain::Gameplay::Entities::Convoy {
@@ -25,6 +27,11 @@ namespace Orbelle::Dustwain::Gameplay::Entities::Convoy {
 using Callback = Common::StateMachine::StateMachine<CarbineWagonStates>::Callback;
 
 void CarbineWagonAttackController::OnEnable() {
+    // The totals as they stand now (a wagon added by a perk after carbine perks), then their changes.
+    if (const auto* stats = Common::ServiceLocator::Get<Services::Stats::StatsService>()) {
+        using Services::Stats::StatId;
+        for (StatId id : {StatId::CarbineWagonDamage, StatId::CarbineWagonAttackSpeed}) ApplyStat(id, stats->GetStatValue(id));
+    }
     Relaywork::EventManager::Instance().AddListener<Services::Stats::StatChangedEvent>(
         Engine::MakeDelegate(this, &CarbineWagonAttackController::OnStatChanged));
 }
@@ -115,10 +122,12 @@ void CarbineWagonAttackController::Shoot(Entities::Entity& entity) {
     Shot.Invoke(isShootingRight);
 }
 
-void CarbineWagonAttackController::OnStatChanged(const Services::Stats::StatChangedEvent& e) {
+void CarbineWagonAttackController::OnStatChanged(const Services::Stats::StatChangedEvent& e) { ApplyStat(e.StatId(), e.StatValue()); }
+
+void CarbineWagonAttackController::ApplyStat(Services::Stats::StatId statId, float total) {
     using Services::Stats::StatId;
-    if (e.StatId() == StatId::CarbineWagonDamage) _damageStatValue = Engine::SaturatingInt32(std::trunc(e.StatValue()));
-    else if (e.StatId() == StatId::CarbineWagonAttackSpeed) _attackSpeedStatValue = e.StatValue();
+    if (statId == StatId::CarbineWagonDamage) _damageStatValue = Engine::SaturatingInt32(std::trunc(total));
+    else if (statId == StatId::CarbineWagonAttackSpeed) _attackSpeedStatValue = total;
 }
 
 }  // namespace Orbelle::Dustwain::Gameplay::Entities::Convoy

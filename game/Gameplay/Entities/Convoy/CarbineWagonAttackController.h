@@ -2,12 +2,14 @@
 // The attack of an armed wagon: while the convoy's detector holds an enemy, it fires one projectile
 // at the one nearest to that detector, from its left or right muzzle by the side of the target, then
 // waits 1 / (rate + rate stat) seconds, and repeats. Every armed wagon reads the convoy's one detector.
+// When enabled it reads the totals of its stats (damage, rate), then follows their changes.
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/Common/StateMachine/StateMachine.h"
+#include "game/Services/Stats/StatId.h"
 
 namespace Engine {
 class ObjectTemplate;
@@ -62,6 +64,8 @@ private:
     void OnShootingEnter();
     void OnShootingUpdate();
     void OnStatChanged(const Services::Stats::StatChangedEvent& e);
+    /// Takes `total` as the stat's total when it is one of the wagon's (damage, rate).
+    void ApplyStat(Services::Stats::StatId statId, float total);
     Entities::EntityDetector* Detector() const;
     Common::StateMachine::StateMachine<CarbineWagonStates> _stateMachine;
     const Services::Settings::CarbineWagonSettingsData* _carbineWagonSettingsData = nullptr;

@@ -78,7 +78,8 @@ float ConvoyEntity::RunSeconds() const { return static_cast<float>(Engine::Time:
 void ConvoyEntity::Update() {
     _stateMachine.Update();
     auto* finish = convoyWinPositionTransform.Get();
-    if (finish && GetTransform().Position().y >= finish->Position().y) {
+    // A run ends once: a convoy that has died (this frame's hits come before its step) wins nothing.
+    if (!IsDead() && finish && GetTransform().Position().y >= finish->Position().y) {
         SetEnabled(false);
         if (auto* currency = Common::ServiceLocator::Get<Services::Currency::CurrencyService>())
             currency->ChangeCurrencyAmount(Services::Currency::Currency::Coins, GetCoinsReward());

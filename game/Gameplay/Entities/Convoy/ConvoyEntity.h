@@ -7,7 +7,8 @@
 //   Moving       speeds up (or slows down) towards the maximum at `acceleration`, rolls along its own
 //                up axis and sways its wagons; skills change the maximum, wagon perks add wagons;
 //   the end      once: reaching the finish pays the reward and asks for the win popup (and disables
-//                the convoy, so it can no longer die), or health 0 asks for the lose popup.
+//                the convoy, so it can no longer die), or health 0 asks for the lose popup (and a
+//                dead convoy no longer wins, even on the finish line).
 // It moves by its transform, not through an EntityMovement.
 #include <cstdint>
 #include <vector>

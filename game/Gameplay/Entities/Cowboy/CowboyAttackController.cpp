@@ -18,6 +18,7 @@
 #include "game/Gameplay/Projectiles/Projectile.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Stats/StatChangedEvent.h"
+#include "game/Services/Stats/StatsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 
 namespace Orbelle::Dustwain::Gameplay::Entities::Cowboy {
@@ -39,6 +40,11 @@ void CowboyAttackController::Awake() {
 }
 
 void CowboyAttackController::OnEnable() {
+    // The totals as they stand now (perks taken before this attack existed), then their changes.
+    if (const auto* stats = Common::ServiceLocator::Get<Services::Stats::StatsService>()) {
+        using Services::Stats::StatId;
+        for (StatId id : {StatId::CowboyDamage, StatId::CowboyProjectiles, StatId::CowboyAttackRange}) ApplyStat(id, stats->GetStatValue(id));
+    }
     Relaywork::EventManager::Instance().AddListener<Services::Stats::StatChangedEvent>(
         Engine::MakeDelegate(this, &CowboyAttackController::OnStatChanged));
 }
@@ -115,15 +121,17 @@ void CowboyAttackController::Shoot(Entities::Entity& entity) {
     Shot.Invoke();
 }
 
-void CowboyAttackController::OnStatChanged(const Services::Stats::StatChangedEvent& e) {
+void CowboyAttackController::OnStatChanged(const Services::Stats::StatChangedEvent& e) { ApplyStat(e.StatId(), e.StatValue()); }
+
+void CowboyAttackController::ApplyStat(Services::Stats::StatId statId, float total) {
     using Services::Stats::StatId;
-    switch (e.StatId()) {
-        case StatId::CowboyProjectiles: _cowboyProjectilesStatValue = Engine::SaturatingInt32(std::trunc(e.StatValue())); break;
+    switch (statId) {
+        case StatId::CowboyProjectiles: _cowboyProjectilesStatValue = Engine::SaturatingInt32(std::trunc(total)); break;
         case StatId::CowboyAttackRange:
             if (auto* detector = entityDetector.Get(); detector && _gameSettings)
-                detector->SetRadius(_gameSettings->CowboySettingsData().AttackRange() + e.StatValue());
+                detector->SetRadius(_gameSettings->CowboySettingsData().AttackRange() + total);
             break;
-        case StatId::CowboyDamage: _cowboyDamageStatValue = e.StatValue(); break;
+        case StatId::CowboyDamage: _cowboyDamageStatValue = total; break;
         default: break;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The cowboy's automatic attack: while an enemy is inside his detector he fires a volley at the
 // nearest one (a row of parallel projectiles across the line of fire, centred on the gun), shakes the
-// camera, waits out his attack interval, and repeats.
+// camera, waits out his attack interval, and repeats. When enabled it reads the totals of its stats
+// (damage, projectiles, range), then follows their changes.
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "game/Common/StateMachine/StateMachine.h"
 #include "game/Services/Settings/CameraShakeSettings.h"
+#include "game/Services/Stats/StatId.h"
 
 namespace Engine {
 class ObjectTemplate;
@@ -66,6 +68,8 @@ private:
     void OnShootingEnter();
     void OnShootingUpdate();
     void OnStatChanged(const Services::Stats::StatChangedEvent& e);
+    /// Takes `total` as the stat's total when it is one of the attack's (damage, projectiles, range).
+    void ApplyStat(Services::Stats::StatId statId, float total);
     const Services::Settings::GameSettings* _gameSettings = nullptr;
     Engine::ObjectTemplate* _projectileTemplate = nullptr;
     Common::StateMachine::StateMachine<AttackStates> _stateMachine;

@@ -9,6 +9,7 @@
 #include "game/Gameplay/Skills/SkillActiveStateChangedEvent.h"
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Stats/StatChangedEvent.h"
+#include "game/Services/Stats/StatsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 
 namespace Orbelle::Dustwain::Gameplay::Entities::Cowboy {
@@ -22,6 +23,9 @@ void CowboyEntity::Awake() {
 
 void CowboyEntity::OnEnable() {
     Entity::OnEnable();
+    // The total as it stands now (perks taken before this cowboy existed), then its changes.
+    if (const auto* stats = Common::ServiceLocator::Get<Services::Stats::StatsService>())
+        _cowboySpeedStatValue = stats->GetStatValue(Services::Stats::StatId::CowboySpeed);
     auto& bus = Relaywork::EventManager::Instance();
     bus.AddListener<Skills::SkillActiveStateChangedEvent>(Engine::MakeDelegate(this, &CowboyEntity::OnSkillActiveStateChanged));
     bus.AddListener<Services::Stats::StatChangedEvent>(Engine::MakeDelegate(this, &CowboyEntity::OnStatChanged));

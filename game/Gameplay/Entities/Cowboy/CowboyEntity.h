@@ -1,8 +1,8 @@
 #pragma once
 // The player's rider. Life: created (takes the settings, registers as the level's cowboy, takes the
-// base horse as current) -> enabled (listens to the frenzy skill and the speed stat) -> every frame
-// rides at full speed in the input's direction -> disabled (stops listening). Its health is never
-// initialized, so hits leave it unaffected.
+// base horse as current) -> enabled (reads the speed stat's total, then listens to its changes and to
+// the frenzy skill) -> every frame rides at full speed in the input's direction -> disabled (stops
+// listening). Its health is never initialized, so hits leave it unaffected.
 #include <memory>
 #include <vector>
 
