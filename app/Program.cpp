@@ -17,8 +17,7 @@
 #include "engine/json/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/desktop/DesktopDisplay.h"
-#include "engine/platform/desktop/FullscreenToggle.h"
+#include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/RunLoops.h"
 #include "engine/platform/desktop/ScreenshotFile.h"
 #include "engine/platform/desktop/WindowSettings.h"
@@ -43,23 +42,9 @@ namespace {
 namespace Desktop = Engine::Desktop;
 namespace Run = Orbelle::Dustwain::Run;
 
-/// The window icon's size in pixels: a window manager scales it for its task bar and switcher.
-constexpr int WindowIconSize = 64;
-
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "dustwain: %s\n", message.c_str());
     return code;
-}
-
-/// Checks before the run that the replay can be written where asked, so a run is never lost at the end.
-bool CheckReplayFile(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) {
-        error = "option --record cannot write " + path;
-        return false;
-    }
-    std::fclose(file);
-    return true;
 }
 
 }  // namespace
@@ -94,7 +79,7 @@ Stop Program::CheckFiles() {
         _options.sizeGiven = true;
         _replayFrames = static_cast<std::int64_t>(_replay.frameSeconds.size());
     }
-    if (!_options.recordPath.empty() && !CheckReplayFile(_options.recordPath, error)) return Fail(error);
+    if (!_options.recordPath.empty() && !Engine::CanWriteReplayFile(_options.recordPath, error)) return Fail("option --record " + error);
     if (!_options.summaryPath.empty() && !Run::CheckSummaryFile(_options.summaryPath, error)) return Fail(error);
     return {};
 }
@@ -161,25 +146,13 @@ Stop Program::OpenDevice() {
         // Headless, only a captured frame is drawn: the interface builds its geometry for that one alone.
         Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
     } else {
-        if (!Desktop::DesktopDisplay::Open(error)) return Fail(error);
-        // The window comes back as the player left it, unless the command line names a size.
-        const Desktop::WindowSettingsValues stored = Desktop::WindowSettings::Load();
-        if (!_options.sizeGiven && stored.width > 0) {
-            _options.width = stored.width;
-            _options.height = stored.height;
-        }
-        const Desktop::WindowSize size = Desktop::DesktopDisplay::FirstWindowSize({_options.width, _options.height});
-        if (!Engine::Graphics::OpenWindow("Dustwain", size.width, size.height, error)) {
-            Desktop::DesktopDisplay::Close();
-            return Fail(error, 1);
-        }
-        // The same picture the installation puts in the icon theme (a window manager scales it).
-        const std::vector<std::uint8_t> icon = Run::GameIconPixels(WindowIconSize);
-        Engine::Graphics::SetWindowIcon(icon.data(), WindowIconSize, WindowIconSize);
-        drawn = Desktop::DesktopDisplay::FitAndCentre(Engine::Graphics::Window());
-        if (stored.fullscreen && !_options.sizeGiven) {
-            Desktop::FullscreenToggle::Toggle(Engine::Graphics::Window());
-            drawn = {Engine::Screen::Width(), Engine::Screen::Height()};
+        // The icon is the same picture the installation puts in the icon theme (a window manager scales it).
+        const std::vector<std::uint8_t> icon = Run::GameIconPixels(Run::WindowIconSize);
+        const Desktop::WindowRequest request{"Dustwain", {_options.width, _options.height}, _options.sizeGiven, icon.data(), Run::WindowIconSize};
+        switch (Desktop::OpenDesktopWindow(request, drawn, error)) {
+            case Desktop::WindowOpening::NoDisplay: return Fail(error);
+            case Desktop::WindowOpening::WindowFailed: return Fail(error, 1);
+            case Desktop::WindowOpening::Opened: break;
         }
     }
     // Sound: the player's volumes, the game's sounds, and a device only where there is a window
@@ -189,10 +162,7 @@ Stop Program::OpenDevice() {
     if (_options.safeArea) {
         // The window may have been made smaller to fit the display: the insets must fit what it is.
         const auto& a = *_options.safeArea;
-        if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) {
-            ShutDown();
-            return Fail(error);
-        }
+        if (!CheckSafeAreaFits(a, drawn.width, drawn.height, error)) return Fail(error);
         Engine::Screen::SetSafeAreaInsets(a[0], a[1], a[2], a[3]);
     }
     return {};
@@ -272,13 +242,6 @@ int Program::WriteOutputs(std::int64_t frames) {
             code = Fail(error, 1);
     }
     return code;
-}
-
-void Program::ShutDown() {
-    Run::StopAutoplay();
-    Run::GameStart::ShutDown();
-    Desktop::FullscreenToggle::Reset();
-    Desktop::DesktopDisplay::Close();
 }
 
 }  // namespace Dustwain::App

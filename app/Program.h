@@ -1,7 +1,8 @@
 #pragma once
-// The desktop program, one step per job, in the order main calls them (see main.cpp). A step returns
-// nothing to go on, or the exit code to stop with: 0 done, 2 bad arguments, broken content or no
-// display, 1 internal error.
+// The desktop program, one step per job, in the order main calls them (see main.cpp), inside the
+// engine scope main opens first: whatever a step started goes down with it, on every way out. A step
+// returns nothing to go on, or the exit code to stop with: 0 done, 2 bad arguments, broken content or
+// no display, 1 internal error.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,8 +37,6 @@ public:
     std::int64_t PlayFrames();
     /// Writes the summary, the recording and the screenshot; returns the exit code.
     int WriteOutputs(std::int64_t frames);
-    /// Stops the run and releases the device and the display.
-    void ShutDown();
 
 private:
     Options _options;

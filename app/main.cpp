@@ -1,14 +1,17 @@
-// The desktop program: its steps in order (each is in Program.cpp). An escaped exception becomes
-// exit code 1.
+// The desktop program: its steps in order (each is in Program.cpp), inside one engine scope that
+// brings the process-wide state up first and down last. An escaped exception becomes exit code 1.
 #include <cstdio>
 #include <exception>
 
 #include "app/Program.h"
-#include "engine/platform/desktop/SdlProcess.h"
+#include "engine/platform/desktop/DesktopScope.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace {
 
 int RunProgram(const std::vector<std::string>& args) {
+    Engine::EngineScope scope(Engine::Desktop::DesktopScopeParts(), Orbelle::Dustwain::Run::GameScopeParts());
     Dustwain::App::Program program;
     if (auto stop = program.ReadCommandLine(args)) return *stop;     // options, --help, --version
     if (auto stop = program.CheckFiles()) return *stop;              // outputs writable, the replay read
@@ -19,11 +22,13 @@ int RunProgram(const std::vector<std::string>& args) {
     program.StartRun();                                              // services, first scene, autoplay, replay
     const std::int64_t frames = program.PlayFrames();                // the frame loop
     const int code = program.WriteOutputs(frames);                   // summary, replay, screenshot
-    program.ShutDown();                                              // the world, stored data, the device
+    scope.End();                                                     // quitting notice, world, stored data, device
     return code;
 }
 
-int RunGuarded(int argc, char** argv) {
+}  // namespace
+
+int main(int argc, char** argv) {
     try {
         return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
@@ -33,12 +38,4 @@ int RunGuarded(int argc, char** argv) {
         std::fprintf(stderr, "dustwain: internal error\n");
         return 1;
     }
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    const int code = RunGuarded(argc, argv);
-    Engine::Desktop::ReleaseSdl();
-    return code;
 }

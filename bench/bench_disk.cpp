@@ -42,10 +42,12 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphics.h"
+#include "engine/scope/EngineScope.h"
 #include "engine/ui/Canvas.h"
 #include "game/Audio/AudioSettings.h"
 #include "game/GameContent.h"
 #include "game/Run/Autoplay.h"
+#include "game/Run/GameScope.h"
 #include "game/Run/GameStart.h"
 #include "tests/support/SyncInterposer.h"
 
@@ -116,6 +118,7 @@ struct RunPlan {
 /// The program's steps, as Dustwain::App::Program takes them for a headless run; the exit code.
 int RunProgram(const RunPlan& plan) {
     namespace Run = Orbelle::Dustwain::Run;
+    Engine::EngineScope scope({}, Run::GameScopeParts());
     Engine::Log::SetLevel(Engine::LogLevel::Error);
     Engine::Application::SetProductInfo("Dustwain", "bench");
     Engine::Random::InitState(plan.seed);
@@ -140,7 +143,7 @@ int RunProgram(const RunPlan& plan) {
         if (plan.frames == 0 && ended()) break;
     }
     g_waitedBeforeShutDown = Engine::DiskWriter::Shared().SecondsWaited();
-    Run::GameStart::ShutDown();
+    scope.End();
     return 0;
 }
 

@@ -7,7 +7,11 @@
 //                     the physics alone costs. Bodies without a velocity sleep, as the physics layer lets
 //                     them; flying bodies go back to where they were copied every 120 steps (staggered),
 //                     as projectiles are replaced;
-//   NormalPlayDrawnFrame: one drawn frame of "ActorsSandbox" a few seconds into the fight.
+//   NormalPlayDrawnFrame: one drawn frame of "ActorsSandbox" a few seconds into the fight;
+//   StressGrowth:     the stress scene with a barrage of 2,000 and then of 6,000 projectiles, in one
+//                     run (each loaded and warmed in turn): `ratio` is the second frame's cost over the
+//                     first's (3.0 when the cost grows in step with the shots).
+// Counter peak_rss_mb: the process's peak resident memory so far (the stress scene dominates it).
 // A stress frame costs a good part of a second, and its warm-up (the riders arriving, the barrage
 // filling) several hundred frames: the stress scene is loaded and warmed once per process, outside any
 // timing, and both stress benchmarks run a fixed number of iterations on it, each repetition going on
@@ -19,12 +23,16 @@
 
 #include <box2d/box2d.h>
 
+#include <sys/resource.h>
+
+#include <ctime>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Frame.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
@@ -67,6 +75,12 @@ bool WarmStressScene(benchmark::State& state) {
     return warmed;
 }
 
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 void CountPhysics(benchmark::State& state) {
     const Engine::PhysicsWorld2D& physics = Engine::PhysicsWorld2D::Instance();
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());
@@ -75,6 +89,7 @@ void CountPhysics(benchmark::State& state) {
     state.counters["barrage"] = static_cast<double>(Orbelle::Dustwain::Samples::StressBarrageProjectileCount());
     state.counters["tweens"] = static_cast<double>(Engine::TweenRunner::ActiveCount());
     state.counters["objects"] = static_cast<double>(Engine::ObjectTable::LiveCount());
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
 
 void BM_StressFrame(benchmark::State& state) {
@@ -291,6 +306,51 @@ void BM_StressFrameFloor(benchmark::State& state) {
     state.counters["awake"] = floor.AwakeBodyCount();
 }
 BENCHMARK(BM_StressFrameFloor)->Unit(benchmark::kMillisecond)->Iterations(kStressIterations);
+
+constexpr const char* kStressScene6000 = "StressScene6000Shots";
+constexpr int kGrowthWarmUpFrames = 180;
+constexpr int kGrowthTimedFrames = 15;
+
+/// Milliseconds of the thread's CPU time per frame over `frames` frames of the loaded scene, after
+/// `warmUp` frames (CPU time: the machine these run on is shared).
+double TimeFrames(int warmUp, int frames) {
+    RunFrames(warmUp);
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    const double start = now();
+    RunFrames(frames);
+    return (now() - start) / frames;
+}
+
+void BM_StressGrowth(benchmark::State& state) {
+    TestSupport::StartHeadlessGame();
+    Engine::SceneLoader::Register(kStressScene6000, [](Engine::Scene& scene) {
+        Orbelle::Dustwain::Samples::StressSceneSize size;
+        size.projectiles = 6000;
+        Orbelle::Dustwain::Samples::BuildStressScene(scene, size);
+    });
+    double small = 0.0, large = 0.0, peakSmall = 0.0;
+    for (auto _ : state) {
+        if (!TestSupport::LoadGameScene(Orbelle::Dustwain::Samples::StressSceneName)) {
+            state.SkipWithError("the scene is not registered");
+            return;
+        }
+        small = TimeFrames(kGrowthWarmUpFrames, kGrowthTimedFrames);
+        peakSmall = PeakResidentMegabytes();
+        TestSupport::LoadGameScene(kStressScene6000);
+        large = TimeFrames(kGrowthWarmUpFrames, kGrowthTimedFrames);
+    }
+    state.counters["ms_2000"] = small;
+    state.counters["ms_6000"] = large;
+    state.counters["ratio"] = small > 0.0 ? large / small : 0.0;
+    state.counters["barrage"] = static_cast<double>(Orbelle::Dustwain::Samples::StressBarrageProjectileCount());
+    state.counters["peak_rss_mb_2000"] = peakSmall;
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_StressGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NormalPlayDrawnFrame(benchmark::State& state) {
     if (!LoadWarm(state, Orbelle::Dustwain::Samples::ActorsSandboxSceneName, 6 * 60)) return;

@@ -1,6 +1,9 @@
 // Cost of a pooled hand-out plus hand-back once the pool is warm (no instantiation, no destroy), with
 // more instances of the template already in use, under a parent and for plain objects; and, for
 // comparison, instantiating and destroying the same template each time.
+// BM_PoolEffectsTurnOver/N: N effects in flight as a fight has them (roots of the scene, handed back
+// oldest first while new ones go out, with as many idle under the pool's root): the cost per effect
+// should not depend on N.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,6 +91,28 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_InstantiateAndDestroy);
+
+// Arg: effects in flight. Each iteration hands the oldest back and a new one out, so both lists (the
+// scene's roots and the pool's in-use list) lose entries at the front and gain them at the back.
+void BM_PoolEffectsTurnOver(benchmark::State& state) {
+    const Engine::ObjectTemplate& effect = EffectTemplate();
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    for (int i = 0; i < 200; ++i) Engine::SceneObject::Create("LevelObject");  // the level's own roots
+    std::vector<BenchEffect*> idle;
+    for (std::size_t i = 0; i < count; ++i) idle.push_back(ObjectPool::Get<BenchEffect>(effect));
+    for (BenchEffect* e : idle) ObjectPool::Recycle(e);  // as many idle as in flight
+    std::vector<BenchEffect*> flying(count);
+    for (std::size_t i = 0; i < count; ++i) flying[i] = ObjectPool::Get<BenchEffect>(effect);
+    std::size_t oldest = 0;
+    for (auto _ : state) {
+        ObjectPool::Recycle(flying[oldest]);
+        flying[oldest] = ObjectPool::Get<BenchEffect>(effect);
+        oldest = oldest + 1 == count ? 0 : oldest + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+    TearDown();
+}
+BENCHMARK(BM_PoolEffectsTurnOver)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(50000);
 
 void BM_PoolGetRecyclePlainObjectWarm(benchmark::State& state) {
     ObjectPool::Recycle(ObjectPool::Get<BenchRecord>().get());

@@ -1,8 +1,13 @@
 // Cost of one runner pass over 1,000 running tweens (what the frame pays each frame), by kind: custom
 // float tweens, transform tweens, shakes, sequences and a mix; and the cost of creating and completing
 // 1,000 tweens through the pool.
+// BM_Advance100kLiveTweens: one pass over 100,000 running tweens of the game's kinds (what a crowded
+// fight keeps alive). BM_TweenPoolGrowth/N: making N more records than the pool holds, in one frame,
+// as a fight's first seconds do; per new record (ns_per_new_record) it should not grow with N (the
+// benchmarks run in this order, each growing the pool the last one left).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -89,25 +94,72 @@ void BM_AdvanceSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvanceSequences);
 
-// A frame's worth of the game's kinds: knockbacks, fades, punches, camera shakes, damage numbers.
-void BM_AdvanceMixed(benchmark::State& state) {
-    const auto transforms = MakeTransforms(kTweens / 4);
-    std::vector<glm::vec2> forces(kTweens / 4);
+/// Per transform: a knockback-like custom tween writing into `forces`, a scale tween, a punch and a
+/// shake, all endless.
+void StartMixedTweens(const std::vector<Engine::Transform*>& transforms, std::vector<glm::vec2>& forces) {
     Engine::ShakeSettings shake;
     shake.cycles = -1;
-    for (int i = 0; i < kTweens / 4; ++i) {
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
         Engine::Transform& t = *transforms[i];
         Tween::Custom(&t, glm::vec2(5, 0), glm::vec2(0), 0.5f, [f = &forces[i]](glm::vec2 v) { *f = v; }).SetCycles(-1);
         Tween::LocalScaleY(t, 0.0f, 0.2f, Engine::Ease::InSine).SetCycles(-1, CycleMode::Yoyo);
         Tween::PunchScale(t, glm::vec3(0.2f), 0.5f).SetCycles(-1);
         Tween::ShakeLocalPosition(t, shake);
     }
+}
+
+// A frame's worth of the game's kinds: knockbacks, fades, punches, camera shakes, damage numbers.
+void BM_AdvanceMixed(benchmark::State& state) {
+    const auto transforms = MakeTransforms(kTweens / 4);
+    std::vector<glm::vec2> forces(kTweens / 4);
+    StartMixedTweens(transforms, forces);
     TweenRunner::Advance(kFrame, kFrame);
     for (auto _ : state) TweenRunner::Advance(kFrame, kFrame);
     benchmark::DoNotOptimize(forces.data());
     Finish(state);
 }
 BENCHMARK(BM_AdvanceMixed);
+
+// 25,000 transforms, each with a knockback-like custom tween, a scale tween, a punch and a shake.
+void BM_Advance100kLiveTweens(benchmark::State& state) {
+    constexpr int kLive = 100000;
+    const auto transforms = MakeTransforms(kLive / 4);
+    std::vector<glm::vec2> forces(kLive / 4);
+    StartMixedTweens(transforms, forces);
+    TweenRunner::Advance(kFrame, kFrame);
+    for (auto _ : state) TweenRunner::Advance(kFrame, kFrame);
+    benchmark::DoNotOptimize(forces.data());
+    state.counters["tweens"] = static_cast<double>(TweenRunner::ActiveCount());
+    TweenRunner::StopAll();
+    TweenRunner::Advance(0.0f, 0.0f);
+    Engine::World::Instance().Shutdown();
+    state.SetItemsProcessed(state.iterations() * kLive);
+}
+BENCHMARK(BM_Advance100kLiveTweens)->Unit(benchmark::kMillisecond);
+
+// Arg: records made beyond what the pool holds, all alive at once (then stopped, so the next run
+// starts from a pool of this size).
+void BM_TweenPoolGrowth(benchmark::State& state) {
+    const std::size_t more = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(1);
+    double seconds = 0.0;
+    std::size_t made = 0;
+    for (auto _ : state) {
+        const std::size_t before = TweenRunner::PoolSize();
+        const std::size_t wanted = before + more;
+        const auto start = std::chrono::steady_clock::now();
+        while (TweenRunner::PoolSize() < wanted) Tween::Custom(nullptr, 0.0f, 1.0f, 1.0f, [v = values.data()](float x) { *v = x; });
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        made += TweenRunner::PoolSize() - before;
+        state.PauseTiming();
+        TweenRunner::StopAll();
+        TweenRunner::Advance(0.0f, 0.0f);
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_new_record"] = made ? seconds * 1e9 / static_cast<double>(made) : 0.0;
+    state.counters["pool"] = static_cast<double>(TweenRunner::PoolSize());
+}
+BENCHMARK(BM_TweenPoolGrowth)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Creating 1,000 tweens, running one pass and completing them all: the pool's reuse path.
 void BM_CreateAndComplete(benchmark::State& state) {

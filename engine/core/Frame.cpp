@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Precondition.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,7 @@ void RunPhase(FramePhase phase) {
 }  // namespace
 
 int Frame::AddSystem(FramePhase phase, System system, int order) {
+    ENGINE_PRECONDITION(static_cast<int>(phase) >= 0 && phase < FramePhase::Count, 0);
     auto& state = State();
     auto& systems = state.phases[static_cast<int>(phase)];
     const int id = state.nextId++;
@@ -51,6 +53,8 @@ void Frame::RemoveSystem(int id) {
 bool Frame::IsRunning() { return State().running; }
 
 void Frame::Run(float unscaledSeconds) {
+    // A frame inside a frame would run the world's steps under the ones still iterating.
+    ENGINE_PRECONDITION(!State().running);
     struct RunningFlag {
         RunningFlag() { State().running = true; }
         ~RunningFlag() { State().running = false; }

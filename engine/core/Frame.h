@@ -21,11 +21,13 @@ public:
     using System = std::function<void()>;
 
     /// Adds a system to a phase; systems of one phase run by ascending `order`, then by addition.
-    /// Returns an id for RemoveSystem.
+    /// Returns an id for RemoveSystem (0, adding nothing, for a phase outside the enumeration: a
+    /// checked precondition, see Precondition.h).
     static int AddSystem(FramePhase phase, System system, int order = 0);
     /// Removes a system; unknown ids are ignored.
     static void RemoveSystem(int id);
-    /// Runs one frame that took `unscaledSeconds` of real time.
+    /// Runs one frame that took `unscaledSeconds` of real time. Not from inside a frame (a checked
+    /// precondition: the inner call is refused).
     static void Run(float unscaledSeconds);
     /// True while Frame::Run is on the stack.
     static bool IsRunning();

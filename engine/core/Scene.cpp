@@ -9,8 +9,8 @@ Scene::Scene(std::string name) : m_name(std::move(name)) {}
 Scene::~Scene() = default;
 
 SceneObject* Scene::FindRoot(const std::string& name) const {
-    for (const auto& root : m_roots)
-        if (root->Name() == name) return root.get();
+    for (SceneObject& root : m_roots)
+        if (root.Name() == name) return &root;
     return nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ChildList.h"
+
 namespace Engine {
 
 class SceneObject;
@@ -20,9 +22,9 @@ public:
     /// The name it was loaded by ("" for the start-up scene).
     const std::string& Name() const { return m_name; }
     /// Number of root objects.
-    int RootCount() const { return static_cast<int>(m_roots.size()); }
+    int RootCount() const { return m_roots.Count(); }
     /// The root object at `index`.
-    SceneObject& GetRoot(int index) const { return *m_roots[index]; }
+    SceneObject& GetRoot(int index) const { return m_roots.At(index); }
     /// The first root object with that name, or null.
     SceneObject* FindRoot(const std::string& name) const;
 
@@ -31,7 +33,7 @@ private:
     friend class Transform;
     friend class SceneObject;
     std::string m_name;
-    std::vector<std::unique_ptr<SceneObject>> m_roots;
+    ChildList m_roots;
 };
 
 }  // namespace Engine

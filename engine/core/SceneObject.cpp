@@ -15,7 +15,7 @@ SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {
 
 SceneObject::~SceneObject() {
     // Children go first, then the components (the transform, which owned the children, last).
-    m_transform->m_children.clear();
+    m_transform->m_children.Clear();
     while (!m_components.empty()) m_components.pop_back();
 }
 
@@ -24,13 +24,13 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     SceneObject* object = owned.get();
     if (parent) {
         object->m_transform->m_parent = parent;
-        parent->m_children.push_back(std::move(owned));
+        parent->m_children.Append(std::move(owned));
         object->m_activeInHierarchy = parent->GetSceneObject().ActiveInHierarchy();
         object->m_inDyingHierarchy = parent->GetSceneObject().m_inDyingHierarchy;
     } else {
         Scene& scene = World::Instance().ActiveScene();
         object->m_scene = &scene;
-        scene.m_roots.push_back(std::move(owned));
+        scene.m_roots.Append(std::move(owned));
     }
     return object;
 }
@@ -68,7 +68,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshHierarchyState(bool parentActive, bool parentDying) {
     m_activeInHierarchy = parentActive && m_activeSelf;
     m_inDyingHierarchy = parentDying || m_dying;
-    for (auto& child : m_transform->m_children) child->RefreshHierarchyState(m_activeInHierarchy, m_inDyingHierarchy);
+    for (SceneObject& child : m_transform->m_children) child.RefreshHierarchyState(m_activeInHierarchy, m_inDyingHierarchy);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component, std::int32_t executionOrder, std::uint8_t steps) {

@@ -103,6 +103,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend class ChildList;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> component, std::int32_t executionOrder, std::uint8_t steps);
     /// Recomputes the active and dying flags of this object and its subtree from the parent's.
@@ -119,6 +120,7 @@ private:
     int m_layer = 0;
     static inline std::uint64_t s_layerChanges = 0;
     Scene* m_scene = nullptr;  // set on roots; children ask their root
+    std::uint32_t m_listSlot = 0;  // place in the parent's child list or the scene's root list
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
 };

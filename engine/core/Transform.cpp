@@ -30,7 +30,7 @@ float QuatToAngle(const glm::quat& q) {
 void Transform::MarkDirty() {
     if (m_dirty) return;  // descendants of a dirty transform are dirty already
     m_dirty = true;
-    for (auto& child : m_children) child->GetTransform().MarkDirty();
+    for (SceneObject& child : m_children) child.GetTransform().MarkDirty();
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
@@ -97,15 +97,15 @@ Transform& Transform::Root() {
     return *t;
 }
 
-Transform& Transform::GetChild(int index) const { return m_children[static_cast<std::size_t>(index)]->GetTransform(); }
+Transform& Transform::GetChild(int index) const { return m_children.At(index).GetTransform(); }
 
 Transform* Transform::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    for (const auto& child : m_children) {
-        if (child->Name() != head) continue;
-        if (slash == std::string_view::npos) return &child->GetTransform();
-        if (Transform* found = child->GetTransform().Find(path.substr(slash + 1))) return found;
+    for (const SceneObject& child : m_children) {
+        if (child.Name() != head) continue;
+        if (slash == std::string_view::npos) return &child.GetTransform();
+        if (Transform* found = child.GetTransform().Find(path.substr(slash + 1))) return found;
     }
     return nullptr;
 }
@@ -126,28 +126,21 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-std::vector<std::unique_ptr<SceneObject>>& Transform::SiblingList() {
+ChildList& Transform::SiblingList() {
     if (m_parent) return m_parent->m_children;
     return GetSceneObject().m_scene->m_roots;
 }
 
-int Transform::GetSiblingIndex() const {
-    auto& siblings = const_cast<Transform*>(this)->SiblingList();
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == &GetSceneObject()) return static_cast<int>(i);
-    return -1;
-}
+int Transform::GetSiblingIndex() const { return const_cast<Transform*>(this)->SiblingList().IndexOf(GetSceneObject()); }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& siblings = SiblingList();
+    ChildList& siblings = SiblingList();
     const int from = GetSiblingIndex();
-    const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    const int to = std::clamp(index, 0, siblings.Count() - 1);
     if (from < 0 || from == to) return;
     ++s_hierarchyRevision;
     if (m_parent) m_parent->StampDescendantsChanged();
-    auto owned = std::move(siblings[static_cast<std::size_t>(from)]);
-    siblings.erase(siblings.begin() + from);
-    siblings.insert(siblings.begin() + to, std::move(owned));
+    siblings.Move(GetSceneObject(), to);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -171,19 +164,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) parent->StampDescendantsChanged();
     const bool wasLive = object.IsLiveInHierarchy();
 
-    auto& from = SiblingList();
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<SceneObject> owned = SiblingList().Take(object);
 
     if (parent) {
         m_parent = parent;
         object.m_scene = nullptr;
-        parent->m_children.push_back(std::move(owned));
+        parent->m_children.Append(std::move(owned));
     } else {
         m_parent = nullptr;
         object.m_scene = scene;
-        scene->m_roots.push_back(std::move(owned));
+        scene->m_roots.Append(std::move(owned));
     }
 
     if (worldPositionStays) {

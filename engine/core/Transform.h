@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -76,7 +77,7 @@ public:
     /// The topmost ancestor (self for a root).
     Transform& Root();
     /// Number of direct children.
-    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    int ChildCount() const { return m_children.Count(); }
     /// The child at `index` (0 ≤ index < ChildCount()).
     Transform& GetChild(int index) const;
     /// The direct child with that name, or a path "a/b" through children; null if none.
@@ -103,7 +104,7 @@ private:
     void MarkDirty();
     // Stamps the current revision on this transform and every ancestor as a changed subtree.
     void StampDescendantsChanged();
-    std::vector<std::unique_ptr<SceneObject>>& SiblingList();
+    ChildList& SiblingList();
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -112,7 +113,7 @@ private:
     mutable bool m_dirty = true;
     mutable std::uint64_t m_worldRevision = 0;  // counts recomputations of m_localToWorld
     Transform* m_parent = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> m_children;
+    ChildList m_children;
     std::uint64_t m_descendantsRevision = 0;
     std::uint64_t m_reparentedRevision = 0;
     static inline std::uint64_t s_hierarchyRevision = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
@@ -99,7 +101,7 @@ void World::RefreshLive(Component& component) {
 
 void World::Collect(SceneObject& object, EntryList& out) {
     for (auto& component : object.m_components) out.push_back(EntryOf(*component));
-    for (auto& child : object.GetTransform().m_children) Collect(*child, out);
+    for (SceneObject& child : object.GetTransform().m_children) Collect(child, out);
 }
 
 World::EntryList& World::AcquireScratch() {
@@ -137,9 +139,7 @@ void World::KeepAlive(SceneObject& object) {
     SceneObject& rootObject = root.GetSceneObject();
     Scene* from = rootObject.m_scene;
     if (from == m_persistentScene.get()) return;
-    auto it = std::find_if(from->m_roots.rbegin(), from->m_roots.rend(), [&](const auto& p) { return p.get() == &rootObject; });
-    m_persistentScene->m_roots.push_back(std::move(*it));
-    from->m_roots.erase(std::next(it).base());
+    m_persistentScene->m_roots.Append(from->m_roots.Take(rootObject));
     rootObject.m_scene = m_persistentScene.get();
 }
 
@@ -147,9 +147,7 @@ void World::MoveToActiveScene(SceneObject& object) {
     SceneObject& rootObject = object.GetTransform().Root().GetSceneObject();
     Scene* from = rootObject.m_scene;
     if (from == m_activeScene.get()) return;
-    auto it = std::find_if(from->m_roots.rbegin(), from->m_roots.rend(), [&](const auto& p) { return p.get() == &rootObject; });
-    m_activeScene->m_roots.push_back(std::move(*it));
-    from->m_roots.erase(std::next(it).base());
+    m_activeScene->m_roots.Append(from->m_roots.Take(rootObject));
     rootObject.m_scene = m_activeScene.get();
 }
 
@@ -238,19 +236,7 @@ void World::DeleteDestroyed(std::vector<Ref<SceneObject>>& objects) {
     }
     std::sort(m_sweptLists.begin(), m_sweptLists.end());
     m_sweptLists.erase(std::unique(m_sweptLists.begin(), m_sweptLists.end()), m_sweptLists.end());
-    for (auto* siblings : m_sweptLists) {
-        // Stable compaction by hand: std::stable_partition would allocate a buffer.
-        auto write = siblings->begin();
-        for (auto read = siblings->begin(); read != siblings->end(); ++read) {
-            if ((*read)->m_dying) {
-                m_doomed.push_back(std::move(*read));
-            } else {
-                if (write != read) *write = std::move(*read);
-                ++write;
-            }
-        }
-        siblings->erase(write, siblings->end());
-    }
+    for (ChildList* siblings : m_sweptLists) siblings->ExtractIf([](const SceneObject& o) { return o.m_dying; }, m_doomed);
     m_sweptLists.clear();
     // Deleted last, once every list is consistent again: destructors may look at the world.
     m_doomed.clear();
@@ -359,8 +345,8 @@ void World::UnloadScene(Scene& scene) {
             break;
         }
         m_unloading.clear();
-        m_unloading.reserve(scene.m_roots.size());
-        for (const auto& root : scene.m_roots) m_unloading.emplace_back(root.get());
+        m_unloading.reserve(static_cast<std::size_t>(scene.m_roots.Count()));
+        for (SceneObject& root : scene.m_roots) m_unloading.emplace_back(&root);
         DestroyObjects(m_unloading);
         m_unloading.clear();
     }
@@ -378,6 +364,8 @@ void World::ReplaceActiveScene(std::string name) {
 }
 
 void World::Shutdown() {
+    // Under a running frame the scenes would be destroyed beneath the steps that walk them.
+    ENGINE_PRECONDITION(!Frame::IsRunning());
     ProcessDestroys();
     UnloadScene(*m_activeScene);
     UnloadScene(*m_persistentScene);

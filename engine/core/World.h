@@ -101,7 +101,8 @@ public:
     /// tests whether a stretch of frames brought anything new into play.
     std::int64_t AwokenCount() const { return m_awokenCount; }
 
-    /// Destroys every object of both scenes with their handlers and empties the queues.
+    /// Destroys every object of both scenes with their handlers and empties the queues. Not during a
+    /// frame (a checked precondition: the call is refused).
     void Shutdown();
 
 private:
@@ -153,7 +154,7 @@ private:
     std::size_t m_scratchDepth = 0;
     std::vector<Ref<SceneObject>> m_destroyObjects, m_destroyingObjects, m_unloading;
     std::vector<Ref<Component>> m_destroyComponents, m_destroyingComponents;
-    std::vector<std::vector<std::unique_ptr<SceneObject>>*> m_sweptLists;
+    std::vector<ChildList*> m_sweptLists;
     std::vector<std::unique_ptr<SceneObject>> m_doomed;
 };
 

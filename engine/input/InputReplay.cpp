@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <fstream>
@@ -259,6 +260,16 @@ bool ReplayFromText(const std::string& text, ReplayData& out, std::string& error
         }
     }
     out = std::move(r);
+    return true;
+}
+
+bool CanWriteReplayFile(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    std::fclose(file);
     return true;
 }
 

@@ -61,6 +61,9 @@ inline constexpr std::uint64_t MaxReplayBytes = 256ull << 20;
 std::string ReplayToText(const ReplayData& replay);
 /// Parses JSON text; false with `error` saying what is wrong (nothing else is checked, see CheckBuild).
 bool ReplayFromText(const std::string& text, ReplayData& out, std::string& error);
+/// Checks before a run that `path` can take its replay at the end (opened for appending, never
+/// truncated), so a run is never lost for want of a file; false with `error` ("cannot write PATH").
+bool CanWriteReplayFile(const std::string& path, std::string& error);
 /// Writes the file; false with `error` when it cannot be written.
 bool WriteReplayFile(const std::filesystem::path& path, const ReplayData& replay, std::string& error);
 /// Reads and parses the file; false with `error` naming the file and the problem. Only a regular file

@@ -35,4 +35,12 @@ void Application::NotifyQuitting() {
     Info().quitting.Invoke();
 }
 
+void Application::Reset() {
+    s_quitRequested = false;
+    s_paused = false;
+    s_quitNotified = false;
+    Info().focusPaused.Clear();
+    Info().quitting.Clear();
+}
+
 }  // namespace Engine

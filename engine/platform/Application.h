@@ -30,6 +30,9 @@ public:
     static void SetPaused(bool paused);
     /// Raises Quitting once (the program calls it before it shuts down).
     static void NotifyQuitting();
+    /// Back to the state of a fresh process: no quit asked for or notified, not paused, no listeners
+    /// (the engine scope's end, so that a later scope in the same process starts clean).
+    static void Reset();
 
 private:
     static inline bool s_quitRequested = false;

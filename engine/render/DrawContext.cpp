@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -192,6 +193,7 @@ void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel, c
     m_batchTexture = nullptr;
     m_translucent = false;
     m_drawCalls = 0;
+    m_fillCalls = 0;
     m_failedDrawCalls = 0;
     if (m_clipped && m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipped = false;
@@ -365,11 +367,67 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
     }
 }
 
+bool DrawContext::TryFillWholeTarget(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount,
+                                     const glm::mat4& m, const Color& multiply, const Color& add) {
+    // One colour for every vertex, as Append would give it.
+    auto colourOf = [&](const Vertex& v) {
+        return SDL_Color{Color::ToByte(v.color.r * multiply.r + add.r), Color::ToByte(v.color.g * multiply.g + add.g),
+                         Color::ToByte(v.color.b * multiply.b + add.b), Color::ToByte(v.color.a * multiply.a)};
+    };
+    const SDL_Color colour = colourOf(vertices[0]);
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const SDL_Color c = colourOf(vertices[i]);
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) return false;
+        const glm::vec2 p(m[0][0] * vertices[i].position.x + m[1][0] * vertices[i].position.y + m[3][0],
+                          m[0][1] * vertices[i].position.x + m[1][1] * vertices[i].position.y + m[3][1]);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;
+    if (low.x > 0.0f || low.y > 0.0f || high.x < static_cast<float>(width) || high.y < static_cast<float>(height)) return false;
+    // The triangles must tile their bounding rectangle: every vertex on its edge, and their areas
+    // adding up to its area. Anything else (a rounded corner, a hole, a rotated quad) is drawn as is.
+    constexpr float kEdgeTolerance = 1e-3f;
+    double area = 0.0;
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || static_cast<std::size_t>(std::max({a, b, c})) >= vertexCount) return false;
+        auto at = [&](int index) {
+            const Vertex& v = vertices[static_cast<std::size_t>(index)];
+            return glm::dvec2(m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0], m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]);
+        };
+        const glm::dvec2 pa = at(a), pb = at(b), pc = at(c);
+        area += std::abs((pb.x - pa.x) * (pc.y - pa.y) - (pc.x - pa.x) * (pb.y - pa.y)) * 0.5;
+    }
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const float x = m[0][0] * vertices[i].position.x + m[1][0] * vertices[i].position.y + m[3][0];
+        const float y = m[0][1] * vertices[i].position.x + m[1][1] * vertices[i].position.y + m[3][1];
+        const bool onEdge = std::abs(x - low.x) <= kEdgeTolerance || std::abs(x - high.x) <= kEdgeTolerance ||
+                            std::abs(y - low.y) <= kEdgeTolerance || std::abs(y - high.y) <= kEdgeTolerance;
+        if (!onEdge) return false;
+    }
+    const double rectangle = static_cast<double>(high.x - low.x) * static_cast<double>(high.y - low.y);
+    if (std::abs(area - rectangle) > rectangle * 1e-5) return false;
+    if (colour.a == 0) return true;  // nothing to see
+    Flush();  // what came before stays under it
+    SDL_SetRenderDrawBlendMode(m_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+    if (SDL_RenderFillRect(m_renderer, nullptr) != 0) ReportFailure("SDL_RenderFillRect");
+    ++m_fillCalls;
+    return true;
+}
+
 void DrawContext::DrawTriangles(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, Texture* texture,
                                 const glm::mat4& localToWorld, const Color& multiply, const Color& add) {
     if (!m_renderer || m_hidden || vertexCount == 0 || indexCount == 0) return;
     const glm::mat4 m = m_toPixel * localToWorld;
     SDL_Texture* device = texture ? texture->DeviceTexture() : nullptr;
+    // A flat layer over the whole target (a popup's backdrop) is one filled rectangle: the renderer's
+    // cheapest primitive, where blended triangles cost a rasterizer pass per pixel.
+    if (!device && TryFillWholeTarget(vertices, vertexCount, indices, indexCount, m, multiply, add)) return;
     if (device != m_batchTexture) {
         Flush();
         m_batchTexture = device;

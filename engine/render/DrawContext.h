@@ -47,6 +47,8 @@ public:
     void End();
     /// SDL_RenderGeometry calls since Begin.
     int DrawCalls() const { return m_drawCalls; }
+    /// Flat layers over the whole target drawn as one filled rectangle since Begin.
+    int FillCalls() const { return m_fillCalls; }
     /// SDL_RenderGeometry calls the device refused since Begin.
     int FailedDrawCalls() const { return m_failedDrawCalls; }
     /// The world-to-pixel matrix of the camera being drawn.
@@ -63,6 +65,10 @@ private:
     void Append(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, const glm::mat4& m,
                 const Color& multiply, const Color& add, bool addInVertices, bool silhouette, const Texture* texture);
     void ReportFailure(const char* what);
+    // Fills the whole target instead when the triangles are one flat colour tiling a rectangle that
+    // covers it; false (and nothing drawn) otherwise.
+    bool TryFillWholeTarget(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount,
+                            const glm::mat4& m, const Color& multiply, const Color& add);
 
     SDL_Renderer* m_renderer = nullptr;
     glm::mat4 m_toPixel{1.0f};
@@ -76,6 +82,7 @@ private:
     bool m_bounded = false;
     SDL_Rect m_bounds{};
     int m_drawCalls = 0;
+    int m_fillCalls = 0;
     int m_failedDrawCalls = 0;
 };
 

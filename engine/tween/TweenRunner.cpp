@@ -23,8 +23,32 @@ struct ActiveEntry {
     std::uint32_t generation;
 };
 
+/// The tween records, in blocks laid end to end: a runner pass reads them nearly in a row, and a
+/// record never moves, so references to it stay valid while more are made.
+class RecordStore {
+public:
+    std::size_t size() const { return m_count; }
+    TweenCore& operator[](std::size_t slot) const { return m_blocks[slot / kBlockSize][slot % kBlockSize]; }
+    /// A new default record at the end.
+    TweenCore& Add() {
+        if (m_count % kBlockSize == 0) m_blocks.push_back(std::make_unique<TweenCore[]>(kBlockSize));
+        return (*this)[m_count++];
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 256;
+    std::vector<std::unique_ptr<TweenCore[]>> m_blocks;
+    std::size_t m_count = 0;
+};
+
+/// Room for `count` entries, growing by doubling so that growing one entry at a time stays linear.
+template <typename T>
+void ReserveGeometric(std::vector<T>& list, std::size_t count) {
+    if (list.capacity() < count) list.reserve(std::max(count, list.capacity() * 2));
+}
+
 struct RunnerState {
-    std::vector<std::unique_ptr<TweenCore>> cores;  // records never move, so references stay valid
+    RecordStore cores;
     std::vector<std::uint32_t> freeSlots;
     std::vector<ActiveEntry> active;
     std::vector<ActiveEntry> added;         // created since the last pass began
@@ -85,7 +109,7 @@ void Flush() {
     while (!state.released.empty()) {
         const std::uint32_t slot = state.released.back();
         state.released.pop_back();
-        ReleaseCore(*state.cores[slot]);
+        ReleaseCore(state.cores[slot]);
         state.freeSlots.push_back(slot);
     }
     --state.busy;
@@ -446,7 +470,7 @@ BusyScope::~BusyScope() {
     if (--state.busy == 0 && !state.released.empty()) Flush();
 }
 
-TweenCore& At(std::uint32_t slot) { return *State().cores[slot]; }
+TweenCore& At(std::uint32_t slot) { return State().cores[slot]; }
 
 constexpr std::size_t kSequenceChildrenReserved = 8;
 
@@ -459,16 +483,16 @@ TweenCore& Acquire(TweenKind kind) {
         state.freeSlots.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(state.cores.size());
-        state.cores.push_back(std::make_unique<TweenCore>());
-        state.cores.back()->slot = slot;
+        TweenCore& added = state.cores.Add();
+        added.slot = slot;
         // Any record may later hold a sequence: room for a usual one's elements, so that building a
         // sequence on a reused record does not allocate.
-        state.cores.back()->children.reserve(kSequenceChildrenReserved);
+        added.children.reserve(kSequenceChildrenReserved);
         // Room for every record to be freed at once, so that finishing tweens never allocates.
-        state.freeSlots.reserve(state.cores.size());
-        state.released.reserve(state.cores.size());
+        ReserveGeometric(state.freeSlots, state.cores.size());
+        ReserveGeometric(state.released, state.cores.size());
     }
-    TweenCore& core = *state.cores[slot];
+    TweenCore& core = state.cores[slot];
     ResetCore(core, kind);
     state.added.push_back({slot, core.generation});
     return core;
@@ -477,7 +501,7 @@ TweenCore& Acquire(TweenKind kind) {
 TweenCore* Find(std::uint32_t slot, std::uint32_t generation) {
     RunnerState& state = State();
     if (generation == 0 || slot >= state.cores.size()) return nullptr;
-    TweenCore& core = *state.cores[slot];
+    TweenCore& core = state.cores[slot];
     return Alive(core, generation) ? &core : nullptr;
 }
 
@@ -602,12 +626,12 @@ void TweenRunner::Advance(float deltaTime, float unscaledDeltaTime) {
     const std::size_t count = state.active.size();  // tweens created from here on wait for the next pass
     for (std::size_t i = 0; i < count; ++i) {
         const ActiveEntry entry = state.active[i];
-        TweenCore& core = *state.cores[entry.slot];
+        TweenCore& core = state.cores[entry.slot];
         if (!Alive(core, entry.generation) || core.inSequence) continue;
         Step(core, core.unscaled ? unscaledDeltaTime : deltaTime);
     }
     std::erase_if(state.active, [&state](const ActiveEntry& entry) {
-        const TweenCore& core = *state.cores[entry.slot];
+        const TweenCore& core = state.cores[entry.slot];
         return !Alive(core, entry.generation) || core.inSequence;
     });
     state.advancing = false;
@@ -615,8 +639,9 @@ void TweenRunner::Advance(float deltaTime, float unscaledDeltaTime) {
 
 std::size_t TweenRunner::ActiveCount() {
     std::size_t count = 0;
-    for (const auto& core : detail::State().cores)
-        if (core->IsAlive() && !core->inSequence) ++count;
+    const auto& cores = detail::State().cores;
+    for (std::size_t i = 0; i < cores.size(); ++i)
+        if (cores[i].IsAlive() && !cores[i].inSequence) ++count;
     return count;
 }
 
@@ -625,9 +650,10 @@ std::size_t TweenRunner::PoolSize() { return detail::State().cores.size(); }
 int TweenRunner::StopAll() {
     detail::BusyScope scope;
     int count = 0;
-    for (const auto& core : detail::State().cores)
-        if (core->IsAlive() && !core->inSequence) {
-            detail::Kill(*core);
+    const auto& cores = detail::State().cores;
+    for (std::size_t i = 0; i < cores.size(); ++i)
+        if (cores[i].IsAlive() && !cores[i].inSequence) {
+            detail::Kill(cores[i]);
             ++count;
         }
     return count;
@@ -648,9 +674,10 @@ bool BelongsTo(const detail::TweenCore& core, const Ref<Object>& target) {
 int TweenRunner::StopAll(const Ref<Object>& target) {
     detail::BusyScope scope;
     int count = 0;
-    for (const auto& core : detail::State().cores)
-        if (core->IsAlive() && !core->inSequence && BelongsTo(*core, target)) {
-            detail::Kill(*core);
+    const auto& cores = detail::State().cores;
+    for (std::size_t i = 0; i < cores.size(); ++i)
+        if (cores[i].IsAlive() && !cores[i].inSequence && BelongsTo(cores[i], target)) {
+            detail::Kill(cores[i]);
             ++count;
         }
     return count;
@@ -662,9 +689,10 @@ int TweenRunner::CompleteAll(const Ref<Object>& target) {
         std::uint32_t slot, generation;
     };
     std::vector<Named> matching;  // a completion may start or stop other tweens: collect first
-    for (const auto& core : detail::State().cores)
-        if (core->IsAlive() && !core->inSequence && BelongsTo(*core, target))
-            matching.push_back({core->slot, core->generation});
+    const auto& cores = detail::State().cores;
+    for (std::size_t i = 0; i < cores.size(); ++i)
+        if (cores[i].IsAlive() && !cores[i].inSequence && BelongsTo(cores[i], target))
+            matching.push_back({cores[i].slot, cores[i].generation});
     int count = 0;
     for (const Named& named : matching)
         if (detail::TweenCore* core = detail::Find(named.slot, named.generation)) {

@@ -61,6 +61,9 @@ void EmitRegion(const UIVertex (&tri)[3], const HalfPlane* planes, int planeCoun
         return;
     }
     static std::vector<ClipVertex> a, b;
+    // A triangle cut by two planes has at most five corners: room for them from the first cut on.
+    a.reserve(8);
+    b.reserve(8);
     a.clear();
     for (const UIVertex& v : tri) a.push_back(FromUI(v));
     for (int i = 0; i < planeCount && !a.empty(); ++i) {
@@ -77,6 +80,12 @@ glm::vec2 Rotate(glm::vec2 v, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+/// The triangles being cut, kept for the next call.
+std::vector<UIVertex>& ScratchTriangles() {
+    static std::vector<UIVertex> triangles;
+    return triangles;
+}
+
 }  // namespace
 
 void FillClip::Apply(VertexStream& stream, int firstVertex, int firstIndex, const RectF& r, FillMethod method, FillOrigin origin, float amount,
@@ -84,6 +93,12 @@ void FillClip::Apply(VertexStream& stream, int firstVertex, int firstIndex, cons
     if (amount >= 1.0f) return;
     firstVertex = std::clamp(firstVertex, 0, stream.CurrentVertCount());
     firstIndex = std::clamp(firstIndex, 0, stream.CurrentIndexCount());
+    // Room for the worst case from the first build on, empty fill or not (each triangle cut by two
+    // planes in both regions: two polygons of at most five corners), so that a fill growing later in
+    // play never makes the stream or the scratch list grow.
+    const std::size_t triangles = static_cast<std::size_t>(stream.CurrentIndexCount() - firstIndex) / 3;
+    stream.Reserve(static_cast<std::size_t>(firstVertex) + triangles * 10, static_cast<std::size_t>(firstIndex) + triangles * 18);
+    ScratchTriangles().reserve(triangles * 3);
     if (!(amount > 0.0f)) {  // also NaN
         stream.Truncate(firstVertex, firstIndex);
         return;
@@ -130,7 +145,7 @@ void FillClip::Apply(VertexStream& stream, int firstVertex, int firstIndex, cons
     }
 
     // The triangles to cut, taken out of the stream and emitted again clipped.
-    static std::vector<UIVertex> source;
+    std::vector<UIVertex>& source = ScratchTriangles();
     source.clear();
     const std::vector<UIVertex>& vertices = stream.Vertices();
     const std::vector<int>& indices = stream.Indices();

@@ -95,9 +95,16 @@ void Image::OnPopulateMesh(VertexStream& stream) {
     const RectF r = GetInterfaceRect().Rect();
     const Color tint = GetColor();
     const bool filled = m_type == Type::Filled;
-    if (filled && m_fillAmount <= 0.0f) return;
-
     const Mesh* mesh = m_sprite ? &m_sprite->GetMesh() : nullptr;
+    if (filled) {
+        // A fill cuts the art's triangles (at worst into two polygons of five corners each): room for
+        // that from the first build on, empty fill or not, so a fill that starts in play (a cooldown)
+        // never makes the stream grow.
+        const std::size_t triangles = mesh && !mesh->texture && !mesh->IsEmpty() ? mesh->indices.size() / 3 : 2;
+        stream.Reserve(triangles * 10, triangles * 18);
+        if (m_fillAmount <= 0.0f) return;
+    }
+
     if (mesh && !mesh->texture && !mesh->IsEmpty()) {
         // Procedural art: its bounds are stretched over the rectangle, vertex colours tinted.
         const Bounds2D b = m_sprite->Bounds();

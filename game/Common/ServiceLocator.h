@@ -1,5 +1,6 @@
 #pragma once
 // The process-wide service registry: one object per registration type.
+#include <vector>
 
 namespace Orbelle::Common {
 
@@ -17,7 +18,10 @@ public:
     /// Registers `service` under T unless T already has one; the first registration stays. A null
     /// service is not a registration and is ignored.
     template <typename T>
-    static void Add(T* service) noexcept {
+    static void Add(T* service) {
+        // Each type's slot is listed once, on its first registration, so Clear can empty them all.
+        static const bool listed = (Listed().push_back([] { Slot<T>() = nullptr; }), true);
+        (void)listed;
         T*& slot = Slot<T>();
         if (slot == nullptr) slot = service;
     }
@@ -40,7 +44,18 @@ public:
         Slot<T>() = nullptr;
     }
 
+    /// Drops every registration (the engine scope's end); the objects themselves are untouched.
+    static void Clear() noexcept {
+        for (void (*clear)() : Listed()) clear();
+    }
+
 private:
+    /// The clearing function of every slot that was ever registered.
+    static std::vector<void (*)()>& Listed() {
+        static auto* listed = new std::vector<void (*)()>();
+        return *listed;
+    }
+
     /// The slot of T (one per type in the program: an inline function's static is shared by all
     /// translation units).
     template <typename T>

@@ -17,7 +17,10 @@
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyPickupController.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Hazards/RailWarning.h"
 #include "game/Gameplay/HealthSystem/Health.h"
+#include "game/Gameplay/Skills/Skill.h"
+#include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Level/LevelController.h"
 #include "game/Gameplay/Level/LevelScene.h"
 #include "game/Gameplay/Pickups/Pickup.h"
@@ -59,6 +62,7 @@ struct AutoplayState {
     float popupSeconds = 0.0f;
     bool mouseDown = false;
     float skillTimer = 0.0f;
+    bool dodging = false;  // a speed skill was used for the train ahead
     // The player's own dice, seeded from the run's seed: its choices never draw from the game's random
     // source, so a recording of an autoplay run (its input) replays to the same run without it.
     Engine::RandomGenerator dice;
@@ -158,6 +162,26 @@ bool ClickPerkCard(Orbelle::Dustwain::Gameplay::Popups::LevelUpPopup& popup) {
     }
     ClickAt(*cards[pick]);
     return true;
+}
+
+/// True when a railway's warning blinks ahead of the convoy's lead wagon, near enough to matter.
+bool TrainAhead(const Level::LevelRunRecord& record, const Entities::Convoy::ConvoyEntity& convoy) {
+    const float lead = convoy.GetTransform().Position().y;
+    for (const auto& handle : record.railWarnings) {
+        const auto* warning = handle.Get();
+        if (!warning || !warning->IsWarning()) continue;
+        const float ahead = warning->railY - lead;
+        if (ahead > -2.0f && ahead < 16.0f) return true;
+    }
+    return false;
+}
+
+/// True when the skill's button shows it ready.
+bool SkillReady(const Level::LevelController& level, Orbelle::Dustwain::Gameplay::Skills::SkillId id) {
+    Orbelle::Dustwain::Gameplay::Skills::Skill* skill = nullptr;
+    const auto* skills = level.SkillController();
+    return skills && skills->TryGetSkill(id, skill) && skill &&
+           skill->CurrentSkillState().Value() == Orbelle::Dustwain::Gameplay::Skills::SkillState::Idle;
 }
 
 /// Where the cowboy should go, from what the level shows.
@@ -265,9 +289,22 @@ void Step() {
 
     // Skills, tried every half second (a skill not ready ignores the press): frenzy when riders press
     // the convoy, slowdown when it is hurt under attack, accelerate on a clear road.
+    // A train on its way across the road ahead: slow the convoy down so it passes in front, or, with
+    // slowdown not ready, speed it up to cross first.
+    if (TrainAhead(*record, *convoy) && !state.dodging) {
+        state.dodging = true;
+        if (SkillReady(*level, Orbelle::Dustwain::Gameplay::Skills::SkillId::Slowdown))
+            Tap(Key::Digit2);
+        else if (SkillReady(*level, Orbelle::Dustwain::Gameplay::Skills::SkillId::Accelerate))
+            Tap(Key::Digit3);
+        return;
+    }
+    if (!TrainAhead(*record, *convoy)) state.dodging = false;
     state.skillTimer += Engine::Time::UnscaledDeltaTime();
     if (state.skillTimer < 0.5f) return;
     state.skillTimer = 0.0f;
+    // No speed skill while a dodge is under way (slowdown and accelerate together cancel out).
+    if (state.dodging) return;
     const auto* health = convoy->Health();
     const float healthy = health && health->MaxHealth() > 0 ? static_cast<float>(health->CurrentHealth()) / health->MaxHealth() : 1.0f;
     if (ridersNear >= 2 && State().dice.Value01() < 0.6f) Tap(Key::Digit1);

@@ -9,6 +9,8 @@ namespace Orbelle::Dustwain::Run {
 
 /// The sizes an installation writes (pixels, square), the usual ones of a desktop icon theme.
 inline constexpr int GameIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+/// The window's icon size in pixels: a window manager scales it for its task bar and switcher.
+inline constexpr int WindowIconSize = 64;
 
 /// The icon at `size` x `size` pixels as straight (not premultiplied) RGBA rows, top row first.
 std::vector<std::uint8_t> GameIconPixels(int size);

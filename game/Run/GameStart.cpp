@@ -1,15 +1,8 @@
 #include "game/Run/GameStart.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/TaskScheduler.h"
-#include "engine/core/World.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/PauseRequest.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Font.h"
-#include "engine/render/Graphics.h"
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Debug/DebugMenus.h"
@@ -76,23 +69,6 @@ bool GameStart::LoadFirstScene(const std::string& name) {
     // The scene is built and its first frame comes next: what a driver of the window waits for.
     Engine::Log::Debug("playing scene '" + name + "'");
     return true;
-}
-
-void GameStart::ShutDown() {
-    Engine::Audio::CloseDevice();
-    Engine::SetPauseRequestHandler({});
-    try {
-        Engine::Application::NotifyQuitting();
-    } catch (...) {
-        // A quit handler failed: what was stored is still saved before the error ends the program.
-        Engine::PreferenceStore::Main().Save();
-        throw;
-    }
-    Engine::World::Instance().Shutdown();
-    Engine::TaskScheduler::Main().Reset();
-    Engine::PreferenceStore::Main().Save();
-    Engine::Font::CloseAll();
-    Engine::Graphics::Close();
 }
 
 }  // namespace Orbelle::Dustwain::Run

@@ -8,8 +8,7 @@
 //    pause requests the level's pause panel takes.
 // 5. LoadFirstScene: the scene the run plays.
 // 6. (the frames run)
-// 7. ShutDown: the audio device, the quitting notice, the world and its tasks, saved preferences,
-//    fonts, the drawing device.
+// Everything it starts goes down with the engine scope the program opened first (GameScope.h).
 #include <string>
 
 namespace Orbelle::Dustwain::Run {
@@ -34,9 +33,6 @@ public:
     static void StartServices(DebugMenuMode debugMenu);
     /// Loads the scene `name` now, the run's first; false when no such scene is registered.
     static bool LoadFirstScene(const std::string& name);
-    /// Ends the run: the audio device, pause requests, the quitting notice, the world and its tasks,
-    /// saved preferences, fonts and the drawing device.
-    static void ShutDown();
 };
 
 }  // namespace Orbelle::Dustwain::Run

@@ -47,6 +47,12 @@ T& MakeAndRegister(std::unique_ptr<T>& slot, Args&&... args) {
 
 }  // namespace
 
+void Initializer::ReleaseServices() {
+    // Newest first: a later set may refer to an earlier one's settings.
+    auto& sets = ServiceSets();
+    while (!sets.empty()) sets.pop_back();
+}
+
 int Initializer::TargetFrameRateFor(std::uint32_t numerator, std::uint32_t denominator) {
     if (denominator == 0) return -1;
     const double rate = std::trunc(static_cast<double>(numerator) / static_cast<double>(denominator));

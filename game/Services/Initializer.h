@@ -33,6 +33,9 @@ public:
     /// The screen's refresh rate in Hz, as the ratio of millihertz over 1000 that
     /// TargetFrameRateFor(numerator, denominator) takes.
     static int TargetFrameRateFor(double refreshRateHz);
+    /// Destroys every service set made so far: the engine scope's end, once the world is gone and the
+    /// registry emptied, so that nothing points at them any more.
+    static void ReleaseServices();
 
 private:
     Engine::Ref<Settings::GameSettingsService> gameSettingsService;

@@ -78,7 +78,8 @@ TEST(Autoplay, PlaysLevel1ToItsEndTheSameSeedRepeatsByteForByteAndTheSeedsGiveBo
     EXPECT_EQ(first.summary, again.summary) << "the same seed gives the same summary";
     std::set<std::string> outcomes = {json::parse(first.summary).at("outcome").get<std::string>()};
     std::string seen = "seed 1: " + *outcomes.begin();
-    for (int seed = 2; seed <= 8 && outcomes.size() < 2; ++seed) {
+    // With the shipped balance Level1 is won about four runs in five (seeds 1 to 15 all win; 16 loses).
+    for (int seed = 2; seed <= 24 && outcomes.size() < 2; ++seed) {
         const AutoplayRun run = PlaySeed(seed);
         ExpectAFinishedRun(run, seed);
         if (run.summary.empty()) continue;
@@ -96,7 +97,9 @@ TEST(Autoplay, ALimitStopsTheRunEarlyAndTheSummarySaysItIsStillRunning) {
     const json s = json::parse(ReadAll(scratch.Path() / "s.json"));
     EXPECT_EQ(s.at("outcome"), "running");
     EXPECT_EQ(s.at("frames"), 300);
-    EXPECT_EQ(s.at("convoy_health"), s.at("convoy_max_health"));
+    // The first riders come at once: in five seconds they may have hurt the convoy, never beaten it.
+    EXPECT_GT(s.at("convoy_health"), 0);
+    EXPECT_LE(s.at("convoy_health"), s.at("convoy_max_health"));
     // Where the cowboy is and how each skill stands, by name.
     ASSERT_EQ(s.at("cowboy_position").size(), 2u) << s.dump();
     EXPECT_TRUE(s.at("cowboy_position")[0].is_number() && s.at("cowboy_position")[1].is_number()) << s.dump();
@@ -147,4 +150,51 @@ TEST(Autoplay, ASummaryThatCannotBeWrittenStopsBeforeTheRun) {
 }
 
 }  // namespace
+namespace {
+
+// --campaign: a win's popup is pressed and the next level played in the same process, until a loss or
+// the win of Level3; the summary names the last level and lists each one played, in order, the run's
+// coins carried from one to the next. Seed 2 wins Level1 and loses Level2 with the shipped balance.
+TEST(Autoplay, ACampaignPlaysOnAfterAWinAndEndsAtALoss) {
+    ScratchFolder scratch;
+    const RunResult r = RunProgram(scratch, {"--headless", "--autoplay", "--campaign", "--seed", "2", "--summary", "s.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json s = json::parse(ReadAll(scratch.Path() / "s.json"));
+    const json& levels = s.at("levels");
+    ASSERT_GE(levels.size(), 2u) << s.dump();
+    EXPECT_EQ(levels[0].at("level"), "Level1");
+    EXPECT_EQ(levels[0].at("outcome"), "win");
+    EXPECT_EQ(levels[1].at("level"), "Level2");
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) EXPECT_EQ(levels[i].at("outcome"), "win") << "only a win goes on";
+    EXPECT_EQ(s.at("outcome"), levels.back().at("outcome"));
+    EXPECT_EQ(s.at("level"), levels.back().at("level"));
+    EXPECT_TRUE(s.at("outcome") == "lose" || levels.back().at("level") == "Level3") << "it ends at a loss or the last level's win";
+    EXPECT_GE(levels[1].at("coins").get<std::int64_t>(), levels[0].at("coins").get<std::int64_t>()) << "the coins rode along";
+    EXPECT_GE(levels[1].at("player_level").get<int>(), levels[0].at("player_level").get<int>()) << "so did the level";
+    for (const json& level : levels) EXPECT_FALSE(level.at("level_up_seconds").empty()) << level.dump();
+}
+
+TEST(Autoplay, TheCampaignAndStyleOptionsNeedTheBuiltInPlayerAndAKnownStyle) {
+    ScratchFolder scratch;
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {{{"--headless", "--campaign"}, "option --campaign needs --autoplay"},
+                 {{"--headless", "--autoplay-style", "idle"}, "option --autoplay-style needs --autoplay"},
+                 {{"--headless", "--autoplay", "--autoplay-style", "lazy"}, "needs normal, idle or no-pickups, not 'lazy'"}};
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(scratch, c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // Idle: it picks cards but never rides, so the cowboy stays where he started and the run is lost.
+    const RunResult idle = RunProgram(scratch, {"--headless", "--autoplay", "--autoplay-style", "idle", "--seed", "3", "--summary", "idle.json"});
+    ASSERT_EQ(idle.exitCode, 0) << idle.err;
+    const json s = json::parse(ReadAll(scratch.Path() / "idle.json"));
+    EXPECT_EQ(s.at("outcome"), "lose");
+    EXPECT_EQ(s.at("skills").at("Frenzy"), "Idle") << "no skill was pressed";
+}
+
+}  // namespace
+
 }  // namespace AppTests

@@ -8,7 +8,7 @@
 // (the sanitizer build, detect_leaks=1) looks at the whole process when it ends.
 //
 // Time: a whole run takes about 0.5 s in Release but about 23 s in the Debug build with AddressSanitizer,
-// so there only the first two runs (a loss and a win with this seed) play to their end popups; the other
+// so there only the first two runs (a loss first with this seed) play to their end popups; the other
 // eighteen stop after a fixed number of frames (20 game seconds: the convoy rolling, riders fighting,
 // pickups and level-ups) and restart from the pause panel's RESTART, which resets the run as a loss
 // does. The test then takes about a minute there instead of 8.
@@ -27,6 +27,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "game/Run/EndOfRun.h"
+#include "game/Run/GameScope.h"
 #include "game/Run/GameStart.h"
 #include "engine/platform/desktop/RunLoops.h"
 #include "engine/core/Frame.h"
@@ -41,6 +42,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/scope/EngineScope.h"
 #include "engine/ui/InterfaceRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/Audio/AudioSettings.h"
@@ -75,7 +77,7 @@ using Kitwork::ObjectManager::ObjectPool;
 constexpr int kRuns = 20;
 // A seed whose twenty runs hold both a loss and wins, so restarts after both take part (which seed
 // does moves whenever the game's random sequence does).
-constexpr std::uint64_t kSeed = 3;
+constexpr std::uint64_t kSeed = 16;
 #ifdef DUSTWAIN_SOAK_SANITIZED
 constexpr int kWholeRuns = 2;
 #else
@@ -90,8 +92,7 @@ constexpr int kRestartFrames = 10;
 /// Unscaled seconds the pause panel is given to show before its button is clicked.
 constexpr float kPanelShowSeconds = 0.8f;
 /// How far the live blocks and bytes after run 20 may lie above those after run 2. What moves them
-/// without a leak: the idle effects the object pool keeps (their number follows the fights; about 15
-/// blocks and 3 KB each), caches that fill as new texts and shapes appear (damage numbers, coin counts,
+/// without a leak (the pool's idle effects are purged before each measure): caches that fill as new texts and shapes appear (damage numbers, coin counts,
 /// perk cards), the stat modifiers a win carries over, and the handles the pool keeps of effects that
 /// died with their level (16 bytes each). Over 80 restarts in Release they stayed within 2.3 % and
 /// 4 %; a leak of 15 blocks or 10 KB per restart goes beyond these.
@@ -135,6 +136,8 @@ std::size_t CountEngineObjects(const Engine::SceneObject& object) {
     return count;
 }
 
+void RunFrame();
+
 Snapshot TakeSnapshot() {
     Engine::World& world = Engine::World::Instance();
     const Engine::SceneObject& pool = ObjectPool::PoolObject();
@@ -143,6 +146,11 @@ Snapshot TakeSnapshot() {
     s.pooledEffects = pool.GetTransform().ChildCount();
     s.keptObjects = CountSceneObjects(world.PersistentScene()) - CountSceneObjects(pool);
     s.engineObjects = Engine::ObjectTable::LiveCount() - CountEngineObjects(pool);
+    // The memory without the pool's idle effects: their number follows the fights (Level2's riders
+    // leave 15 to 30 of them, some 40 KB each) and would hide what a restart keeps or leaks. They are
+    // destroyed here (a frame runs for it) and made again when the fights ask for them.
+    ObjectPool::PurgeComponents();
+    RunFrame();
     s.liveBlocks = TestSupport::LiveBlocks();
     s.liveBytes = TestSupport::LiveBytes();
     const auto* level = Orbelle::Common::ServiceLocator::Get<Level::LevelController>();
@@ -234,8 +242,9 @@ bool Restart(RunEnd end) {
 }
 
 TEST(Soak, TwentyRestartedRunsKeepTheWorldTheSameAndMemoryBounded) {
-    // Started as `dustwain --headless --autoplay --seed 14 --data-dir <temp>` starts.
+    // Started as `dustwain --headless --autoplay --seed 16 --data-dir <temp>` starts (a loss first, then wins and losses).
     TestSupport::TempFolder data;
+    Engine::EngineScope scope({}, Orbelle::Dustwain::Run::GameScopeParts());
     Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
     std::string error;
     ASSERT_TRUE(Dustwain::App::OpenDataFolder((data.Path() / "data").string(), error)) << error;
@@ -303,7 +312,7 @@ TEST(Soak, TwentyRestartedRunsKeepTheWorldTheSameAndMemoryBounded) {
     EXPECT_LE(static_cast<double>(last.liveBytes), static_cast<double>(second.liveBytes) * (1.0 + kByteSlack))
         << "live bytes grew by more than " << 100.0 * kByteSlack << " % from run 2 to run " << kRuns;
 
-    Orbelle::Dustwain::Run::GameStart::ShutDown();
+    scope.End();
 }
 
 }  // namespace

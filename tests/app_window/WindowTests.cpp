@@ -147,7 +147,7 @@ TEST(Window, FirstWindowFitsASmallScreenCentredAndEscapeQuitsOutsideALevel) {
     SKIP_WITHOUT_WINDOW_TOOLS();
     ScratchFolder scratch;
     const RunResult r = RunInWindow(scratch, {"--seconds", "60", "--screenshot", "window.png", "--level", "ActorsSandbox"}, "1366x768x24",
-                                    std::string("xwininfo -id $win > window.txt\nxprop -id $win _NET_WM_ICON > icon.txt\n") +
+                                    std::string("xwininfo -id $win > window.txt\nn=0; until xprop -id $win _NET_WM_ICON > icon.txt 2>&1 && grep -q \"Icon (\" icon.txt || [ $n -ge 100 ]; do sleep 0.1; n=$((n+1)); done\n") +
                                         PressEscapeAndWait);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "Escape did not quit";

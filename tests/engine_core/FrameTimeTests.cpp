@@ -6,6 +6,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/scope/EngineScope.h"
 
 namespace {
 
@@ -18,14 +19,9 @@ Engine::Task<void> WaitRealSeconds(float seconds, bool* done) {
 
 class FrameTimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Engine::TaskScheduler::Main().Reset();
-    }
-    void TearDown() override {
-        Engine::TaskScheduler::Main().Reset();
-        Time::Reset();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
+    void TearDown() override { engineScope.End(); }
 };
 
 TEST_F(FrameTimeTest, StallsAreCappedForFrameTimeButNotForRealTime) {

@@ -15,6 +15,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/scope/EngineScope.h"
 
 namespace EngineTests {
 
@@ -49,16 +50,10 @@ public:
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Journal().clear();
-        Engine::Time::Reset();
-    }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
+    void SetUp() override { Journal().clear(); }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

@@ -22,6 +22,7 @@
 #include "engine/physics/ITriggerListener2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/scope/EngineScope.h"
 
 namespace PhysicsTests {
 
@@ -59,21 +60,15 @@ private:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Time::Reset();
-        Engine::PhysicsWorld2D::Instance().Reset();
-        Engine::Physics2D::ResetLayerCollisions();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
     void TearDown() override {
+        // The world's objects take their bodies and colliders with them (the scope resets the rest).
         Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
         Engine::PhysicsWorld2D& physics = Engine::PhysicsWorld2D::Instance();
         EXPECT_EQ(physics.BodyCount(), 0) << "bodies left in the physics world";
         EXPECT_EQ(physics.ColliderCount(), 0) << "colliders left in the physics world";
-        physics.Reset();
-        Engine::Physics2D::ResetLayerCollisions();
+        engineScope.End();
     }
     static void Step(int frames = 1, float seconds = 1.0f / 60.0f) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(seconds);

@@ -15,25 +15,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scope/EngineScope.h"
 
 namespace RenderTests {
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Time::Reset();
-        Engine::Random::InitState(1234);
-        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
-        Engine::Screen::SetSize(540, 960);
-    }
-    void TearDown() override {
-        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Graphics::Close();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
+    void SetUp() override { Engine::Random::InitState(1234); }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/TaskScheduler.h"
+#include "engine/scope/EngineScope.h"
 
 namespace TaskTests {
 
@@ -26,8 +27,9 @@ private:
 /// Empties the scheduler around each test and records exceptions reported as unhandled.
 class SchedulerTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
     void SetUp() override {
-        Engine::TaskScheduler::Main().Reset();
         Engine::TaskScheduler::Main().SetUnhandledExceptionHandler([this](std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
@@ -39,8 +41,10 @@ protected:
         });
     }
     void TearDown() override {
+        // What the test left waiting still goes through this test's handler.
         Engine::TaskScheduler::Main().Reset();
         Engine::TaskScheduler::Main().SetUnhandledExceptionHandler({});
+        engineScope.End();
     }
 
     /// One frame: advance both clocks, run step 4, and step 7 when `endOfFrame`.

@@ -16,23 +16,16 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/scope/EngineScope.h"
 
 namespace TweenTests {
 
 class TweenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Time::Reset();
-        Engine::Random::InitState(1234);
-    }
-    void TearDown() override {
-        Engine::TweenRunner::StopAll();
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Time::Reset();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
+    void SetUp() override { Engine::Random::InitState(1234); }
+    void TearDown() override { engineScope.End(); }
     /// Runs `frames` frames of `seconds` each (0.25 and 0.125 keep every sum exact).
     static void Step(float seconds = 0.25f, int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(seconds);

@@ -406,5 +406,41 @@ TEST_F(TweenBasics, TheFrameStepsTweensAfterEveryComponentUpdate) {
     EXPECT_THAT(reader->seen, ElementsAre(0.0f, 0.0f, 0.25f));
 }
 
+// Tweens made by a running tween's callbacks, many at once so that the pool grows by several blocks
+// while the callback's own record is in use: every record stays where it was, the running tween goes
+// on and completes, every new tween plays from the next pass to its end, and records come back for
+// reuse once they are done.
+TEST_F(TweenBasics, ManyTweensMadeFromInsideACallbackGrowThePoolWithoutDisturbingTheRunningOnes) {
+    constexpr int kMade = 1500;  // several blocks of records
+    std::vector<float> values(kMade, -1.0f);
+    float driverValue = 0.0f;
+    int driverCompletions = 0;
+    bool made = false;
+    Engine::Tween driver = Engine::Tween::Custom(nullptr, 0.0f, 1.0f, 1.0f, [&](float v) { driverValue = v; }, Engine::Ease::Linear);
+    driver.OnUpdate([&] {
+              if (made) return;
+              made = true;
+              for (int i = 0; i < kMade; ++i)
+                  Engine::Tween::Custom(nullptr, 0.0f, static_cast<float>(i), 0.5f, [&values, i](float v) { values[i] = v; },
+                                        Engine::Ease::Linear);
+          })
+        .OnComplete([&] { ++driverCompletions; });
+    Step(0.25f);
+    EXPECT_EQ(driverValue, 0.25f);
+    EXPECT_TRUE(driver.IsAlive());
+    EXPECT_EQ(Engine::TweenRunner::ActiveCount(), static_cast<std::size_t>(kMade + 1));
+    for (float v : values) ASSERT_EQ(v, -1.0f) << "a tween made during a pass starts with the next one";
+    Step(0.25f, 2);
+    for (int i = 0; i < kMade; ++i) ASSERT_EQ(values[i], static_cast<float>(i));
+    Step(0.25f, 2);
+    EXPECT_EQ(driverValue, 1.0f);
+    EXPECT_EQ(driverCompletions, 1);
+    EXPECT_EQ(Engine::TweenRunner::ActiveCount(), 0u);
+    // The records are reused: as many again make the pool no larger.
+    const std::size_t pool = Engine::TweenRunner::PoolSize();
+    for (int i = 0; i < kMade + 1; ++i) Engine::Tween::Delay(nullptr, 1.0f);
+    EXPECT_EQ(Engine::TweenRunner::PoolSize(), pool);
+}
+
 }  // namespace
 }  // namespace TweenTests

@@ -19,30 +19,20 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InterfaceRect.h"
+#include "engine/scope/EngineScope.h"
 
 namespace UiTests {
 
 class UiTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
     void SetUp() override {
-        Engine::Time::Reset();
-        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
-        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
         Engine::Screen::SetSize(1080, 1920);
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
         canvasObject = Engine::SceneObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Engine::Canvas>();
     }
-    void TearDown() override {
-        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

@@ -45,6 +45,8 @@
 #include "game/Services/Stats/StatsService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 #include "packages/object-manager/Runtime/ObjectPool/ObjectPool.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace ActorsTests {
 
@@ -122,27 +124,13 @@ private:
 
 class ActorsTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Resources::SetContentRoot(SourceContent());
-        Engine::PhysicsWorld2D::Instance().Reset();
         PhysicsLayers::LoadMatrix(SourceContent() / PhysicsLayers::MatrixAsset);
     }
-    void TearDown() override {
-        Kitwork::ObjectManager::ObjectPool::Clear();
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Time::Reset();
-        Engine::PhysicsWorld2D::Instance().Reset();
-        Engine::Physics2D::ResetLayerCollisions();
-        ServiceLocator::Remove<Settings::GameSettingsService>();
-        ServiceLocator::Remove<Orbelle::Dustwain::Services::Currency::CurrencyService>();
-        ServiceLocator::Remove<Orbelle::Dustwain::Services::Experience::ExperienceService>();
-        ServiceLocator::Remove<Level::LevelController>();
-        ServiceLocator::Remove<Orbelle::Dustwain::Services::Stats::StatsService>();
-    }
+    void TearDown() override { engineScope.End(); }
 
     /// The shipped root settings asset, to be changed before RegisterSettings.
     static Engine::Json ShippedSettings() {

@@ -138,14 +138,15 @@ TEST_F(CarbineWagonTest, AWagonAddedAfterItsStatsWereRaisedShootsWithTheirTotals
     ASSERT_NE(added, nullptr);
     Step();
     EXPECT_FLOAT_EQ(added->GetAttackSpeed(), 1.0f / 3.0f);
-    EXPECT_EQ(added->GetProjectileDamage(), 7);
+    // The shipped Carbine Wagon perk adds +2 carbine damage of its own: 1.9 + 2 = 3.9 adds 3.
+    EXPECT_EQ(added->GetProjectileDamage(), 9);
     // The wagon that rolled before the perks has learnt them from their events; both follow the next.
     stats.AddStatModifier(StatModifier(StatId::CarbineWagonDamage, 1.1f));
-    for (auto* wagon : {attack, added}) EXPECT_EQ(wagon->GetProjectileDamage(), 9);
+    for (auto* wagon : {attack, added}) EXPECT_EQ(wagon->GetProjectileDamage(), 11);
     MakeEntity("Enemy", EntityType::Enemy, {3, -2}, 100000, 0.3f, false);
     StepSeconds(0.5f);
     ASSERT_FALSE(Projectiles().empty());
-    for (auto* p : Projectiles()) EXPECT_EQ(p->Damage(), 9);
+    for (auto* p : Projectiles()) EXPECT_EQ(p->Damage(), 11);
 }
 
 TEST_F(CarbineWagonTest, AShotPlaysItsSidesShootAnimationThenItsIdle) {

@@ -11,6 +11,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Common/ColorFlasher/MeshColorFlasher.h"
 #include "game/Common/ColorFlasher/SpriteColorFlasher.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace {
 
@@ -20,11 +22,9 @@ using Orbelle::Common::ColorFlasher::SpriteColorFlasher;
 
 class ColorFlasherTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Time::Reset(); }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

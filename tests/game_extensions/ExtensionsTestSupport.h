@@ -11,22 +11,17 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace ExtensionsTests {
 
 class SceneFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Time::Reset();
-        Engine::Random::InitState(99);
-    }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Time::Reset();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
+    void SetUp() override { Engine::Random::InitState(99); }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1, float seconds = 0.25f) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(seconds);
     }

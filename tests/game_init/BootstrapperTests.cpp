@@ -14,6 +14,8 @@
 #include "game/Common/Init/Bootstrapper.h"
 #include "game/Common/Init/GlobalObjects.h"
 #include "game/GameContent.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 using namespace Engine;
 using Orbelle::Common::Init::Bootstrapper;
@@ -22,18 +24,14 @@ using Orbelle::Common::Init::GlobalObjects;
 namespace {
 class BootstrapperTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
         Log::SetSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors.emplace_back(text);
         });
     }
-    void TearDown() override {
-        Log::SetSink({});
-        World::Instance().Shutdown();
-        TaskScheduler::Main().Reset();
-        ObjectTemplates::Clear();
-        SceneLoader::Clear();
-    }
+    void TearDown() override { engineScope.End(); }
     std::vector<std::string> errors;
 };
 }  // namespace

@@ -37,6 +37,8 @@
 #include "game/Services/TimeScale/TimeScaleService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
 #include "game/Run/GameAudio.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace InterfaceTests {
 
@@ -66,36 +68,17 @@ class InterfaceTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
+
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Random::InitState(7);
-        Engine::Screen::SetMaxPlayFieldAspect(0.0f);
-        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
         Engine::Screen::SetSize(1080, 1920);
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
         Engine::Resources::SetContentRoot(SourceContent());
         UI::RegisterGameInterface(&Orbelle::Dustwain::Audio::GameAudio::AddToPopupLayer);  // as the start-up does
     }
 
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
-        Engine::Application::SetPaused(false);
-        ServiceLocator::Remove<Settings::GameSettingsService>();
-        ServiceLocator::Remove<TimeScaleService>();
-        ServiceLocator::Remove<StatsService>();
-        ServiceLocator::Remove<ExperienceService>();
-        ServiceLocator::Remove<CurrencyService>();
-        ServiceLocator::Remove<PerksService>();
-        ServiceLocator::Remove<GameStateService>();
-        ServiceLocator::Remove<Indicators::OffscreenIndicatorController>();
-        Engine::Time::Reset();
-    }
+    void TearDown() override { engineScope.End(); }
 
     /// Registers the services over `settingsDocument` (the shipped settings when null).
     void StartServices(const Engine::Json* settingsDocument = nullptr) {

@@ -17,6 +17,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/Plugins/Joystick/JoystickUI.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 using namespace Engine;
 using Emberly::Joystick::JoystickUI;
@@ -25,12 +27,10 @@ namespace {
 
 class JoystickTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Time::Reset();
         Screen::SetSize(1080, 1920);
-        Input::Reset();
-        EventSystem::Reset();
-        VirtualControls::Reset();
         SceneObject* canvasObject = SceneObject::Create("Canvas");
         canvasObject->AddComponent<Canvas>();
         Transform& root = canvasObject->GetTransform();
@@ -60,16 +60,7 @@ protected:
         joystick->OnEnded += [this](JoystickUI&) { ++ended; };
         Step();  // start-up: inactive alpha, original position at the end of the frame
     }
-    void TearDown() override {
-        World::Instance().Shutdown();
-        TaskScheduler::Main().Reset();
-        SceneLoader::Clear();
-        ObjectTemplates::Clear();
-        Input::Reset();
-        EventSystem::Reset();
-        Time::SetTimeScale(1.0f);
-        Application::SetPaused(false);
-    }
+    void TearDown() override { engineScope.End(); }
     static InterfaceRect* Rect(const char* name, Transform& parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
         SceneObject* object = SceneObject::Create(name, &parent);
         auto* rect = object->AddComponent<InterfaceRect>();

@@ -34,6 +34,7 @@
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyEntity.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Hazards/RailWarning.h"
 #include "game/Gameplay/Hazards/Train.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Level/LevelController.h"
@@ -65,6 +66,8 @@
 #include "game/Services/Settings/GameSettingsService.h"
 #include "game/Services/Stats/StatsService.h"
 #include "game/Services/TimeScale/TimeScaleService.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace {
 
@@ -79,12 +82,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Level1Scene : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Random::InitState(11);
-        Engine::Screen::SetSize(540, 960);
-        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        Engine::Input::Reset();
         Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
         Dw::RegisterGameContent();
         UI::RegisterGameInterface();
@@ -98,22 +99,7 @@ protected:
         convoy = level->ConvoyEntity();
         ASSERT_NE(convoy, nullptr);
     }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Input::Reset();
-        Engine::Time::Reset();
-        // The services of the global objects went with the world; the next test registers its own.
-        ServiceLocator::Remove<Dw::Services::Settings::GameSettingsService>();
-        ServiceLocator::Remove<Dw::Services::TimeScale::TimeScaleService>();
-        ServiceLocator::Remove<Dw::Services::Analytics::AnalyticsService>();
-        ServiceLocator::Remove<Dw::Services::Stats::StatsService>();
-        ServiceLocator::Remove<Dw::Services::Experience::ExperienceService>();
-        ServiceLocator::Remove<Dw::Services::Currency::CurrencyService>();
-        ServiceLocator::Remove<Dw::Services::Perks::PerksService>();
-        ServiceLocator::Remove<Dw::Services::GameState::GameStateService>();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(kFrame);
     }
@@ -160,13 +146,21 @@ TEST_F(Level1Scene, StartUpRegistersTheServicesThenTheLevelStandsAsItsDescriptio
     EXPECT_EQ(column, Description().wagons);
     EXPECT_EQ(convoy->wagonContainer->ChildCount(), static_cast<int>(Description().wagons.size()));
 
-    // The riders wait asleep behind their triggers; the count of awake riders starts at 0.
+    // The riders wait asleep behind their triggers, but for the first wave: its trigger lies under the
+    // convoy at the start, so its riders come at once.
     ASSERT_EQ(record->enemies.size(), Description().EnemyCount());
-    for (const auto& rider : record->enemies) {
-        ASSERT_NE(rider.Get(), nullptr);
-        EXPECT_FALSE(rider->GetSceneObject().ActiveInHierarchy());
-    }
-    EXPECT_EQ(level->EnemyCount().Value(), 0);
+    std::size_t firstWave = 0;
+    std::size_t index = 0;
+    for (const auto& group : Description().enemyGroups)
+        for (std::size_t i = 0; i < group.positions.size(); ++i, ++index) {
+            const auto& rider = record->enemies[index];
+            ASSERT_NE(rider.Get(), nullptr);
+            const bool atOnce = group.triggerY <= 1.0f;
+            firstWave += atOnce ? 1 : 0;
+            EXPECT_EQ(rider->GetSceneObject().ActiveInHierarchy(), atOnce) << group.enemyId << " waking at " << group.triggerY;
+        }
+    EXPECT_GT(firstWave, 0u);
+    EXPECT_EQ(level->EnemyCount().Value(), static_cast<int>(firstWave));
 
     // The pickups lie where the file says, carrying what it says.
     ASSERT_EQ(record->pickups.size(), Description().pickups.size());
@@ -250,20 +244,26 @@ TEST_F(Level1Scene, TrainsFromEitherSideRunLocomotiveFirstAndEndTheirWarningOnce
 TEST_F(Level1Scene, TheHudFollowsTheConvoyAndTheLevel) {
     auto* health = convoy->Health();
     ASSERT_NE(health, nullptr);
+    // The riders that come at once are sent away: only the test's own changes touch the health.
+    for (const auto& rider : record->enemies)
+        if (rider) rider->GetSceneObject().SetActive(false);
     const auto& ui = record->gameInterface;
     ASSERT_NE(ui.convoyHealthDisplay, nullptr);
     ASSERT_NE(ui.convoyProgressDisplay, nullptr);
     EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "100%");
 
     // Damage flashes red; a heal within the flash finishes it first and flashes green.
-    health->Change(-health->MaxHealth() / 4, nullptr);
+    // A quarter and a tenth of the maximum in whole points (the shipped maximum need not divide by 4).
+    health->Change(-(health->MaxHealth() / 4), nullptr);
     Step();
-    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "75%");
+    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), std::to_string((health->CurrentHealth() * 100 + health->MaxHealth() - 1) / health->MaxHealth()) + "%");
+    EXPECT_NEAR(health->CurrentHealth() * 100.0 / health->MaxHealth(), 75.0, 1.0);
     EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().r, 0.9f);
     EXPECT_LT(ui.convoyHealthDisplay->healthText->GetColor().g, 0.5f);
     health->Change(health->MaxHealth() / 10, nullptr);
     Step();
-    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), "85%");
+    EXPECT_EQ(ui.convoyHealthDisplay->healthText->GetText(), std::to_string((health->CurrentHealth() * 100 + health->MaxHealth() - 1) / health->MaxHealth()) + "%");
+    EXPECT_NEAR(health->CurrentHealth() * 100.0 / health->MaxHealth(), 85.0, 1.0);
     EXPECT_LT(ui.convoyHealthDisplay->healthText->GetColor().r, 0.5f);
     EXPECT_GT(ui.convoyHealthDisplay->healthText->GetColor().g, 0.9f);
     // Then it settles back to white.
@@ -713,6 +713,8 @@ TEST_F(Level1Scene, FirstRunHintsShowOnceEachAndAreRemembered) {
     for (int i = 0; i < 60 * 12 && !FirstRunHints::WasShown(Hint::Pickups); ++i) {
         if (auto* pickup = record->pickups.front().Get())
             cowboy->GetTransform().SetPosition(pickup->GetTransform().Position() + glm::vec3(2.0f, 0, 0));
+        // A level-up's choice would hold the game (and the hints' time) until a card is taken.
+        record->gameInterface.levelUpPopup->SetActive(false);
         Step();
     }
     EXPECT_TRUE(FirstRunHints::WasShown(Hint::Pickups));
@@ -748,6 +750,73 @@ TEST_F(Level1Scene, ThePauseButtonOpensThePausePanelForATouch) {
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the game stands still under the panel";
     EXPECT_EQ(level->CowboyEntity()->GetComponent<Dw::Gameplay::Entities::Cowboy::CowboyInput>()->MoveInput(), glm::vec2(0))
         << "the touch was the button's, not the joystick's";
+}
+
+}  // namespace
+
+namespace {
+
+// --- Trains cross the convoy's path ------------------------------------------------------------------
+
+/// A road with one train from `side` and nothing else: it crosses at y 80, set off 14 units before.
+const Level::LevelDescription& TrainTrial(Level::TrainSide side) {
+    static Level::LevelDescription trials[2];
+    Level::LevelDescription& d = trials[side == Level::TrainSide::Left ? 0 : 1];
+    d = *Dw::LoadedLevel1();
+    d.finishLine = 200.0f;
+    d.enemyGroups.clear();
+    d.pickups.clear();
+    d.trains = {Level::TrainDescription{side, 80.0f, 66.0f}};
+    return d;
+}
+
+TEST_F(Level1Scene, ATrainHurtsAConvoyLeftAloneAndSlowdownOrAccelerateLetsItPass) {
+    Level::RegisterLevelScene("TrainFromTheLeft", TrainTrial(Level::TrainSide::Left));
+    Level::RegisterLevelScene("TrainFromTheRight", TrainTrial(Level::TrainSide::Right));
+    const struct {
+        const char* name;
+        const char* scene;
+        Engine::Key key;  // pressed as the rails' warning starts; None: nothing is done
+        bool hurt;
+    } cases[] = {{"left, nothing done", "TrainFromTheLeft", Engine::Key::None, true},
+                 {"left, slowdown", "TrainFromTheLeft", Engine::Key::Digit2, false},
+                 {"left, accelerate", "TrainFromTheLeft", Engine::Key::Digit3, false},
+                 {"right, nothing done", "TrainFromTheRight", Engine::Key::None, true},
+                 {"right, slowdown", "TrainFromTheRight", Engine::Key::Digit2, false},
+                 {"right, accelerate", "TrainFromTheRight", Engine::Key::Digit3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(c.scene));
+        Step();
+        auto* run = ServiceLocator::Get<Level::LevelRunRecord>();
+        auto* column = ServiceLocator::Get<Level::LevelController>()->ConvoyEntity();
+        ASSERT_TRUE(run && column);
+        ASSERT_EQ(run->railWarnings.size(), 1u);
+        const auto& warning = run->railWarnings.front();
+        float warnedAt = -1.0f, onRoadAt = -1.0f;
+        bool pressed = false;
+        for (int i = 0; i < 60 * 60 && column->GetTransform().Position().y < 100.0f; ++i) {
+            if (warning->IsWarning() && warnedAt < 0) warnedAt = static_cast<float>(Engine::Time::TimeSinceStart());
+            const auto* train = warning->train.Get();
+            if (onRoadAt < 0 && train && train->GetSceneObject().ActiveInHierarchy() && std::abs(train->GetTransform().Position().x) < 9.0f)
+                onRoadAt = static_cast<float>(Engine::Time::TimeSinceStart());
+            if (warnedAt >= 0 && !pressed && c.key != Engine::Key::None) {
+                Engine::Input::Enqueue(Engine::InputEvent::KeyPressed(c.key));
+                Engine::Input::Enqueue(Engine::InputEvent::KeyReleased(c.key));
+                pressed = true;
+            }
+            Step();
+        }
+        ASSERT_GE(warnedAt, 0.0f) << "the rails never warned";
+        ASSERT_GE(onRoadAt, 0.0f) << "the train never reached the road";
+        EXPECT_GE(onRoadAt - warnedAt, 1.5f) << "the warning comes at least 1.5 s before the train";
+        const auto* health = column->Health();
+        if (c.hurt)
+            EXPECT_LT(health->CurrentHealth(), health->MaxHealth() - 20) << "a convoy left alone is run into";
+        else
+            EXPECT_EQ(health->CurrentHealth(), health->MaxHealth()) << "the train passes ahead of it or behind it";
+        EXPECT_FALSE(warning->IsWarning()) << "dark once the train has passed";
+    }
 }
 
 }  // namespace

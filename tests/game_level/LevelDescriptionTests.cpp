@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -57,12 +58,14 @@ TEST(LevelDescription, Level1IsAFullRun) {
     };
     EXPECT_TRUE(fromSide(Level::TrainSide::Left));
     EXPECT_TRUE(fromSide(Level::TrainSide::Right));
-    // The debug menu's "Teleport to Train" puts the convoy at y = 230: a train must cross near there,
-    // with its trigger line still ahead of the teleported convoy so that rolling on starts it.
+    // The debug menu's "Teleport to Train" puts the convoy at y = 230: a train's trigger line must lie
+    // just ahead of the teleported convoy so that rolling on starts it, and its rails a little further.
     EXPECT_TRUE(std::any_of(level.trains.begin(), level.trains.end(), [](const auto& t) {
-        return std::abs(t.y - 230.0f) <= 10.0f && t.triggerY > 230.0f && t.triggerY < 240.0f;
+        return t.triggerY > 230.0f && t.triggerY < 240.0f && t.y - 230.0f <= 25.0f;
     }));
-    for (const auto& train : level.trains) EXPECT_LT(train.triggerY, train.y);
+    // Every train sets off 14 units before its rails: at the convoy's cruising speed it then reaches
+    // the road as the column is on the rails.
+    for (const auto& train : level.trains) EXPECT_FLOAT_EQ(train.y - train.triggerY, 14.0f);
 
     EXPECT_GE(level.pickups.size(), 12u);
     const auto count = [&](Level::PickupType type) {
@@ -71,6 +74,52 @@ TEST(LevelDescription, Level1IsAFullRun) {
     EXPECT_GT(count(Level::PickupType::Coins), 0);
     EXPECT_GT(count(Level::PickupType::ConvoyHealth), 0);
     EXPECT_FALSE(level.wagons.empty());
+}
+
+// The campaign's three levels: each loads, is longer and holds more riders and more trains than the one
+// before, wakes its first wave as the convoy starts (riders within the first seconds), never sends two
+// Outlaws in one wave, and holds experience enough for a perk choice every 15 to 35 seconds at the
+// convoy's cruising speed.
+TEST(LevelDescription, TheCampaignsLevelsGrowHarderInOrder) {
+    const float cruise = ShippedSettings().ConvoySettingsData().MaxSpeed();
+    const auto& curve = ShippedSettings().ExperienceSettingsData().LevelExperience();
+    std::size_t riders = 0, trains = 0;
+    float road = 0.0f;
+    std::int64_t xpSoFar = 0;
+    for (const char* name : {"Level1", "Level2", "Level3"}) {
+        SCOPED_TRACE(name);
+        const Level::LevelDescription level =
+            LevelDescriptionLoader::LoadLevel(LevelDescriptionLoader::LevelFile(SourceContent(), name), ShippedSettings());
+        EXPECT_GT(level.finishLine, road);
+        EXPECT_GT(level.EnemyCount(), riders);
+        EXPECT_GT(level.trains.size(), trains);
+        road = level.finishLine;
+        riders = level.EnemyCount();
+        trains = level.trains.size();
+        float first = level.finishLine;
+        std::map<float, int> outlaws;
+        std::int64_t xp = 0;
+        for (const auto& group : level.enemyGroups) {
+            first = std::min(first, group.triggerY);
+            if (group.enemyId == "Outlaw") outlaws[group.triggerY] += static_cast<int>(group.positions.size());
+            const Settings::EnemySettingsData* record = nullptr;
+            ASSERT_TRUE(ShippedSettings().EnemySettings().TryGetEnemySettingsData(group.enemyId, record));
+            xp += static_cast<std::int64_t>(record->Xp()) * static_cast<std::int64_t>(group.positions.size());
+        }
+        EXPECT_LE(first, 1.0f) << "the first wave wakes as the convoy starts";
+        for (const auto& [y, count] : outlaws) EXPECT_EQ(count, 1) << "two Outlaws in the wave at " << y;
+        // Levels a run carried on from the levels before reaches here, and the choices it gets.
+        const auto levelAt = [&](std::int64_t total) {
+            std::size_t reached = 0;
+            for (std::int64_t need = 0; reached + 1 < curve.size() && total >= need + curve[reached + 1];) need += curve[++reached];
+            return reached;
+        };
+        const std::size_t choices = levelAt(xpSoFar + xp) - levelAt(xpSoFar);
+        const float seconds = level.finishLine / cruise;
+        EXPECT_GE(static_cast<float>(choices), seconds / 35.0f) << xp << " experience over " << seconds << " s";
+        EXPECT_LE(static_cast<float>(choices), seconds / 15.0f) << xp << " experience over " << seconds << " s";
+        xpSoFar += xp;
+    }
 }
 
 /// A change that breaks the level file, and the field and problem the error must name.
@@ -147,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                         const Engine::Json group = d["enemyGroups"][0];
                         Engine::Json full = group;
                         while (full["positions"].size() < 100) full["positions"].push_back(group["positions"][0]);
-                        while (d["enemyGroups"].size() < 25) d["enemyGroups"].push_back(full);
+                        for (int i = 0; i < 11; ++i) d["enemyGroups"].push_back(full);  // 1100 riders beside the level's own
                     },
                     "enemyGroups", "at most 1000"},
         BrokenLevel{"LongColumn", [](Engine::Json& d) { while (d["wagons"].size() <= 12) d["wagons"].push_back(d["wagons"][0]); }, "wagons",

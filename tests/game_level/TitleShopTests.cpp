@@ -32,6 +32,8 @@
 #include "game/Services/Stats/StatsService.h"
 #include "game/Services/TimeScale/TimeScaleService.h"
 #include "game/Title/TitleScene.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace {
 
@@ -45,12 +47,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class TitleScreen : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Random::InitState(5);
-        Engine::Screen::SetSize(540, 960);
-        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        Engine::Input::Reset();
         Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
         Dw::RegisterGameContent();
         Dw::Gameplay::UI::RegisterGameInterface();
@@ -58,21 +58,7 @@ protected:
         ASSERT_TRUE(Engine::SceneLoader::LoadSceneNow(Title::TitleSceneName));
         Step(2);
     }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Input::Reset();
-        Engine::Time::Reset();
-        ServiceLocator::Remove<Dw::Services::Settings::GameSettingsService>();
-        ServiceLocator::Remove<Dw::Services::TimeScale::TimeScaleService>();
-        ServiceLocator::Remove<Dw::Services::Analytics::AnalyticsService>();
-        ServiceLocator::Remove<Dw::Services::Stats::StatsService>();
-        ServiceLocator::Remove<Dw::Services::Experience::ExperienceService>();
-        ServiceLocator::Remove<Dw::Services::Currency::CurrencyService>();
-        ServiceLocator::Remove<Dw::Services::Perks::PerksService>();
-        ServiceLocator::Remove<Dw::Services::GameState::GameStateService>();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(kFrame);
     }

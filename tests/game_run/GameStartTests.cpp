@@ -11,6 +11,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PauseRequest.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Graphics.h"
+#include "engine/scope/EngineScope.h"
+#include "packages/event-bus/Runtime/EventManager.h"
 #include "game/Audio/AudioSettings.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
@@ -19,7 +24,9 @@
 #include "game/Run/EndOfRun.h"
 #include "game/Run/GameAudio.h"
 #include "game/Run/GameKeys.h"
+#include "game/Run/GameScope.h"
 #include "game/Run/GameStart.h"
+#include "game/Run/RunSummary.h"
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
 #include "tests/support/HeadlessGame.h"
@@ -109,6 +116,38 @@ TEST(EndOfRun, AHeadlessAutoplayStopsOnceTheEndPopupHasShownForAMoment) {
     const std::int64_t shown = frames - firstShown + 1;
     EXPECT_GE(shown, 89);
     EXPECT_LE(shown, 91);
+}
+
+/// Plays `frames` of Level1 with the built-in player as the program starts it, inside a scope of its
+/// own, and returns the run's summary.
+std::string PlayInAScope(std::int64_t frames) {
+    Engine::EngineScope scope({}, Orbelle::Dustwain::Run::GameScopeParts());
+    Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
+    GameStart::RegisterContent();
+    GameStart::ConnectModules();
+    std::string error;
+    EXPECT_TRUE(Engine::Graphics::OpenHeadless(540, 960, error)) << error;
+    GameStart::StartServices(Orbelle::Dustwain::Run::DebugMenuMode::On);
+    Engine::Random::InitState(3);
+    EXPECT_TRUE(GameStart::LoadFirstScene(Orbelle::Dustwain::Level1Name));
+    Orbelle::Dustwain::Run::StartAutoplay(3);
+    for (std::int64_t i = 0; i < frames; ++i) Engine::Frame::Run(kFrame);
+    const std::string summary = Orbelle::Dustwain::Run::RunSummaryJson(frames);
+    scope.End();
+    return summary;
+}
+
+TEST(GameScope, ASecondRunInTheSameProcessStartsCleanAndPlaysTheSame) {
+    const std::string first = PlayInAScope(1800);
+    ASSERT_NE(first.find("\"frames\": 1800,"), std::string::npos) << first;
+    ASSERT_EQ(first.find("\"enemies_killed\": 0,"), std::string::npos) << "the player fought: " << first;
+    // Nothing of the first run is left for the second to find.
+    EXPECT_EQ(ServiceLocator::Get<Orbelle::Dustwain::Services::Experience::ExperienceService>(), nullptr);
+    EXPECT_EQ(Record(), nullptr);
+    EXPECT_EQ(Relaywork::EventManager::Instance().SubscribedTypeCount(), 0u);
+    EXPECT_FALSE(Engine::Graphics::IsOpen());
+    const std::string second = PlayInAScope(1800);
+    EXPECT_EQ(second, first) << "the same seed in a fresh scope gives the same run";
 }
 
 }  // namespace

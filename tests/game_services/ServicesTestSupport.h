@@ -39,6 +39,8 @@
 #include "game/Services/Stats/StatsService.h"
 #include "game/Services/TimeScale/TimeScaleService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 
 namespace ServicesTests {
 
@@ -120,33 +122,11 @@ private:
     std::vector<std::string> m_lines;
 };
 
-/// Removes the eight service registrations (the game never does; tests share a process when the
-/// binary is run directly).
-inline void ForgetServices() {
-    using Orbelle::Common::ServiceLocator;
-    ServiceLocator::Remove<Settings::GameSettingsService>();
-    ServiceLocator::Remove<TimeScale::TimeScaleService>();
-    ServiceLocator::Remove<Analytics::AnalyticsService>();
-    ServiceLocator::Remove<Stats::StatsService>();
-    ServiceLocator::Remove<Experience::ExperienceService>();
-    ServiceLocator::Remove<Currency::CurrencyService>();
-    ServiceLocator::Remove<Perks::PerksService>();
-    ServiceLocator::Remove<GameState::GameStateService>();
-}
-
 class ServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Time::Reset(); }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Engine::Time::Reset();
-        Engine::Screen::SetRefreshRate(60.0);
-        Analytics::AnalyticsService::SetModuleInitializer({});
-        ForgetServices();
-    }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
+    void TearDown() override { engineScope.End(); }
 
     /// Settings read from `document`; kept alive by the fixture.
     const Settings::GameSettings& SettingsFrom(const Engine::Json& document) {

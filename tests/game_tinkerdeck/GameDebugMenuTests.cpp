@@ -43,6 +43,8 @@
 #include "game/Services/Perks/PerkAppliedEvent.h"
 #include "game/Services/Perks/PerksService.h"
 #include "packages/event-bus/Runtime/EventManager.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 #include "tests/support/MouseClick.h"
 
 namespace {
@@ -54,17 +56,13 @@ namespace UI = Gameplay::UI;
 
 class GameDebugMenuTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Screen::SetSize(540, 960);
-        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
         Engine::Resources::SetContentRoot(DUSTWAIN_SOURCE_DIR "/content");
-        Engine::PreferenceStore::Main() = Engine::PreferenceStore();
         RegisterGameContent();
         Samples::RegisterActorsSandbox();
-        Tinkerdeck::DebugMenuTypes::Clear();
         Debug::RegisterDebugMenus();
         Tinkerdeck::DefaultTemplates::Register();
         Orbelle::Common::Init::Bootstrapper::Initialize();
@@ -74,14 +72,7 @@ protected:
         m_menu->SetDebugMenuShown(true);
         Step();
     }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Tinkerdeck::DebugMenuTypes::Clear();
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

@@ -30,6 +30,8 @@
 #include "game/Plugins/Tinkerdeck/UI/DefaultCheckBox.h"
 #include "game/Plugins/Tinkerdeck/UI/DefaultLabel.h"
 #include "game/Plugins/Tinkerdeck/UI/DefaultSlider.h"
+#include "engine/scope/EngineScope.h"
+#include "game/Run/GameScope.h"
 #include "tests/support/MouseClick.h"
 
 namespace {
@@ -72,21 +74,16 @@ public:
 
 class TinkerdeckTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, Orbelle::Dustwain::Run::GameScopeParts()};
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Resources::SetContentRoot(DUSTWAIN_SOURCE_DIR "/content");
-        DebugMenuTypes::Clear();
         Journal().clear();
         TestMenu<0>::created = TestMenu<1>::created = TestMenu<2>::created = TestMenu<3>::created = TestMenu<4>::created = 0;
         TestMenu<0>::build = TestMenu<1>::build = TestMenu<2>::build = TestMenu<3>::build = TestMenu<4>::build = {};
         DefaultTemplates::Register();
     }
-    void TearDown() override {
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        DebugMenuTypes::Clear();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

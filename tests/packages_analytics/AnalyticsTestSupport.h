@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scope/EngineScope.h"
 #include "tests/support/TempFolder.h"
 // Shared helpers for the analytics tests: a fresh data and content folder per test, a fixed clock,
 // recording service clients, a configurable test tracker and a fixture that starts the module and
@@ -332,6 +333,16 @@ inline Engine::Json AttributionSettings(double maxWait = 10, double simulateDela
     return settings;
 }
 
+/// The analytics module's own process-wide parts: its facade's state and the service clients.
+inline const Engine::ScopePart kAnalyticsParts[] = {
+    {"analytics module", nullptr, [] {
+         AnalyticsModule::Reset();
+         ServiceClients::SetAmplitudeClientFactory({});
+         ServiceClients::SetAdjustClientFactory({});
+         SetAdvertisingIdentifierProvider(nullptr);
+     }},
+};
+
 /// The per-test world: its own data folder and content folder, a fixed clock, recording clients.
 class AnalyticsTest : public ::testing::Test {
 public:
@@ -344,8 +355,6 @@ public:
 protected:
     void SetUp() override {
         Recorded() = Journal{};
-        Engine::Time::Reset();
-        Engine::Time::SetTimeScale(1.0f);
         RegisterTestTracker();
         Engine::Clock::SetUtcNow(BaseTime());
         Engine::Resources::SetContentRoot(m_content.Path());
@@ -359,17 +368,7 @@ protected:
         });
     }
 
-    void TearDown() override {
-        Shutdown();
-        Engine::Log::SetSink({});
-        ServiceClients::SetAmplitudeClientFactory({});
-        ServiceClients::SetAdjustClientFactory({});
-        SetAdvertisingIdentifierProvider(nullptr);
-        Engine::Clock::UseSystemTime();
-        Engine::Application::SetPaused(false);
-        Engine::DataDirectory::Clear();
-        Engine::PreferenceStore::Main() = Engine::PreferenceStore();
-    }
+    void TearDown() override { engineScope.End(); }
 
     /// (Re)opens the preference store of the test's data folder: what was not saved is lost, as when
     /// the process dies.
@@ -438,6 +437,9 @@ protected:
     TempFolder m_data{"-data"};
     TempFolder m_content{"-content"};
     std::vector<std::string> m_log;
+    // Every test starts and ends as a fresh process would: it comes up after the folders and the log
+    // above and ends in TearDown, while they are still there.
+    Engine::EngineScope engineScope{{}, kAnalyticsParts};
 };
 
 }  // namespace AnalyticsTests

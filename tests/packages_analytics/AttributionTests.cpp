@@ -317,7 +317,8 @@ protected:
     /// Steps frames until the install parameters arrived (the desktop client's thread runs on the
     /// wall clock); false when they never did.
     bool StepUntilAttributed() {
-        for (int i = 0; i < 5000; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // generous: a busy machine
+        while (std::chrono::steady_clock::now() < until) {
             Step();
             if (Module().installParameters()->haveBeenReceived()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -357,11 +358,14 @@ TEST_F(DesktopClientTest, TheDesktopClientsRecordEventsAsJsonLinesAndAttributeOn
     EXPECT_EQ(adjust[0].at("app_token"), "secret-token-123");  // the app token names the app; the secret is the uploader's
     EXPECT_EQ(adjust[0].at("environment"), "sandbox");
     EXPECT_EQ(adjust[0].at("created_at_unix"), base / 1000);
-    EXPECT_EQ(adjust[1].at("source"), "ironsource_sdk");
+    EXPECT_EQ(adjust[1].at("source"), "publisher");  // the server-to-server endpoint's name for it
+    EXPECT_EQ(adjust[1].at("ad_impressions_count"), 1);
     EXPECT_EQ(adjust[1].at("revenue"), 1.25);
     EXPECT_EQ(adjust[1].at("currency"), "USD");
     EXPECT_EQ(adjust[1].at("ad_revenue_network"), "sample_network");
     EXPECT_FALSE(adjust[1].contains("event_token"));
+    for (const Engine::Json& line : adjust) EXPECT_EQ(line.at("insert_id").get<std::string>().size(), 36u) << line.dump();
+    EXPECT_NE(adjust[0].at("insert_id"), adjust[1].at("insert_id"));
 
     EXPECT_EQ(ReadFile(File("amplitude.jsonl")).find("test-key"), std::string::npos) << "the API key is the uploader's";
     EXPECT_FALSE(Logged("secret-token-123"));
@@ -403,6 +407,7 @@ TEST_F(DesktopClientTest, AttributionLinesNameTheDeviceAndOnlyEventsWithATokenAr
         known.eventToken = "KNOWN";
         known.createdAtUnix = 1710072000;
         known.AddCallbackParameter("level", "3");
+        known.insertId = "0f8e7d6c-5b4a-4392-8170-6f5e4d3c2b1a";  // the tracked event's id, kept through the queue
         AdjustEvent unknown;
         unknown.eventToken = "UNKNOWN";
         client->TrackEvent(known);
@@ -415,6 +420,7 @@ TEST_F(DesktopClientTest, AttributionLinesNameTheDeviceAndOnlyEventsWithATokenAr
         EXPECT_EQ(lines[0].at("environment"), "production");
         EXPECT_EQ(lines[0].at("created_at_unix"), 1710072000);
         EXPECT_EQ(lines[0].at("callback_params"), R"({"level":"3"})");
+        EXPECT_EQ(lines[0].at("insert_id"), "0f8e7d6c-5b4a-4392-8170-6f5e4d3c2b1a") << "a line written again is known as the same line";
         Engine::Destroy(host);
         Step(1);
     }

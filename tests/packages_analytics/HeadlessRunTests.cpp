@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <numeric>
 #include <set>
 
 #include "packages/analytics/Runtime/Core/AnalyticsDataLock.h"
@@ -92,6 +93,9 @@ std::vector<LineRule> AdjustRules(const Json& settings) {
              if (!l.contains("callback_params")) return l.contains("source");
              return l["callback_params"].is_string() && Json::parse(l["callback_params"].get<std::string>(), nullptr, false).is_object();
          }},
+        {"insert_id names the line", [](const Json& l) { return IsText(l, "insert_id") && l["insert_id"].get<std::string>().size() == 36; }},
+        {"ad revenue is the publisher's, with its impression count",
+         [](const Json& l) { return !l.contains("source") || (l["source"] == "publisher" && l["ad_impressions_count"] == 1); }},
         {"revenue comes with its currency",
          [](const Json& l) { return !l.contains("revenue") || (l["revenue"].is_number() && IsText(l, "currency")); }},
     };
@@ -107,14 +111,28 @@ TEST(HeadlessRunTest, TwoHeadlessRunsRecordTheSessionsInTheServicesUploadFormats
     TempFolder data("-headless");
     const std::filesystem::path log = data.Path() / "run.log";
     const std::filesystem::path content = std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content";
-    ASSERT_EQ(RunProgram(data.Path(), content, log, 240), 0) << ReadFile(log);
-    ASSERT_EQ(RunProgram(data.Path(), content, log, 240), 0) << ReadFile(log);
-
     const std::filesystem::path file = data.Path() / "analytics" / "amplitude.jsonl";
+    const std::filesystem::path adjustFile = data.Path() / "analytics" / "adjust.jsonl";
+    const auto sessionStarts = [&] {
+        int count = 0;
+        for (const Json& line : ReadJsonLines(file)) count += line.at("event_type") == "LAUNCH_SESSION_STARTED";
+        return count;
+    };
+    // Events wait in the stored queue for the attribution, which the desktop client delivers from a
+    // thread of its own: a short run on a busy machine can end before it. So the runs go on (two at
+    // least) until the attribution is out and every run's session start with it, however long that
+    // takes, instead of trusting a number of frames to be enough.
+    int runs = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    do {
+        ASSERT_EQ(RunProgram(data.Path(), content, log, 240), 0) << ReadFile(log);
+        ++runs;
+    } while ((runs < 2 || ReadJsonLines(adjustFile).empty() || sessionStarts() < runs) && std::chrono::steady_clock::now() < until);
+
     ASSERT_TRUE(std::filesystem::exists(file)) << "no " << file << "; is the analytics module started by the program?\n"
                                                << ReadFile(log);
     const std::vector<Json> amplitude = ReadJsonLines(file);
-    const std::vector<Json> adjust = ReadJsonLines(data.Path() / "analytics" / "adjust.jsonl");
+    const std::vector<Json> adjust = ReadJsonLines(adjustFile);
     std::string deviceId;
     {
         Engine::PreferenceStore store = Engine::PreferenceStore::Open(data.Path());
@@ -139,7 +157,9 @@ TEST(HeadlessRunTest, TwoHeadlessRunsRecordTheSessionsInTheServicesUploadFormats
     }
     EXPECT_EQ(insertIds.size(), amplitude.size()) << "insert_id is unique per event";
     EXPECT_EQ(firstLaunches, 1);
-    EXPECT_EQ(startedSessions, (std::vector<int>{1, 2}));
+    std::vector<int> everySession(static_cast<std::size_t>(runs));
+    std::iota(everySession.begin(), everySession.end(), 1);
+    EXPECT_EQ(startedSessions, everySession) << "the second and later runs as sessions 2, 3 ...";
     EXPECT_GE(completions, 1);
     ASSERT_EQ(adjust.size(), 1u) << "the install is attributed once";
     EXPECT_EQ(adjust[0].at("event_token"), settings["adjustEventTokens"]["INSTALL_PARAMETERS_RECEIVED"]);

@@ -125,7 +125,7 @@ TEST_F(OutboxTest, AFileThatCannotBeWrittenIsReportedOnceAndTriedAgainLater) {
     EXPECT_EQ(ReadLines(File()), Names{R"({"n":3})"});
 }
 
-// Rotation replaces the older ".1": the lines in it the uploader has not taken (by its "<name>.sent"
+// Rotation replaces the older ".1": the lines in it an older uploader has not taken (by its "<name>.sent"
 // record of the file's inode and the offset it reached) are lost, and the log says how many.
 struct LostLinesCase {
     const char* name;
@@ -167,6 +167,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LostLinesCase{"UploadedHalfway", "rotated", "with 2 lines the uploader has not taken"},
                       LostLinesCase{"UploaderMovedOn", "current", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The uploader keeps a journal of the line ids it finished with (taken by the service, in "<name>.sent",
+// or set aside, in "<name>.rejects"): rotation counts the lines of ".1" that are neither.
+TEST_F(OutboxTest, ReplacingADotOneCountsTheLinesTheUploadersJournalHasNotFinished) {
+    const auto line = [](int n) { return Engine::Json{{"insert_id", "id-" + std::to_string(n)}, {"n", n}}; };
+    const auto ids = [](const std::vector<int>& numbers) {
+        Engine::Json list = Engine::Json::array();
+        for (int n : numbers) list.push_back("id-" + std::to_string(n));
+        return list;
+    };
+    std::filesystem::path journal = File(), rejects = File();
+    journal += ".sent";
+    rejects += ".rejects";
+    struct Case {
+        std::vector<int> sent, setAside;
+        const char* logged;  // what the warning says, or "" for none
+    };
+    for (const Case& c : {Case{{}, {}, "with 4 lines the uploader has not taken"}, Case{{10, 11}, {12}, "with 1 line the uploader has not taken"},
+                          Case{{10, 11, 13}, {12}, ""}}) {
+        std::filesystem::remove_all(File().parent_path());
+        std::filesystem::create_directories(File().parent_path());
+        JsonLinesFile file(File(), 125);  // four lines of 30 bytes per file
+        for (int n = 10; n < 18; ++n) ASSERT_TRUE(file.Append(line(n)));
+        ASSERT_EQ(ReadLines(file.RotatedPath()).size(), 4u) << "\".1\" holds ids 10 to 13";
+        WriteFile(journal, Engine::Json{{"uploader_state", 2}}.dump() + "\n" + Engine::Json{{"sent", ids(c.sent)}}.dump() + "\n");
+        std::string aside;
+        for (const Engine::Json& id : ids(c.setAside)) aside += Engine::Json{{"id", id}, {"reason", "refused"}}.dump() + "\n";
+        WriteFile(rejects, aside);
+        m_log.clear();
+        ASSERT_TRUE(file.Append(line(18)));  // the current file replaces ".1"
+        const auto warning = std::find_if(m_log.begin(), m_log.end(), [](const std::string& l) { return l.find("rotating") != std::string::npos; });
+        if (std::string(c.logged).empty()) {
+            EXPECT_EQ(warning, m_log.end()) << *warning;
+        } else {
+            ASSERT_NE(warning, m_log.end()) << ::testing::PrintToString(m_log);
+            EXPECT_NE(warning->find(c.logged), std::string::npos) << *warning;
+        }
+    }
+}
 
 // Someone else may plant a symlink where an outbox goes (pointing at a file of theirs, or root's):
 // the outbox never writes through it, reports it, and the target keeps its bytes.

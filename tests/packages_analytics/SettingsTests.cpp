@@ -95,6 +95,15 @@ TEST_P(StartUpFailureTest, AFailedStartUpFinishesQuietlyAndDropsTrackerEvents) {
     Start();
     EXPECT_TRUE(AnalyticsModule::isInitialized());
     EXPECT_EQ(Recorded().AmplitudeNames(), (Names{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED"}));
+
+    // Focus and quit notices reach the failed host too until its destroy at the frame's end: only the
+    // started one acts on them (the failed one has no tracker to act with).
+    Engine::Application::SetPaused(true);
+    Engine::Application::SetPaused(false);
+    Engine::Application::NotifyQuitting();
+    Step(1);
+    const Names names = Recorded().AmplitudeNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "LAUNCH_SESSION_COMPLETED"), 1) << "one session, ended once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, StartUpFailureTest,

@@ -254,6 +254,49 @@ TEST_F(ComponentPoolTest, RecycleCollectionWalksFromTheLastHandOutToTheFirst) {
     Step();
 }
 
+// Many instances handed back in an order of their own (enough for the in-use list to leave holes and
+// close them): the count stays right, a second hand-back still does nothing, and the walk of the rest
+// still goes from the last hand-out to the first, also past instances handed out meanwhile.
+TEST_F(ComponentPoolTest, HandBacksInAnyOrderKeepTheInUseListInHandOutOrder) {
+    struct Case {
+        const char* name;
+        bool (*handBack)(int index);
+    };
+    const Case cases[] = {
+        {"first half", [](int i) { return i < 40; }},
+        {"every other", [](int i) { return i % 2 == 0; }},
+        {"all but every fifth", [](int i) { return i % 5 != 0; }},
+        {"last half", [](int i) { return i >= 40; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Effect*> effects;
+        for (int i = 0; i < 80; ++i) effects.push_back(GetEffect());
+        std::vector<std::string> expected;  // the walk's order: last hand-out first
+        for (int i = 0; i < 80; ++i)
+            if (c.handBack(i)) {
+                ObjectPool::Recycle(effects[static_cast<std::size_t>(i)]);
+                ObjectPool::Recycle(effects[static_cast<std::size_t>(i)]);  // ignored
+            } else {
+                expected.insert(expected.begin(), effects[static_cast<std::size_t>(i)]->Tag());
+            }
+        EXPECT_EQ(ObjectPool::InUseCount(Key()), expected.size());
+        // Hand-outs now reuse the idle ones and join the end of the list.
+        for (int i = 0; i < 3; ++i) expected.insert(expected.begin(), GetEffect()->Tag());
+        EXPECT_EQ(ObjectPool::InUseCount(Key()), expected.size());
+        Take();
+        ObjectPool::RecycleCollection(Key());
+        std::vector<std::string> walked;
+        for (const std::string& line : Take())
+            if (line.find("OnBeforeRecycle") != std::string::npos) walked.push_back(line.substr(0, line.find('.')));
+        EXPECT_EQ(walked, expected);
+        EXPECT_EQ(ObjectPool::InUseCount(Key()), 0u);
+        EXPECT_EQ(ObjectPool::IdleCount(Key()), 80u);
+        ObjectPool::PurgeCollection(Key());
+        Step();
+    }
+}
+
 TEST_F(ComponentPoolTest, PurgeCollectionDestroysEveryInstanceAndForgetsTheTemplate) {
     Engine::Ref<Effect> idle = GetEffect();
     Engine::Ref<Effect> inUse = GetEffect();

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "packages/object-manager/Runtime/InstanceLocator/InstanceLocator.h"
 #include "packages/object-manager/Runtime/ObjectPool/ObjectPool.h"
+#include "engine/scope/EngineScope.h"
 
 namespace ObjectManagerTests {
 
@@ -61,26 +62,25 @@ private:
 /// A second pooled component type, for templates that carry another kind.
 class Spark : public Kitwork::ObjectManager::PoolableComponent {};
 
+/// The object manager's own process-wide parts: the pool and the instance locator.
+inline const Engine::ScopePart kObjectManagerParts[] = {
+    {"object pool", nullptr, [] { Kitwork::ObjectManager::ObjectPool::Clear(); }},
+    {"instance locator", nullptr, [] { Kitwork::ObjectManager::InstanceLocator::Clear(); }},
+};
+
 class ObjectManagerTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, kObjectManagerParts};
     void SetUp() override {
         Journal().clear();
         Effect::Serial() = 0;
-        Engine::Time::Reset();
         m_effect = &Engine::ObjectTemplates::Register("Effect", [](Engine::SceneObject& root) {
             root.GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
             root.AddComponent<Effect>();
         });
     }
-    void TearDown() override {
-        Kitwork::ObjectManager::ObjectPool::Clear();
-        Kitwork::ObjectManager::InstanceLocator::Clear();
-        Engine::Log::SetSink({});
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/scope/EngineScope.h"
 #include "packages/procedural_polygon/Runtime/MeshGenerator.h"
 #include "tests/packages_polygon/PolygonTestSupport.h"
 
@@ -43,11 +44,9 @@ float RingOffset(const CustomVertexHelper& mesh, int ring, int n, glm::vec2 corn
 
 class MeshGeneratorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MeshGenerator::ClearCache();
-        Engine::Time::Reset();
-    }
-    void TearDown() override { MeshGenerator::ClearCache(); }
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, PolygonTests::kPolygonParts};
+    void TearDown() override { engineScope.End(); }
 };
 
 TEST_F(MeshGeneratorTest, RingOffsetsOfTheListedSettings) {

@@ -19,27 +19,21 @@
 #include "engine/ui/InterfaceRect.h"
 #include "packages/procedural_polygon/Runtime/MeshGenerator.h"
 #include "packages/procedural_polygon/Runtime/ProceduralPolygon.h"
+#include "tests/packages_polygon/PolygonTestSupport.h"
+#include "engine/scope/EngineScope.h"
 
 namespace PolygonTests {
 
 class PolygonSceneTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope{{}, kPolygonParts};
     void SetUp() override {
-        Engine::Time::Reset();
-        Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
         Engine::Screen::SetSize(1080, 1920);
-        Kitwork::ProceduralPolygons::MeshGenerator::ClearCache();
         canvasObject = Engine::SceneObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Engine::Canvas>();
     }
-    void TearDown() override {
-        Engine::Log::SetSink({});
-        Engine::World::Instance().Shutdown();
-        Engine::TaskScheduler::Main().Reset();
-        Engine::SceneLoader::Clear();
-        Engine::ObjectTemplates::Clear();
-        Kitwork::ProceduralPolygons::MeshGenerator::ClearCache();
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Frame::Run(1.0f / 60.0f);
     }

@@ -4,9 +4,16 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/scope/EngineScope.h"
 #include "packages/procedural_polygon/Runtime/Corner.h"
+#include "packages/procedural_polygon/Runtime/MeshGenerator.h"
 
 namespace PolygonTests {
+
+/// The polygon module's own process-wide part, for the tests' engine scopes: its mesh cache.
+inline const Engine::ScopePart kPolygonParts[] = {
+    {"polygon mesh cache", nullptr, [] { Kitwork::ProceduralPolygons::MeshGenerator::ClearCache(); }},
+};
 
 using Kitwork::ProceduralPolygons::Corner;
 

@@ -18,6 +18,7 @@
 #include "engine/ui/InterfaceRect.h"
 #include "packages/ui.safearea/Runtime/SafeAreaContainer.h"
 #include "packages/ui.safearea/Runtime/Utils.h"
+#include "engine/scope/EngineScope.h"
 
 using namespace Engine;
 using namespace Kitwork::SafeArea;
@@ -52,23 +53,14 @@ TEST(SafeAreaUtilsTest, GenerateNameListsTheSetSides) {
 
 class SafeAreaTest : public ::testing::Test {
 protected:
+    // Every test starts and ends as a fresh process would; it ends in TearDown, before the members go.
+    Engine::EngineScope engineScope;
     void SetUp() override {
-        Time::Reset();
-        Screen::SetMaxPlayFieldAspect(0.0f);
-        Screen::SetSafeAreaInsets(0, 0, 0, 0);
         Screen::SetSize(1080, 1920);
         canvasObject = SceneObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    void TearDown() override {
-        World::Instance().Shutdown();
-        TaskScheduler::Main().Reset();
-        SceneLoader::Clear();
-        ObjectTemplates::Clear();
-        Screen::SetMaxPlayFieldAspect(0.0f);
-        Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        Screen::SetSize(1080, 1920);
-    }
+    void TearDown() override { engineScope.End(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Frame::Run(1.0f / 60.0f);
     }

@@ -19,6 +19,7 @@
 #include "packages/analytics/Runtime/Core/IAdvertisingIdentifierProvider.h"
 #include "packages/analytics/Runtime/Core/TrackerRegistry.h"
 #include "packages/user-consent/Runtime/Scripts/UserConsentModule.h"
+#include "engine/scope/EngineScope.h"
 #include "tests/support/TempFolder.h"
 
 namespace ConsentTests {
@@ -36,14 +37,21 @@ struct TrackedEvent {
     }
 };
 
+/// The consent module's own process-wide parts: its state and identifier factory, and what it gives
+/// the analytics module (the identifier provider).
+inline const Engine::ScopePart kConsentParts[] = {
+    {"user consent module", nullptr, [] {
+         UserConsentModule::Reset();
+         UserConsentModule::SetAdvertisingIdentifierFactory({});
+         Kitwork::Analytics::SetAdvertisingIdentifierProvider(nullptr);
+     }},
+};
+
 class ConsentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Time::Reset();
         Engine::Resources::SetContentRoot(DUSTWAIN_SOURCE_DIR "/content");
         OpenData();
-        UserConsentModule::Reset();
-        UserConsentModule::SetAdvertisingIdentifierFactory({});
         Kitwork::Analytics::AScriptableTracker::onEventTracked().Add(
             Kitwork::Analytics::AScriptableTracker::EventTrackedEvent::Listener(this, &ConsentTest::OnEventTracked));
     }
@@ -51,11 +59,7 @@ protected:
     void TearDown() override {
         Kitwork::Analytics::AScriptableTracker::onEventTracked().Remove(
             Kitwork::Analytics::AScriptableTracker::EventTrackedEvent::Listener(this, &ConsentTest::OnEventTracked));
-        Shutdown();
-        UserConsentModule::Reset();
-        UserConsentModule::SetAdvertisingIdentifierFactory({});
-        Kitwork::Analytics::SetAdvertisingIdentifierProvider(nullptr);
-        Engine::PreferenceStore::Main() = Engine::PreferenceStore();
+        engineScope.End();
     }
 
     /// (Re)opens the store of the test's data folder; what was not saved is lost.
@@ -105,6 +109,9 @@ private:
     }
 
     TestSupport::TempFolder m_data;
+    // Every test starts and ends as a fresh process would: it comes up after the data folder above and
+    // ends in TearDown, while that folder is still there for the store it saves.
+    Engine::EngineScope engineScope{{}, kConsentParts};
 };
 
 }  // namespace ConsentTests

@@ -32,6 +32,7 @@
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Entities/Cowboy/CowboyInput.h"
 #include "game/Gameplay/Entities/Enemies/EnemyEntity.h"
+#include "game/Gameplay/Hazards/RailWarning.h"
 #include "game/Gameplay/Hazards/Train.h"
 #include "game/Gameplay/HealthSystem/Health.h"
 #include "game/Gameplay/Level/ActivateObjectsLevelAction.h"
@@ -153,7 +154,12 @@ std::vector<LevelResult>& Results() {
 }  // namespace
 
 const std::vector<LevelResult>& LevelResults::All() { return Results(); }
-void LevelResults::Add(LevelResult result) { Results().push_back(std::move(result)); }
+void LevelResults::Add(LevelResult result) {
+    // A long session keeps the latest ones only: a summary lists a run's few levels, not the whole day.
+    auto& results = Results();
+    if (results.size() >= MaxKept) results.erase(results.begin());
+    results.push_back(std::move(result));
+}
 void LevelResults::Clear() { Results().clear(); }
 
 void LevelRunRecord::OnPerkApplied(const Services::Perks::PerkAppliedEvent& applied) {
@@ -174,7 +180,10 @@ constexpr float RoadHalfWidth = RoadScenery::RoadHalfWidth;
 // Half the world width the camera shows on every screen: 9 units across, 16 high at 9:16, more height
 // on a taller screen.
 constexpr float ViewHalfWidth = 4.5f;
-constexpr float TrainStartDistance = 14.0f;
+/// How far off the middle of the road a train's front waits: at its 12 units a second it reaches the
+/// road about 5.7 s after it sets off, as a convoy at cruising speed that crossed a trigger line 14
+/// units before the rails has its column on them.
+constexpr float TrainStartDistance = 70.0f;
 
 /// A trigger line across the road at `y` that activates what is added to the returned action.
 ActivateObjectsLevelAction* BuildTrigger(const std::string& name, float y) {
@@ -321,31 +330,66 @@ void BuildSkillButtons(Engine::InterfaceRect& slot) {
     }
 }
 
-/// A railway across the road and its train, waiting off the road on its side until the trigger.
-void BuildTrain(const TrainDescription& description) {
+/// A railway across the road and its train, waiting far off on its side until the trigger. It sets off
+/// when the convoy crosses the trigger line and, at the convoy's cruising speed, reaches the road as the
+/// convoy's column is on the rails (TrainStartDistance, and a trigger 14 units before the rails);
+/// slowing the convoy down or speeding it up lets the train pass ahead of it or behind it. The rails'
+/// warning blinks from the start until the train has passed the road.
+void BuildTrain(const TrainDescription& description, LevelRunRecord& record) {
     Engine::Mesh rails;
     const float y = description.y;
     rails.AddQuad({0, y}, {40.0f, 1.6f}, Color::FromHex(0x6E5A44));
     for (float x = -20.0f; x < 20.0f; x += 0.7f) rails.AddQuad({x, y}, {0.25f, 1.8f}, Color::FromHex(0x4A3A2A));
     for (float dy : {-0.45f, 0.45f}) rails.AddQuad({0, y + dy}, {40.0f, 0.12f}, Color::FromHex(0xB8B8B8));
-    RoadScenery::MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway " + std::to_string(y)), {0, 0, 0}, "Background", 3);
+    SceneObject* railway = RoadScenery::MakeSprite("Railway", Sprite::FromMesh(std::move(rails), "railway " + std::to_string(y)), {0, 0, 0}, "Background", 3);
     ActivateObjectsLevelAction* action = BuildTrigger("Train Trigger", description.triggerY);
     const Engine::ObjectTemplate* trainTemplate = Engine::ObjectTemplates::Find(ActorTemplateNames::Train);
     if (!trainTemplate) return;
     SceneObject& train = Engine::Instantiate(*trainTemplate);
     const bool fromRight = description.side == TrainSide::Right;
-    train.GetTransform().SetPosition({fromRight ? TrainStartDistance : -TrainStartDistance, y, 0});
+    const float side = fromRight ? 1.0f : -1.0f;
+    train.GetTransform().SetPosition({0, y, 0});
     if (fromRight) {
         // Mirrored in x, so its locomotive leads to the left; it runs backwards along its own x axis,
         // and its crossing points lie to its left.
         train.GetTransform().SetLocalScale({-1, 1, 1});
-        if (auto* hazard = train.GetComponent<Hazards::Train>()) {
-            hazard->speed = -hazard->speed;
-            hazard->distanceToHideWarning = -hazard->distanceToHideWarning;
-            hazard->distanceToDeactivate = -hazard->distanceToDeactivate;
-        }
+    }
+    // Its body's front waits TrainStartDistance off the middle of the road, whichever way the body
+    // lies about the train's origin on that side; the hazard ends once the whole body has left the road.
+    auto* hazard = train.GetComponent<Hazards::Train>();
+    float front = 0.0f, length = 0.0f;
+    if (const Engine::BoxCollider2D* box = hazard ? hazard->trainBoxCollider2D.Get() : nullptr) {
+        const Engine::Bounds2D bounds = box->Bounds();
+        front = fromRight ? -bounds.min.x : bounds.max.x;
+        length = bounds.max.x - bounds.min.x;
+    }
+    const float start = TrainStartDistance + front;
+    train.GetTransform().SetPosition({side * start, y, 0});
+    if (hazard) {
+        if (fromRight) hazard->speed = -hazard->speed;
+        hazard->distanceToHideWarning = -side * (TrainStartDistance + RoadHalfWidth + length);
+        hazard->distanceToDeactivate = -side * (TrainStartDistance + RoadHalfWidth + length + 20.0f);
     }
     action->objectsToActivate.emplace_back(&train);
+
+    // The warning: a lamp at each verge and a striped band across the road, on the rails.
+    auto* warning = railway->AddComponent<Hazards::RailWarning>();
+    warning->train = hazard;
+    warning->railY = y;
+    record.railWarnings.emplace_back(warning);
+    Engine::Mesh band;
+    for (float x = -RoadHalfWidth; x < RoadHalfWidth; x += 0.8f) {
+        band.AddQuad({x + 0.2f, y}, {0.4f, 1.5f}, Color(0.95f, 0.15f, 0.1f, 0.55f));
+        band.AddQuad({x + 0.6f, y}, {0.4f, 1.5f}, Color(1.0f, 0.85f, 0.2f, 0.55f));
+    }
+    SceneObject* stripes = RoadScenery::MakeSprite("Rail Warning Band", Sprite::FromMesh(std::move(band), "rail band " + std::to_string(y)), {0, 0, 0}, "Background", 4);
+    warning->lights.emplace_back(stripes->GetComponent<Engine::SpriteRenderer>());
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 at{side * (RoadHalfWidth + 0.7f), y + 1.3f, 0};
+        RoadScenery::MakeSprite("Rail Lamp Post", Sprite::FromShape(ShapeKind::Rectangle, {0.18f, 1.1f}, Color::FromHex(0x2A2420)), at - glm::vec3(0, 0.55f, 0), "Background", 5);
+        SceneObject* lamp = RoadScenery::MakeSprite("Rail Lamp", Sprite::FromShape(ShapeKind::Ellipse, {0.7f, 0.7f}, Color::FromHex(0xFF3B1F), 20), at, "Background", 6);
+        warning->lights.emplace_back(lamp->GetComponent<Engine::SpriteRenderer>());
+    }
 }
 
 void BuildLevel(const std::string& name, const LevelDescription& description) {
@@ -405,7 +449,7 @@ void BuildLevel(const std::string& name, const LevelDescription& description) {
             }
         }
     }
-    for (const TrainDescription& train : description.trains) BuildTrain(train);
+    for (const TrainDescription& train : description.trains) BuildTrain(train, *record);
 
     for (const PickupDescription& pickup : description.pickups) {
         const char* name = pickup.pickupType == PickupType::ConvoyHealth ? ActorTemplateNames::RepairPickup : ActorTemplateNames::CoinsPickup;

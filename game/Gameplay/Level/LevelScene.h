@@ -22,6 +22,9 @@ class EnemyEntity;
 namespace Orbelle::Dustwain::Gameplay::Pickups {
 class Pickup;
 }
+namespace Orbelle::Dustwain::Gameplay::Hazards {
+class RailWarning;
+}
 namespace Orbelle::Dustwain::Services::Experience {
 class PopupRequestEvent;
 class LevelUpEvent;
@@ -57,9 +60,11 @@ struct LevelResult {
     std::vector<double> levelUpSeconds;     ///< game seconds into the level of each level-up
 };
 
-/// The results of the levels that ended in this process, in order (a campaign lists one per level).
+/// The results of the levels that ended in this process, in order (a campaign lists one per level),
+/// the latest MaxKept of them.
 class LevelResults {
 public:
+    static constexpr std::size_t MaxKept = 64;
     static const std::vector<LevelResult>& All();
     static void Add(LevelResult result);
     static void Clear();
@@ -75,6 +80,8 @@ public:
     std::vector<Engine::Ref<Entities::Enemies::EnemyEntity>> enemies;
     /// Every pickup placed on the road (null once delivered).
     std::vector<Engine::Ref<Pickups::Pickup>> pickups;
+    /// The warning of every railway across the road.
+    std::vector<Engine::Ref<Hazards::RailWarning>> railWarnings;
 
     /// Win or lose once the end popup was asked for; Running before.
     RunOutcome Outcome() const { return _outcome; }

@@ -290,7 +290,7 @@ void BuildTrain(Engine::SceneObject& root, const Services::Settings::CameraShake
     train->instantDamageEntityType = Entities::EntityType::Enemy | Entities::EntityType::Cowboy;
     train->constantDamageEntityType = Entities::EntityType::Convoy;
     train->instantDamage = 999;
-    train->constantDamage = 5;
+    train->constantDamage = 12;
     train->constantDamageRate = 0.25f;
     train->distanceToHideWarning = 30.0f;
     train->distanceToDeactivate = 40.0f;

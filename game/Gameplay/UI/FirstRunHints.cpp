@@ -34,6 +34,8 @@ void FirstRunHints::Start() {
     _level = Common::ServiceLocator::Get<Level::LevelController>();
     _record = Common::ServiceLocator::Get<Level::LevelRunRecord>();
     if (group) group->SetAlpha(0.0f);
+    for (const auto& t : {moveText, skillsText, pickupsText})
+        if (Engine::Text* text = t.Get()) text->SetEnabled(false);
 }
 
 bool FirstRunHints::Wanted(Hint hint) const {
@@ -62,7 +64,9 @@ bool FirstRunHints::Wanted(Hint hint) const {
 void FirstRunHints::Show(Hint hint) {
     _showing = hint;
     _shownFor = 0.0f;
-    if (text) text->SetText(TextOf(hint));
+    if (moveText) moveText->SetEnabled(hint == Hint::Move);
+    if (skillsText) skillsText->SetEnabled(hint == Hint::Skills);
+    if (pickupsText) pickupsText->SetEnabled(hint == Hint::Pickups);
     if (group) group->SetAlpha(hint == Hint::None ? 0.0f : 1.0f);
     if (hint == Hint::None) return;
     _shown |= static_cast<std::int32_t>(hint);
@@ -95,11 +99,16 @@ FirstRunHints* BuildFirstRunHints(Engine::Transform& canvas) {
     group->SetAlpha(0.0f);
     auto* pill = Kit::HudPill(*box);
     pill->SetRaycastTarget(false);
-    Engine::Text* text = Kit::Label(box->GetTransform(), "Hint Text", "", {0, 0}, {900, 150}, Kit::BodyText, Kit::HudInk);
-    text->SetWrapping(true);
-    text->SetRaycastTarget(false);
+    auto text = [&](Hint hint) {
+        Engine::Text* label = Kit::Label(box->GetTransform(), "Hint Text", FirstRunHints::TextOf(hint), {0, 0}, {900, 150}, Kit::BodyText, Kit::HudInk);
+        label->SetWrapping(true);
+        label->SetRaycastTarget(false);
+        return label;
+    };
     auto* hints = box->AddComponent<FirstRunHints>();
-    hints->text = text;
+    hints->moveText = text(Hint::Move);
+    hints->skillsText = text(Hint::Skills);
+    hints->pickupsText = text(Hint::Pickups);
     hints->group = group;
     return hints;
 }

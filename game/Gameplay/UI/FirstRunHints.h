@@ -40,7 +40,9 @@ public:
     /// True when the hint was shown in this or an earlier run.
     static bool WasShown(Hint hint);
 
-    Engine::Ref<Engine::Text> text;
+    /// One text per hint (Move, Skills, Pickups), each written once: showing a hint turns its own on,
+    /// so no text is laid out again while the game plays.
+    Engine::Ref<Engine::Text> moveText, skillsText, pickupsText;
     Engine::Ref<Engine::InterfaceGroup> group;
 
     /// The hint on screen (None when none is).

@@ -115,10 +115,19 @@ std::shared_ptr<DefaultContainerRegistry> DefaultContainerRegistry::Load() {
     return FromJsonText(*text, file);
 }
 
-const std::shared_ptr<DefaultContainerRegistry>& DefaultContainerRegistry::Shared() {
+namespace {
+std::shared_ptr<DefaultContainerRegistry>& SharedSlot() {
     static auto* shared = new std::shared_ptr<DefaultContainerRegistry>();
-    if (!*shared) *shared = Load();
     return *shared;
 }
+}  // namespace
+
+const std::shared_ptr<DefaultContainerRegistry>& DefaultContainerRegistry::Shared() {
+    std::shared_ptr<DefaultContainerRegistry>& shared = SharedSlot();
+    if (!shared) shared = Load();
+    return shared;
+}
+
+void DefaultContainerRegistry::ForgetShared() { SharedSlot().reset(); }
 
 }  // namespace Tinkerdeck

@@ -43,6 +43,9 @@ public:
     static std::shared_ptr<DefaultContainerRegistry> Load();
     /// The registry loaded once and kept for the run (loaded now on first use).
     static const std::shared_ptr<DefaultContainerRegistry>& Shared();
+    /// Drops the kept registry (the engine scope's end, when the templates it points at go); the next
+    /// Shared() loads it again.
+    static void ForgetShared();
 };
 
 }  // namespace Tinkerdeck

@@ -33,14 +33,14 @@ std::string Worn(const ShopRecord& record, const std::string& id, ShopItemKind k
 
 const std::vector<ShopItem>& Shop::Catalog() {
     static const std::vector<ShopItem> catalog = {
-        {"BaseHorse", ShopItemKind::Horse, "BAY HORSE", "The steady horse you started with", {0}},
-        {"HellStallion", ShopItemKind::Horse, "HELL STALLION", "A black stallion with a fiery mane", {400}},
-        {"DefaultOutfit", ShopItemKind::Outfit, "TRAIL COAT", "The coat you started with", {0}, CowboyEquipmentSet::Default},
-        {"OutfitThree", ShopItemKind::Outfit, "RANGER", "A ranger's hat and jacket", {150}, CowboyEquipmentSet::Three},
-        {"OutfitSeven", ShopItemKind::Outfit, "SHERIFF", "A sheriff's hat and long coat", {250}, CowboyEquipmentSet::Seven},
-        {"OutfitEight", ShopItemKind::Outfit, "DESPERADO", "A desperado's dark hat and poncho", {350}, CowboyEquipmentSet::Eight},
+        {"BaseHorse", ShopItemKind::Horse, "BAY HORSE", "Your first horse", {0}},
+        {"HellStallion", ShopItemKind::Horse, "HELL STALLION", "Black, with a fiery mane", {400}},
+        {"DefaultOutfit", ShopItemKind::Outfit, "TRAIL COAT", "Your first coat", {0}, CowboyEquipmentSet::Default},
+        {"OutfitThree", ShopItemKind::Outfit, "RANGER", "Hat and jacket of a ranger", {150}, CowboyEquipmentSet::Three},
+        {"OutfitSeven", ShopItemKind::Outfit, "SHERIFF", "A sheriff's long coat", {250}, CowboyEquipmentSet::Seven},
+        {"OutfitEight", ShopItemKind::Outfit, "DESPERADO", "Dark hat and poncho", {350}, CowboyEquipmentSet::Eight},
         {IronPlatingId, ShopItemKind::Upgrade, "IRON PLATING",
-         "+" + std::to_string(IronPlatingHealthPerLevel) + " convoy health in every run", {200, 450, 800}},
+         "+" + std::to_string(IronPlatingHealthPerLevel) + " convoy health a run", {200, 450, 800}},
     };
     return catalog;
 }

@@ -11,6 +11,12 @@ EventManager& EventManager::Instance() {
     return *m_instance;
 }
 
+void EventManager::Reset() {
+    if (m_instance == nullptr) return;
+    m_instance->m_delegates.clear();
+    m_instance->m_delegateLookup.clear();
+}
+
 void EventManager::AddWrapper(const ListenerKey& key, UntypedEventDelegate wrapper) {
     auto [lookup, inserted] = m_delegateLookup.emplace(key, wrapper);
     try {

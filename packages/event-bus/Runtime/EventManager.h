@@ -34,6 +34,8 @@ public:
 
     /// The bus, created on first access.
     static EventManager& Instance();
+    /// Drops every listener, as in a fresh process (the engine scope's end); the bus itself stays.
+    static void Reset();
 
     /// Subscribes `del` to events whose run-time type is exactly T; null or duplicate listeners are ignored.
     template <typename T>

@@ -40,6 +40,20 @@ ModuleState& State() {
 
 // --- The facade -----------------------------------------------------------------------------------
 
+void AnalyticsModule::Reset() {
+    ModuleState& state = State();
+    state.isInitialized = false;
+    state.settings.reset();
+    state.deferredDeeplinkReceived.Clear();
+    state.instance = nullptr;
+    state.allUserData.Clear();
+    state.textBuilder.clear();
+    state.startUp = Engine::Task<void>();
+    AScriptableTracker::onEventTracked().Clear();
+    AScriptableTracker::onRevenueTracked().Clear();
+    AScriptableTracker::onAdRevenueTracked().Clear();
+}
+
 Engine::Task<void> AnalyticsModule::Initialize(std::optional<std::string> customUserId) {
     ModuleState& state = State();
     if (state.isInitialized) return Engine::Task<void>::CompletedTask();
@@ -257,8 +271,12 @@ void AnalyticsModule::LateUpdate() {
     m_eventsToTrack.Save();
 }
 
+bool AnalyticsModule::IsStartedInstance() const { return State().isInitialized && State().instance.Get() == this; }
+
 void AnalyticsModule::OnApplicationPause(bool paused) {
-    if (!State().isInitialized || paused == m_isApplicationPaused) return;
+    // Only the instance that started handles it: a failed one waiting for its deferred destroy has
+    // no tracker (the module's flag is the later, started instance's).
+    if (!IsStartedInstance() || paused == m_isApplicationPaused) return;
     m_isApplicationPaused = paused;
     try {
         HandlePause(paused);
@@ -279,7 +297,7 @@ void AnalyticsModule::HandlePause(bool paused) {
 }
 
 void AnalyticsModule::OnApplicationQuit() {
-    if (!State().isInitialized) return;
+    if (!IsStartedInstance()) return;
     // Nothing may stop the program's quit (and its final save of the store).
     try {
         m_analyticsTracker->OnApplicationQuit();

@@ -72,6 +72,9 @@ public:
     static std::string LogDictionary(const ValueDictionary& map);
     /// The one instance, or null.
     static AnalyticsModule* Instance();
+    /// Forgets the facade's state (not started, no settings, no user data, no listeners), as in a
+    /// fresh process: the engine scope's end, after the module's host object is gone.
+    static void Reset();
 
     /// Subscribes to the application's pause and quit notices.
     void Awake() override;
@@ -108,6 +111,8 @@ private:
     static Engine::Task<void> RunStartUp(std::optional<std::string> customUserId);
     Engine::Routine StartUp(std::optional<std::string> customUserId);
     void OnStartUpFailed();
+    /// True for the instance whose start-up succeeded (not a failed one still waiting to go).
+    bool IsStartedInstance() const;
     void Subscribe();
     void Unsubscribe();
 

@@ -68,7 +68,55 @@ std::size_t ObjectPool::ComponentCount(std::int64_t templateId, bool inUse) {
     auto& pool = GetState().m_componentPool;
     auto it = pool.find(templateId);
     if (it == pool.end()) return 0;
-    return inUse ? it->second.inUse.size() : it->second.pool.size();
+    return inUse ? it->second.inUse.Count() : it->second.pool.size();
+}
+
+// ---- the in-use list of a component collection ----
+
+namespace {
+const Engine::Ref<PoolableComponent> kHole;
+// Holes are closed once they reach this many and outnumber the entries.
+constexpr std::size_t kMinHolesToCompact = 16;
+}  // namespace
+
+bool ObjectPool::InUseList::Holds(const PoolableComponent& component) const {
+    const std::size_t slot = component.m_inUseSlot;
+    return slot < slots.size() && slots[slot] == Engine::Ref<PoolableComponent>(const_cast<PoolableComponent*>(&component));
+}
+
+void ObjectPool::InUseList::Add(PoolableComponent& component) {
+    if (walks == 0 && holes >= kMinHolesToCompact && holes * 2 > slots.size()) {
+        std::size_t write = 0;
+        for (std::size_t read = 0; read < slots.size(); ++read) {
+            if (slots[read] == kHole) continue;
+            if (write != read) slots[write] = slots[read];
+            if (PoolableComponent* kept = slots[write].Get()) kept->m_inUseSlot = write;
+            ++write;
+        }
+        slots.resize(write);
+        holes = 0;
+    }
+    component.m_inUseSlot = slots.size();
+    slots.emplace_back(&component);
+}
+
+void ObjectPool::InUseList::Remove(const PoolableComponent& component) {
+    const std::size_t slot = component.m_inUseSlot;
+    if (slot + 1 == slots.size() && walks == 0) {
+        slots.pop_back();
+        while (!slots.empty() && slots.back() == kHole) {
+            slots.pop_back();
+            --holes;
+        }
+        return;
+    }
+    slots[slot] = kHole;
+    ++holes;
+}
+
+void ObjectPool::InUseList::Clear() {
+    slots.clear();
+    holes = 0;
 }
 
 // ---- plain objects ----
@@ -187,7 +235,7 @@ PoolableComponent* ObjectPool::GetComponentInstance(const Engine::ObjectTemplate
     }
 
     // Looked up again: the creation handlers and OnCreated may have changed the map.
-    ComponentCollection(key).inUse.emplace_back(instance);
+    ComponentCollection(key).inUse.Add(*instance);
     instance->GetSceneObject().SetActive(true);
     instance->isInPool = false;
     instance->OnInstantiated();
@@ -201,10 +249,9 @@ void ObjectPool::Recycle(PoolableComponent* poolableObject) {
     auto it = componentPool.find(key);
     if (it == componentPool.end()) return;
     auto& inUse = it->second.inUse;
+    if (!inUse.Holds(*poolableObject)) return;
+    inUse.Remove(*poolableObject);
     const Engine::Ref<PoolableComponent> handle(poolableObject);
-    auto entry = std::find(inUse.rbegin(), inUse.rend(), handle);
-    if (entry == inUse.rend()) return;
-    inUse.erase(std::next(entry).base());
 
     poolableObject->OnBeforeRecycle();
     poolableObject->GetTransform().SetParent(&PoolContainer(), false);
@@ -222,23 +269,37 @@ void ObjectPool::Purge(PoolableComponent* poolableObject) {
     if (it == componentPool.end()) return;
     const Engine::Ref<PoolableComponent> handle(poolableObject);
     // Erasing keeps the others in place: the idle stack keeps its order, the in-use list too.
-    auto& list = poolableObject->isInPool ? it->second.pool : it->second.inUse;
-    auto entry = std::find(list.rbegin(), list.rend(), handle);
-    if (entry != list.rend()) list.erase(std::next(entry).base());
+    if (poolableObject->isInPool) {
+        auto& idle = it->second.pool;
+        auto entry = std::find(idle.rbegin(), idle.rend(), handle);
+        if (entry != idle.rend()) idle.erase(std::next(entry).base());
+    } else if (it->second.inUse.Holds(*poolableObject)) {
+        it->second.inUse.Remove(*poolableObject);
+    }
     Engine::Destroy(&poolableObject->GetSceneObject());
 }
 
 void ObjectPool::RecycleCollection(std::int64_t templateId) {
     auto& componentPool = GetState().m_componentPool;
-    // Last entry to first. A destroyed entry is not recycled and stays; the walk moves past it.
-    std::size_t index = static_cast<std::size_t>(-1);
+    // Last entry to first. A destroyed entry is not recycled and stays; the walk moves past it, and
+    // past holes. The slots stay where they are until the walk ends.
+    auto it = componentPool.find(templateId);
+    if (it == componentPool.end()) return;
+    ++it->second.inUse.walks;
+    std::size_t index = it->second.inUse.slots.size();
     for (;;) {
-        auto it = componentPool.find(templateId);
-        if (it == componentPool.end()) return;
-        index = std::min(index, it->second.inUse.size());
-        if (index == 0) return;
+        it = componentPool.find(templateId);
+        if (it == componentPool.end()) return;  // purged by a callback: nothing left to walk
+        index = std::min(index, it->second.inUse.slots.size());
+        if (index == 0) break;
         --index;
-        Recycle(it->second.inUse[index].Get());
+        Recycle(it->second.inUse.slots[index].Get());
+    }
+    InUseList& inUse = it->second.inUse;
+    if (inUse.walks > 0) --inUse.walks;  // a callback may have purged and remade the collection
+    while (inUse.walks == 0 && !inUse.slots.empty() && inUse.slots.back() == kHole) {
+        inUse.slots.pop_back();
+        --inUse.holes;
     }
 }
 
@@ -247,9 +308,9 @@ void ObjectPool::PurgeCollection(std::int64_t templateId) {
     auto it = componentPool.find(templateId);
     if (it == componentPool.end()) return;
     PoolableComponentCollection& collection = it->second;
-    for (const auto& handle : collection.inUse)
+    for (const auto& handle : collection.inUse.slots)
         if (PoolableComponent* component = handle.Get()) Engine::Destroy(&component->GetSceneObject());
-    collection.inUse.clear();
+    collection.inUse.Clear();
     while (!collection.pool.empty()) {
         if (PoolableComponent* component = collection.pool.back().Get()) Engine::Destroy(&component->GetSceneObject());
         collection.pool.pop_back();

@@ -110,11 +110,26 @@ private:
         std::vector<std::shared_ptr<IPoolableObject>> pool;   // idle, top at the back
         std::vector<std::shared_ptr<IPoolableObject>> inUse;  // in hand-out order
     };
+    /// Handed-out components in hand-out order. A hand-back leaves a hole (an empty handle) instead of
+    /// closing the gap, and each component keeps its place, so handing back costs the same however
+    /// many are out; the holes are closed, in order, on a hand-out once they outnumber the entries.
+    /// An entry whose component was destroyed from outside stays (its handle reads null) until a purge.
+    struct InUseList {
+        std::vector<Engine::Ref<PoolableComponent>> slots;
+        std::size_t holes = 0;
+        int walks = 0;  // walks from the last entry to the first under way: the slots must not move
+
+        std::size_t Count() const { return slots.size() - holes; }
+        bool Holds(const PoolableComponent& component) const;
+        void Add(PoolableComponent& component);
+        void Remove(const PoolableComponent& component);
+        void Clear();
+    };
     /// Idle and handed-out components of one template.
     struct PoolableComponentCollection {
         std::int64_t templateId = 0;
-        std::vector<Engine::Ref<PoolableComponent>> pool;   // idle, top at the back
-        std::vector<Engine::Ref<PoolableComponent>> inUse;  // in hand-out order
+        std::vector<Engine::Ref<PoolableComponent>> pool;  // idle, top at the back
+        InUseList inUse;
     };
     struct State;
 

@@ -1,11 +1,14 @@
 #pragma once
 // The base of components the object pool hands out by template and takes back.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
 #include "packages/object-manager/Runtime/ObjectPool/IPoolableObject.h"
 
 namespace Kitwork::ObjectManager {
+
+class ObjectPool;
 
 /// A component that the object pool instantiates from an object template, parks inactive under its
 /// persistent root while idle, and hands out again. The pool writes both fields; derived components
@@ -27,6 +30,10 @@ public:
     void OnBeforeRecycle() override {}
     /// Every hand-back, once the object is inactive under the pool's root.
     void OnAfterRecycle() override {}
+
+private:
+    friend class ObjectPool;
+    std::size_t m_inUseSlot = 0;  // place in its collection's in-use list while handed out
 };
 
 }  // namespace Kitwork::ObjectManager

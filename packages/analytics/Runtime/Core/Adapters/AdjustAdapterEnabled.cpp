@@ -174,6 +174,7 @@ void AdjustAdapterEnabled::TrackEventAt(const std::string& eventName, const Valu
     }
     m_event.eventToken = eventName;
     m_event.createdAtUnix = stamp.timeMilliseconds / 1000;
+    m_event.insertId = stamp.insertId;
     m_event.callbackParameters.clear();
     for (const ValueDictionary::Entry& entry : parameters)
         m_event.AddCallbackParameter(entry.key, IsNull(entry.value) ? std::string("null") : ToText(entry.value));
@@ -189,6 +190,7 @@ void AdjustAdapterEnabled::AdRevenueTrackedAt(std::optional<double> revenue, con
                                               const EventStamp& stamp) {
     AdjustAdRevenue adRevenue("ironsource_sdk");
     adRevenue.createdAtUnix = stamp.timeMilliseconds / 1000;
+    adRevenue.insertId = stamp.insertId;
     adRevenue.SetRevenue(revenue.value_or(0.0), "USD");
     adRevenue.adRevenueNetwork = adRevenueNetwork;
     adRevenue.adRevenueUnit = adRevenueUnit;

@@ -72,6 +72,8 @@ struct AdjustEvent {
     std::vector<std::pair<std::string, std::string>> callbackParameters;
     /// When the event was tracked, seconds since the Unix epoch (0: now).
     std::int64_t createdAtUnix = 0;
+    /// The tracked event's own id, kept with it through the stored queue (empty: a new one).
+    std::string insertId;
     /// Appends a callback parameter.
     void AddCallbackParameter(std::string key, std::string value) { callbackParameters.emplace_back(std::move(key), std::move(value)); }
 };
@@ -88,6 +90,8 @@ struct AdjustAdRevenue {
     std::string adRevenueNetwork, adRevenueUnit, adRevenuePlacement;
     /// When the revenue was tracked, seconds since the Unix epoch (0: now).
     std::int64_t createdAtUnix = 0;
+    /// The record's own id (empty: a new one).
+    std::string insertId;
     /// A record from `source`.
     explicit AdjustAdRevenue(std::string sourceName) : source(std::move(sourceName)) {}
     /// Sets amount and currency.

@@ -8,6 +8,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "packages/analytics/Runtime/Core/AnalyticsLog.h"
 #include "packages/analytics/Runtime/Core/DateTime.h"
+#include "packages/analytics/Runtime/Core/EventStamp.h"
 
 namespace Kitwork::Analytics {
 
@@ -49,7 +50,7 @@ void DesktopAdjustClient::StartClient(const AdjustConfig& config) {
     });
 }
 
-Engine::Json DesktopAdjustClient::Envelope(std::int64_t createdAtUnix) const {
+Engine::Json DesktopAdjustClient::Envelope(std::int64_t createdAtUnix, const std::string& insertId) const {
     Engine::Json line = Engine::Json::object();
     line["s2s"] = 1;
     line["app_token"] = m_config.appToken;
@@ -65,6 +66,7 @@ Engine::Json DesktopAdjustClient::Envelope(std::int64_t createdAtUnix) const {
         line["web_uuid"] = m_config.deviceId.empty() ? Engine::DeviceInfo::UniqueIdentifier() : m_config.deviceId;
     }
     line["created_at_unix"] = createdAtUnix > 0 ? createdAtUnix : DateTime::UtcNow().ToUnixMilliseconds() / 1000;
+    line["insert_id"] = insertId.empty() ? NewInsertId() : insertId;
     return line;
 }
 
@@ -78,15 +80,17 @@ void DesktopAdjustClient::TrackEvent(const AdjustEvent& event) {
     }
     Engine::Json parameters = Engine::Json::object();
     for (const auto& [key, value] : event.callbackParameters) parameters[key] = value;
-    Engine::Json line = Envelope(event.createdAtUnix);
+    Engine::Json line = Envelope(event.createdAtUnix, event.insertId);
     line["event_token"] = token->second;
     line["callback_params"] = Engine::JsonDetail::DumpRecord(parameters, false);
     m_file.Append(line);
 }
 
 void DesktopAdjustClient::TrackAdRevenue(const AdjustAdRevenue& adRevenue) {
-    Engine::Json line = Envelope(adRevenue.createdAtUnix);
-    line["source"] = adRevenue.source;
+    Engine::Json line = Envelope(adRevenue.createdAtUnix, adRevenue.insertId);
+    // The server-to-server endpoint takes revenue reported by the publisher, one impression per record.
+    line["source"] = "publisher";
+    line["ad_impressions_count"] = 1;
     line["revenue"] = Engine::JsonDetail::WriteFloat(adRevenue.revenue, false);
     line["currency"] = adRevenue.currency;
     line["ad_revenue_network"] = adRevenue.adRevenueNetwork;

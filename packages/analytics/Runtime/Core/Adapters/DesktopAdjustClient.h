@@ -16,11 +16,14 @@ namespace Kitwork::Analytics {
 /// with the frame's save of the preference store, see OutboxFile), holding the parameters of the attribution service's server-to-server API
 /// so that a line can be posted as it stands: "s2s" 1, "app_token", "environment" ("sandbox" or
 /// "production"), the device ("gps_adid", or "idfa" on Apple builds, when there is an advertising
-/// identifier, else the backup "web_uuid", the device's own id), "created_at_unix" (seconds), and
+/// identifier, else the backup "web_uuid", the device's own id), "created_at_unix" (seconds),
+/// "insert_id" (the tracked event's own id, so a line written again after a crash is known as the same
+/// line; the uploader keeps it to know what went out and does not post it), and
 /// - for an event: "event_token" (from the settings' table of event names to tokens) and
 ///   "callback_params" (the callback parameters as JSON text); an event without a token in the table
 ///   cannot be accepted by the service, is not written, and is reported once;
-/// - for ad revenue: "source", "revenue", "currency", "ad_revenue_network", "ad_revenue_unit" and
+/// - for ad revenue: "source" ("publisher", as the server-to-server endpoint asks), "revenue",
+///   "currency", "ad_impressions_count" (1), "ad_revenue_network", "ad_revenue_unit" and
 ///   "ad_revenue_placement" (the service's ad revenue endpoint takes no event token). On its first start on a device it
 /// delivers an organic install attribution from a thread of its own after a set delay, as the real
 /// client does from its network thread (with no delay: at once, while starting); a later start delivers nothing (the attribution has not
@@ -50,7 +53,7 @@ public:
     void OnDestroy() override;
 
 private:
-    Engine::Json Envelope(std::int64_t createdAtUnix) const;
+    Engine::Json Envelope(std::int64_t createdAtUnix, const std::string& insertId) const;
 
     OutboxFile m_file;
     float m_attributionDelaySeconds;
