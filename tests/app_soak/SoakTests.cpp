@@ -77,7 +77,7 @@ using Kitwork::ObjectManager::ObjectPool;
 constexpr int kRuns = 20;
 // A seed whose twenty runs hold both a loss and wins, so restarts after both take part (which seed
 // does moves whenever the game's random sequence does).
-constexpr std::uint64_t kSeed = 16;
+constexpr std::uint64_t kSeed = 3;
 #ifdef DUSTWAIN_SOAK_SANITIZED
 constexpr int kWholeRuns = 2;
 #else
