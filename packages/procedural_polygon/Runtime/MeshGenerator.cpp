@@ -135,6 +135,8 @@ const CustomVertexHelper& MeshGenerator::AddMesh(const ProceduralPolygon* owner,
     data->lastUsedTime = UnscaledNow();
     data->owners.insert(owner);
     FillMesh(key, data->vertexHelper);  // may throw: the taken data is then dropped
+    state.m_largestVertices = std::max(state.m_largestVertices, data->vertexHelper.vertices.size());
+    state.m_largestIndices = std::max(state.m_largestIndices, data->vertexHelper.indices.size());
     data->key = key;                    // the stored copy, into the recycled entry's storage
     CachedData& stored = *data;
     state.m_cache.push_back(std::move(data));
@@ -189,6 +191,10 @@ std::unique_ptr<MeshGenerator::CachedData> MeshGenerator::GetData() {
     std::unique_ptr<CachedData> data = std::move(state.m_unusedDataCache.front());
     state.m_unusedDataCache.erase(state.m_unusedDataCache.begin());
     data->vertexHelper.Clear();
+    // A recycled buffer takes room for the largest mesh built so far, so one kept from a small mesh
+    // does not grow while it takes a large one.
+    data->vertexHelper.vertices.reserve(state.m_largestVertices);
+    data->vertexHelper.indices.reserve(state.m_largestIndices);
     data->owners.clear();
     return data;
 }
