@@ -6,6 +6,8 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "game/Common/Init/GlobalObjects.h"
 #include "game/Gameplay/Level/LevelDescriptionLoader.h"
 #include "game/Gameplay/Level/LevelScene.h"
@@ -43,6 +45,9 @@ std::vector<std::unique_ptr<const LoadedSettings>>& Loads() {
 }  // namespace
 
 void RegisterGameContent() {
+    // A portrait game: a wider screen shows the reference layout's 9:16 field whole, centred, between
+    // bars; a taller one shows the same width of the world and more of the road.
+    Engine::Screen::SetMaxPlayFieldAspect(Engine::Canvas::kReferenceResolution.x / Engine::Canvas::kReferenceResolution.y);
     const auto& root = Engine::Resources::ContentRoot();
     // Both assets are read before anything is registered, so broken content registers nothing.
     auto settings = std::make_unique<LoadedSettings>(LoadedSettings{

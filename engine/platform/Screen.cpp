@@ -1,6 +1,7 @@
 #include "engine/platform/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -14,6 +15,29 @@ void Screen::UpdateSafeArea() {
     const int bottom = std::min(s_insets[2], s_height), top = std::min(s_insets[3], s_height - bottom);
     s_safeArea = PixelRect{static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(s_width - left - right),
                            static_cast<float>(s_height - bottom - top)};
+}
+
+void Screen::UpdatePlayField() {
+    s_playField = PixelRect{0, 0, static_cast<float>(s_width), static_cast<float>(s_height)};
+    if (s_maxPlayFieldAspect <= 0.0f || static_cast<float>(s_width) <= s_maxPlayFieldAspect * static_cast<float>(s_height)) return;
+    // Whole pixels, so the field's edges never blur and the bars either side differ by one pixel at most.
+    const int fieldWidth = std::clamp(static_cast<int>(std::lround(s_maxPlayFieldAspect * static_cast<float>(s_height))), 1, s_width);
+    s_playField.x = static_cast<float>((s_width - fieldWidth) / 2);
+    s_playField.width = static_cast<float>(fieldWidth);
+}
+
+PixelRect Screen::PlayFieldSafeArea() {
+    const float left = std::max(s_safeArea.x, s_playField.x);
+    const float bottom = std::max(s_safeArea.y, s_playField.y);
+    const float right = std::min(s_safeArea.x + s_safeArea.width, s_playField.x + s_playField.width);
+    const float top = std::min(s_safeArea.y + s_safeArea.height, s_playField.y + s_playField.height);
+    return PixelRect{left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
+}
+
+void Screen::SetMaxPlayFieldAspect(float aspect) {
+    s_maxPlayFieldAspect = std::isfinite(aspect) && aspect > 0.0f ? aspect : 0.0f;
+    UpdatePlayField();
+    Changed().Invoke();
 }
 
 void Screen::SetSize(int width, int height) {
@@ -36,6 +60,7 @@ void Screen::SetSize(int width, int height) {
         }
     }
     UpdateSafeArea();
+    UpdatePlayField();
     Changed().Invoke();
 }
 

@@ -14,13 +14,24 @@ namespace Engine {
 Camera::~Camera() { RenderPipeline::Instance().Unregister(*this); }
 
 void Camera::SetOrthographicSize(float size) {
-    if (size > 0.0f && std::isfinite(size)) m_size = size;
+    if (!(size > 0.0f && std::isfinite(size))) return;
+    m_size = size;
+    m_halfWidth = 0.0f;
 }
 
-int Camera::PixelWidth() const { return Screen::Width(); }
-int Camera::PixelHeight() const { return Screen::Height(); }
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
-float Camera::PixelsPerUnit() const { return static_cast<float>(PixelHeight()) / (2.0f * m_size); }
+void Camera::SetOrthographicHalfWidth(float halfWidth) {
+    if (halfWidth > 0.0f && std::isfinite(halfWidth)) m_halfWidth = halfWidth;
+}
+
+float Camera::OrthographicSize() const { return m_halfWidth > 0.0f ? m_halfWidth / Aspect() : m_size; }
+
+PixelRect Camera::PixelViewport() const { return Screen::PlayField(); }
+int Camera::PixelWidth() const { return static_cast<int>(Screen::PlayField().width); }
+int Camera::PixelHeight() const { return static_cast<int>(Screen::PlayField().height); }
+float Camera::Aspect() const { return static_cast<float>(std::max(1, PixelWidth())) / static_cast<float>(std::max(1, PixelHeight())); }
+float Camera::PixelsPerUnit() const {
+    return m_halfWidth > 0.0f ? static_cast<float>(PixelWidth()) / (2.0f * m_halfWidth) : static_cast<float>(PixelHeight()) / (2.0f * m_size);
+}
 
 glm::mat4 Camera::WorldToView() const {
     // The placement is a rotation and a translation (scale does not apply to a camera), so its inverse
@@ -32,7 +43,10 @@ glm::mat4 Camera::WorldToView() const {
     return toView;
 }
 
-CameraView Camera::View() const { return CameraView{WorldToView(), m_size * Aspect(), m_size}; }
+CameraView Camera::View() const {
+    const float halfHeight = OrthographicSize();
+    return CameraView{WorldToView(), halfHeight * Aspect(), halfHeight};
+}
 
 bool CameraView::Sees(const Bounds2D& worldBounds) const {
     if (!worldBounds.IsValid()) return false;
@@ -50,39 +64,44 @@ bool CameraView::Sees(const Bounds2D& worldBounds) const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 view = glm::vec3(WorldToView() * glm::vec4(world, 1.0f));
     const float ppu = PixelsPerUnit();
-    return {view.x * ppu + PixelWidth() * 0.5f, view.y * ppu + PixelHeight() * 0.5f, view.z};
+    const PixelRect field = PixelViewport();
+    return {view.x * ppu + field.x + field.width * 0.5f, view.y * ppu + field.y + field.height * 0.5f, view.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     const float ppu = PixelsPerUnit();
-    const glm::vec3 view((screen.x - PixelWidth() * 0.5f) / ppu, (screen.y - PixelHeight() * 0.5f) / ppu, screen.z);
+    const PixelRect field = PixelViewport();
+    const glm::vec3 view((screen.x - field.x - field.width * 0.5f) / ppu, (screen.y - field.y - field.height * 0.5f) / ppu, screen.z);
     return glm::vec3(glm::inverse(WorldToView()) * glm::vec4(view, 1.0f));
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const glm::vec3 s = WorldToScreenPoint(world);
-    return {s.x / std::max(1, PixelWidth()), s.y / std::max(1, PixelHeight()), s.z};
+    const PixelRect field = PixelViewport();
+    return {(s.x - field.x) / std::max(1.0f, field.width), (s.y - field.y) / std::max(1.0f, field.height), s.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
-    return ScreenToWorldPoint({viewport.x * PixelWidth(), viewport.y * PixelHeight(), viewport.z});
+    const PixelRect field = PixelViewport();
+    return ScreenToWorldPoint({field.x + viewport.x * field.width, field.y + viewport.y * field.height, viewport.z});
 }
 
 Bounds2D Camera::ViewBounds() const {
     Bounds2D bounds = Bounds2D::Empty();
-    const float w = static_cast<float>(PixelWidth()), h = static_cast<float>(PixelHeight());
-    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(w, h), glm::vec2(0, h)})
-        bounds.Encapsulate(glm::vec2(ScreenToWorldPoint({corner, 0.0f})));
+    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)})
+        bounds.Encapsulate(glm::vec2(ViewportToWorldPoint({corner, 0.0f})));
     return bounds;
 }
 
 glm::mat4 Camera::WorldToPixelMatrix() const {
+    // Device pixels run from the top left of the whole screen, y down.
     const float ppu = PixelsPerUnit();
+    const PixelRect field = PixelViewport();
     glm::mat4 toPixel(1.0f);
     toPixel[0][0] = ppu;
     toPixel[1][1] = -ppu;
-    toPixel[3][0] = PixelWidth() * 0.5f;
-    toPixel[3][1] = PixelHeight() * 0.5f;
+    toPixel[3][0] = field.x + field.width * 0.5f;
+    toPixel[3][1] = static_cast<float>(Screen::Height()) - field.y - field.height * 0.5f;
     return toPixel * WorldToView();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // An orthographic camera. It is placed by its transform (position, and rotation about z) and looks
-// along +z; `OrthographicSize` is half the height of its view in world units, the width follows the
-// screen's aspect. Screen points are in pixels from the bottom left (y up), as Screen and the interface
-// use; their z is the distance in front of the camera.
+// along +z. It draws into the screen's play field (Screen::PlayField: the whole screen unless the
+// program narrows it) and sizes its view in one of two ways: a fixed half height (`OrthographicSize`,
+// the width follows the field's aspect), or a fixed half width (`OrthographicHalfWidth`, the height
+// follows), so that a portrait game shows the same width of the world on every screen and the extra
+// height of a tall one. Screen points are in pixels of the whole screen from the bottom left (y up), as
+// Screen and the interface use; their z is the distance in front of the camera. Viewport points run
+// 0..1 across the play field.
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +14,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Bounds2D.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
 
@@ -34,10 +39,21 @@ class Camera : public Behaviour {
 public:
     ~Camera() override;
 
-    /// Half the view height in world units (default 5).
-    float OrthographicSize() const { return m_size; }
-    /// Sets half the view height; values <= 0 are ignored.
+    /// Half the view height in world units (default 5); with a fixed half width, the height that width
+    /// gives on the play field now.
+    float OrthographicSize() const;
+    /// Fixes half the view height (and lets the width follow); values <= 0 are ignored.
     void SetOrthographicSize(float size);
+    /// The fixed half view width in world units, or 0 while the height is fixed.
+    float OrthographicHalfWidth() const { return m_halfWidth; }
+    /// Fixes half the view width (and lets the height follow the play field's aspect); values <= 0 or
+    /// not finite are ignored.
+    void SetOrthographicHalfWidth(float halfWidth);
+    /// The colour of the screen outside the play field (the bars beside a narrowed field); the first
+    /// camera to draw fills them.
+    const Color& LetterboxColor() const { return m_letterbox; }
+    /// Sets the bars' colour.
+    void SetLetterboxColor(const Color& color) { m_letterbox = color; }
     /// The colour the camera clears its view with.
     const Color& BackgroundColor() const { return m_background; }
     /// Sets the clear colour.
@@ -51,10 +67,12 @@ public:
     /// Sets the layer mask.
     void SetCullingMask(std::uint32_t mask) { m_cullingMask = mask; }
 
-    /// The view width in pixels (the screen's).
+    /// The view width in pixels (the play field's).
     int PixelWidth() const;
-    /// The view height in pixels.
+    /// The view height in pixels (the play field's).
     int PixelHeight() const;
+    /// Where the view lies on the screen, in pixels from the bottom left: the play field.
+    PixelRect PixelViewport() const;
     /// Width over height.
     float Aspect() const;
     /// Pixels per world unit.
@@ -88,6 +106,8 @@ public:
 private:
     glm::mat4 WorldToView() const;
     float m_size = 5.0f;
+    float m_halfWidth = 0.0f;  // > 0: the width is fixed and m_size is not used
+    Color m_letterbox = Color::FromHex(0x101010);
     Color m_background = Color::FromHex(0x1E1E28);
     float m_depth = 0.0f;
     std::uint32_t m_cullingMask = 0xFFFFFFFFu;

@@ -185,7 +185,7 @@ bool DrawContext::SplitAtTextureUnits(const SDL_Vertex& a, const SDL_Vertex& b, 
     return true;
 }
 
-void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel) {
+void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel, const SDL_Rect* bounds) {
     m_renderer = renderer;
     m_toPixel = worldToPixel;
     m_vertices.clear();
@@ -197,6 +197,10 @@ void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel) {
     m_failedDrawCalls = 0;
     if (m_clipped && m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipped = false;
+    m_hidden = false;
+    m_bounded = bounds != nullptr;
+    if (bounds) m_bounds = *bounds;
+    SetClipRect(nullptr);
 }
 
 void DrawContext::ReportFailure(const char* what) {
@@ -227,17 +231,36 @@ void DrawContext::Flush() {
 }
 
 void DrawContext::SetClipRect(const SDL_Rect* rect) {
-    const bool same = rect ? (m_clipped && rect->x == m_clip.x && rect->y == m_clip.y && rect->w == m_clip.w && rect->h == m_clip.h)
-                           : !m_clipped;
+    // The rectangle asked for, narrowed to the bounds; an empty one hides what follows (SDL would read
+    // an empty clip rectangle as no clipping at all).
+    SDL_Rect wanted{};
+    const SDL_Rect* effective = m_bounded ? &m_bounds : nullptr;
+    bool hidden = false;
+    if (rect && m_bounded) {
+        hidden = SDL_IntersectRect(rect, &m_bounds, &wanted) != SDL_TRUE;
+        effective = &wanted;
+    } else if (rect) {
+        hidden = rect->w <= 0 || rect->h <= 0;
+        effective = rect;
+    } else if (m_bounded) {
+        hidden = m_bounds.w <= 0 || m_bounds.h <= 0;
+    }
+    const bool same = hidden == m_hidden &&
+                      (effective ? (m_clipped && effective->x == m_clip.x && effective->y == m_clip.y && effective->w == m_clip.w &&
+                                    effective->h == m_clip.h)
+                                 : !m_clipped);
     if (same) return;
     Flush();
-    m_clipped = rect != nullptr;
-    if (rect) m_clip = *rect;
-    if (m_renderer && SDL_RenderSetClipRect(m_renderer, rect) != 0) ReportFailure("SDL_RenderSetClipRect");
+    m_hidden = hidden;
+    if (hidden) return;  // nothing is drawn until the next clip rectangle, so the device's clip can stay
+    m_clipped = effective != nullptr;
+    if (effective) m_clip = *effective;
+    if (m_renderer && SDL_RenderSetClipRect(m_renderer, effective) != 0) ReportFailure("SDL_RenderSetClipRect");
 }
 
 void DrawContext::End() {
     Flush();
+    m_bounded = false;
     SetClipRect(nullptr);
 }
 
@@ -399,7 +422,7 @@ bool DrawContext::TryFillWholeTarget(const Vertex* vertices, std::size_t vertexC
 
 void DrawContext::DrawTriangles(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, Texture* texture,
                                 const glm::mat4& localToWorld, const Color& multiply, const Color& add) {
-    if (!m_renderer || vertexCount == 0 || indexCount == 0) return;
+    if (!m_renderer || m_hidden || vertexCount == 0 || indexCount == 0) return;
     const glm::mat4 m = m_toPixel * localToWorld;
     SDL_Texture* device = texture ? texture->DeviceTexture() : nullptr;
     // A flat layer over the whole target (a popup's backdrop) is one filled rectangle: the renderer's

@@ -29,15 +29,17 @@ public:
     /// drawn with clamped coordinates instead (and logged once).
     static constexpr int kMaxPiecesPerTriangle = 4096;
 
-    /// Starts a camera's drawing with its world-to-pixel matrix (pixels from the top left).
-    void Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel);
+    /// Starts a camera's drawing with its world-to-pixel matrix (pixels from the top left). With
+    /// `bounds`, nothing is drawn outside that rectangle of device pixels (a camera's viewport): every
+    /// clip rectangle set later is narrowed to it, and lifting one goes back to it.
+    void Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel, const SDL_Rect* bounds = nullptr);
     /// Draws a mesh placed by `localToWorld`.
     void DrawMesh(const Mesh& mesh, const glm::mat4& localToWorld, const Color& multiply, const Color& add);
     /// Draws triangles placed by `localToWorld`, with an optional texture.
     void DrawTriangles(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, Texture* texture,
                        const glm::mat4& localToWorld, const Color& multiply, const Color& add);
-    /// Limits what follows to a rectangle of device pixels (null: no limit). What was batched before is
-    /// sent first with the previous limit.
+    /// Limits what follows to a rectangle of device pixels (null: no limit but Begin's bounds). What was
+    /// batched before is sent first with the previous limit.
     void SetClipRect(const SDL_Rect* rect);
     /// Sends what is batched.
     void Flush();
@@ -76,6 +78,9 @@ private:
     bool m_translucent = false;  // some vertex of the batch is not fully opaque
     bool m_clipped = false;
     SDL_Rect m_clip{};
+    bool m_hidden = false;  // the clip rectangle is empty: draws are dropped
+    bool m_bounded = false;
+    SDL_Rect m_bounds{};
     int m_drawCalls = 0;
     int m_fillCalls = 0;
     int m_failedDrawCalls = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -153,10 +154,24 @@ void RenderPipeline::DrawCameras() {
 
 void RenderPipeline::DrawCamera(Camera& camera, bool clear) {
     SDL_Renderer* device = Graphics::Renderer();
+    // The camera draws inside the play field only; the screen beyond it shows the letterbox bars.
+    const PixelRect field = camera.PixelViewport();
+    const SDL_Rect viewport{static_cast<int>(field.x), Screen::Height() - static_cast<int>(field.y + field.height), static_cast<int>(field.width),
+                            static_cast<int>(field.height)};
+    const bool wholeScreen = viewport.x <= 0 && viewport.y <= 0 && viewport.w >= Screen::Width() && viewport.h >= Screen::Height();
     if (clear) {
         const Color& bg = camera.BackgroundColor();
-        SDL_SetRenderDrawColor(device, Color::ToByte(bg.r), Color::ToByte(bg.g), Color::ToByte(bg.b), 255);
-        SDL_RenderClear(device);
+        if (wholeScreen) {
+            SDL_SetRenderDrawColor(device, Color::ToByte(bg.r), Color::ToByte(bg.g), Color::ToByte(bg.b), 255);
+            SDL_RenderClear(device);
+        } else {
+            const Color& bars = camera.LetterboxColor();
+            SDL_SetRenderDrawColor(device, Color::ToByte(bars.r), Color::ToByte(bars.g), Color::ToByte(bars.b), 255);
+            SDL_RenderClear(device);
+            SDL_SetRenderDrawBlendMode(device, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(device, Color::ToByte(bg.r), Color::ToByte(bg.g), Color::ToByte(bg.b), 255);
+            SDL_RenderFillRect(device, &viewport);
+        }
     }
     m_drawItems.clear();
     const CameraView view = camera.View();
@@ -194,9 +209,9 @@ void RenderPipeline::DrawCamera(Camera& camera, bool clear) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
-    m_context.Begin(device, camera.WorldToPixelMatrix());
+    m_context.Begin(device, camera.WorldToPixelMatrix(), wholeScreen ? nullptr : &viewport);
     for (const DrawItem& item : m_drawItems) item.renderer->Draw(m_context);
-    m_context.Flush();
+    m_context.End();
     m_lastDrawCalls += m_context.DrawCalls();
     m_lastDrawn += static_cast<int>(m_drawItems.size());
 }

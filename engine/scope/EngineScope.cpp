@@ -59,6 +59,7 @@ const ScopePart kFoundations[] = {
     {"content root", nullptr, [] { Resources::SetContentRoot("content"); }},
     {"clock", nullptr, [] { Clock::UseSystemTime(); }},
     {"screen", nullptr, [] {
+         Screen::SetMaxPlayFieldAspect(0.0f);
          Screen::SetSize(540, 960);
          Screen::SetDpi(96.0f);
          Screen::SetRefreshRate(60.0);

@@ -24,6 +24,7 @@ namespace {
 struct CanvasRegistry {
     std::vector<Canvas*> roots;  // enabled canvases, roots or not, in the order they were enabled
     std::vector<Canvas*> sorted;
+    std::vector<Canvas*> updating;  // UpdateAll's copy of `sorted`
     // What `sorted` was found at: the canvas generation, the hierarchy revision, and whether a sorting
     // order changed since.
     std::uint64_t sortedGeneration = 0;
@@ -140,15 +141,17 @@ void Canvas::Refresh() {
         m_scaleFactor = m_worldScaleFactor;
         rect->Relayout();
     } else {
-        const float w = static_cast<float>(std::max(Screen::Width(), 1));
-        const float h = static_cast<float>(std::max(Screen::Height(), 1));
+        // An overlay covers the play field (the whole screen unless the program narrowed it).
+        const PixelRect& field = Screen::PlayField();
+        const float w = std::max(field.width, 1.0f);
+        const float h = std::max(field.height, 1.0f);
         const float logW = std::log2(w / kReferenceResolution.x);
         const float logH = std::log2(h / kReferenceResolution.y);
         const float match = m_screenMatchMode == ScreenMatchMode::MatchWidthOrHeight ? m_match : (w > h ? 1.0f : 0.0f);
         m_scaleFactor = std::exp2(logW + (logH - logW) * match);
         GetTransform().SetLocalScale({m_scaleFactor, m_scaleFactor, 1.0f});
         GetTransform().SetLocalAngle(0.0f);
-        rect->Set({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {w * 0.5f, h * 0.5f}, {w / m_scaleFactor, h / m_scaleFactor});
+        rect->Set({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {field.x + w * 0.5f, field.y + h * 0.5f}, {w / m_scaleFactor, h / m_scaleFactor});
     }
     m_layoutDirty = false;
     if (previous != m_scaleFactor) {
@@ -323,10 +326,11 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
 }
 
 void Canvas::UpdateAll() {
-    // A copy: an update may enable or disable canvases (the buffer keeps its capacity between frames).
-    static std::vector<Canvas*> roots;
-    roots = RootCanvases();
-    for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->UpdateCanvas();
+    // A copy: an update may enable or disable canvases (the buffer keeps its capacity between frames,
+    // and is reserved as the canvas list grows, so a frame that only re-sorts allocates nothing).
+    CanvasRegistry& r = Registry();
+    r.updating = RootCanvases();
+    for (std::size_t i = 0; i < r.updating.size(); ++i) r.updating[i]->UpdateCanvas();
 }
 
 void Canvas::DrawAll() {
@@ -337,7 +341,12 @@ void Canvas::DrawAll() {
     glm::mat4 toPixel(1.0f);
     toPixel[1][1] = -1.0f;
     toPixel[3][1] = h;
-    r.context.Begin(renderer, toPixel);
+    // Overlays draw inside the play field, as their rectangles lie there.
+    const PixelRect& field = Screen::PlayField();
+    const SDL_Rect bounds{static_cast<int>(field.x), static_cast<int>(h - field.y - field.height), static_cast<int>(field.width),
+                          static_cast<int>(field.height)};
+    const bool wholeScreen = field.x <= 0.0f && field.y <= 0.0f && field.width >= static_cast<float>(Graphics::Width()) && field.height >= h;
+    r.context.Begin(renderer, toPixel, wholeScreen ? nullptr : &bounds);
     for (Canvas* c : RootCanvases())
         if (c->m_renderMode == RenderMode::ScreenSpaceOverlay) c->DrawGraphics(r.context);
     r.context.End();
@@ -353,7 +362,12 @@ void Canvas::OnDestroy() { NotifyGraphicsChanged(); }
 void Canvas::OnEnable() {
     EnsureSystems();
     EventSystem::Install();
-    Registry().roots.push_back(this);
+    CanvasRegistry& r = Registry();
+    r.roots.push_back(this);
+    // The sorted list and the update's copy never hold more than every enabled canvas: room for that is
+    // made here, when a canvas comes, not when a re-parent anywhere has the list sorted again.
+    if (r.sorted.capacity() < r.roots.capacity()) r.sorted.reserve(r.roots.capacity());
+    if (r.updating.capacity() < r.roots.capacity()) r.updating.reserve(r.roots.capacity());
     Screen::Changed().Add(MakeDelegate(this, &Canvas::Refresh));
     NotifyGraphicsChanged();  // a canvas coming or going changes which canvas owns which graphics
     UpdateRenderer();

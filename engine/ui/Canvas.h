@@ -1,11 +1,13 @@
 #pragma once
 // The root of an interface tree, in one of two modes:
-//   ScreenSpaceOverlay  the canvas's rectangle covers the screen: its world space is screen pixels,
-//                       origin at the bottom left, y up. It is laid out at a reference resolution
-//                       (1080 × 1920, portrait) and scaled. By default a portrait screen matches width:
-//                       the canvas is always 1080 units wide and the extra height goes to anchored
-//                       space; a landscape screen (a desktop window made fullscreen) matches height, so
-//                       the portrait layout stays whole. SetMatchWidthOrHeight switches to a fixed
+//   ScreenSpaceOverlay  the canvas's rectangle covers the screen's play field (Screen::PlayField: the
+//                       whole screen unless the program narrowed it) and draws inside it; its world
+//                       space is screen pixels, origin at the bottom left, y up. It is laid out at a
+//                       reference resolution (1080 × 1920, portrait) and scaled. By default a portrait
+//                       field matches width: the canvas is always 1080 units wide and the extra height
+//                       goes to anchored space; a landscape field (a window made fullscreen, when the
+//                       program keeps the whole screen) matches height, so the portrait layout stays
+//                       whole. SetMatchWidthOrHeight switches to a fixed
 //                       weight instead: scale = 2^lerp(log2(w / 1080), log2(h / 1920), match).
 //                       Overlay canvases draw after the world, by ascending sort order.
 //   WorldSpace          the canvas is placed in the scene like any object (its transform and rectangle

@@ -75,7 +75,7 @@ namespace Names = Gameplay::Templates;
 using Gameplay::Level::RoadScenery;
 constexpr float RoadHalfWidth = RoadScenery::RoadHalfWidth;
 constexpr float FinishY = 150.0f;
-constexpr float ViewHalfHeight = 8.0f;
+constexpr float ViewHalfWidth = 4.5f;  // 9 units across on every screen, as in the level
 
 Gameplay::Entities::Convoy::ConvoyEntity* Convoy() {
     auto* level = Common::ServiceLocator::Get<Gameplay::Level::LevelController>();
@@ -300,8 +300,9 @@ void BuildActorsSandbox(Engine::Scene&) {
     rig->GetTransform().SetPosition({0, 0, -10});
     SceneObject* shake = SceneObject::Create("Shake", &rig->GetTransform());
     auto* camera = shake->AddComponent<Engine::Camera>();
-    camera->SetOrthographicSize(ViewHalfHeight);
+    camera->SetOrthographicHalfWidth(ViewHalfWidth);
     camera->SetBackgroundColor(Color::FromHex(0xD8B67A));
+    camera->SetLetterboxColor(Color::FromHex(0x2B2118));
     rig->AddComponent<Gameplay::Camera::LevelCamera>()->shakeContainerTransform = &shake->GetTransform();
 
     RoadScenery::BuildRoad(FinishY, 25.0f, 2.0f);

@@ -152,7 +152,8 @@ void BuildSandbox(Engine::Scene&) {
     cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->SetBackgroundColor(Color::FromHex(0xD9B98A));
-    camera->SetOrthographicSize(8.0f);
+    camera->SetOrthographicHalfWidth(4.5f);
+    camera->SetLetterboxColor(Color::FromHex(0x2B2118));
 
     // A road to look at under the HUD.
     SceneObject* road = SceneObject::Create("Road");

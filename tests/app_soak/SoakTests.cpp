@@ -75,7 +75,9 @@ namespace Level = Orbelle::Dustwain::Gameplay::Level;
 using Kitwork::ObjectManager::ObjectPool;
 
 constexpr int kRuns = 20;
-constexpr std::uint64_t kSeed = 16;
+// A seed whose twenty runs hold both a loss and wins, so restarts after both take part (which seed
+// does moves whenever the game's random sequence does).
+constexpr std::uint64_t kSeed = 3;
 #ifdef DUSTWAIN_SOAK_SANITIZED
 constexpr int kWholeRuns = 2;
 #else

@@ -5,8 +5,6 @@
 // joystick, the X server's picture of the window (xwd) is what the game drew, and the pause panel's
 // QUIT ends it. CI installs xvfb, xdotool, x11-utils and x11-apps (tools/install-deps); a machine
 // without them skips these tests, saying what is missing.
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../app/Pictures.h"
 #include "../app/ProgramRunner.h"
 #include "XwdPicture.h"
 #include "engine/platform/desktop/ScreenshotFile.h"
@@ -224,6 +223,57 @@ TEST(Window, FullscreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
     }
 }
 
+// F11 on a landscape screen: the window covers it, the portrait 9:16 field stays whole and centred with
+// plain bars beside it, the interface is scaled into the field, and its buttons take clicks where they
+// are drawn (the pause panel's QUIT, placed as on a 540 x 960 window but scaled to the field, ends the run).
+TEST(Window, F11OnALandscapeScreenKeepsThePortraitFieldWholeBetweenBarsAndItsButtonsWork) {
+    SKIP_WITHOUT_WINDOW_TOOLS("xwd");
+    ScratchFolder scratch;
+    // The field: 432 x 768 from x = 467; QUIT at (270, 436) of 540 x 960 lands at (467 + 216, 349).
+    const std::string steps =
+        "n=0; until grep -q \"playing scene 'Level1'\" stderr.txt || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "sleep 0.5\n"
+        "timeout 10 xdotool windowfocus --sync $win key F11\n"
+        "sleep 1\n"
+        "xwininfo -id $win > fullscreen.txt\n"
+        "xwd -silent -id $win > fullscreen.xwd\n"
+        "xdotool key Escape\n"
+        "sleep 1.5\n"
+        "xwd -silent -id $win > paused.xwd\n"
+        "xdotool mousemove --window $win 683 349 click 1\n"
+        "n=0; while kill -0 $pid 2>/dev/null && [ $n -lt 200 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "if kill -0 $pid 2>/dev/null; then echo still running > still-running.txt; kill $pid; fi\n";
+    const RunResult r = RunInWindow(scratch, {"--seed", "3", "--level", "Level1", "--log-level", "debug"}, "1366x768x24", steps);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "still-running.txt")) << "a click on QUIT in the field did not end the run";
+    const Geometry g = ReadGeometry(scratch.Path() / "fullscreen.txt");
+    EXPECT_EQ(g.width, 1366);
+    EXPECT_EQ(g.height, 768);
+    Engine::FramePixels playing, paused;
+    std::string error;
+    ASSERT_TRUE(ReadXwdPicture(ReadAll(scratch.Path() / "fullscreen.xwd"), playing, error)) << error;
+    ASSERT_TRUE(ReadXwdPicture(ReadAll(scratch.Path() / "paused.xwd"), paused, error)) << error;
+    ASSERT_EQ(playing.width, 1366);
+    ASSERT_EQ(playing.height, 768);
+    constexpr int fieldX = 467, fieldWidth = 432;
+    for (const Engine::FramePixels* picture : {&playing, &paused}) {
+        const std::uint8_t* corner = picture->At(0, 0);
+        const std::uint32_t bar = static_cast<std::uint32_t>(corner[0]) << 16 | corner[1] << 8 | corner[2];
+        int off = 0;
+        for (int y = 0; y < picture->height; ++y)
+            for (int x = 0; x < picture->width; ++x)
+                if (x < fieldX || x >= fieldX + fieldWidth) off += !IsColour(*picture, x, y, bar);
+        EXPECT_EQ(off, 0) << "pixels beside the field that are not the bars' colour";
+    }
+    // The pause panel shows inside the field.
+    const Engine::FramePixels fieldPlaying = Resampled(playing, fieldX, fieldWidth, 432, 768);
+    const Engine::FramePixels fieldPaused = Resampled(paused, fieldX, fieldWidth, 432, 768);
+    EXPECT_GT(MeanDifference(fieldPlaying, fieldPaused), 20.0) << "the pause panel is not to be seen in the field";
+    const std::filesystem::path kept = std::filesystem::absolute("window-landscape-fullscreen.png");
+    EXPECT_TRUE(Engine::Desktop::WriteScreenshotFile(kept.string(), playing, error)) << error;
+    std::printf("the fullscreen window on a landscape screen as the X server showed it: %s\n", kept.c_str());
+}
+
 // The window comes back as the player left it: its size, or fullscreen; a --size on the command line
 // wins over both.
 TEST(Window, TheStoredWindowComesBack) {
@@ -336,24 +386,6 @@ TEST(Window, ARecordedWindowRunReplays) {
 }
 
 
-/// Mean difference of the colour channels of two pictures of the same size (0 to 255).
-double MeanDifference(const Engine::FramePixels& a, const Engine::FramePixels& b) {
-    double sum = 0.0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            for (int c = 0; c < 3; ++c) sum += std::abs(static_cast<int>(a.At(x, y)[c]) - static_cast<int>(b.At(x, y)[c]));
-    return sum / (3.0 * a.width * a.height);
-}
-
-/// Reads a PNG into RGBA pixels; false when it cannot.
-bool ReadPng(const std::filesystem::path& path, Engine::FramePixels& pixels) {
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &pixels.width, &pixels.height, &channels, 4);
-    if (!data) return false;
-    pixels.rgba.assign(data, data + static_cast<std::size_t>(pixels.width) * pixels.height * 4);
-    stbi_image_free(data);
-    return true;
-}
 
 // Level1 played through the window system as a player plays it: the window opens on the title and a
 // click on PLAY starts Level1; A held and released rides the cowboy left, 1 sets off frenzy, a press and

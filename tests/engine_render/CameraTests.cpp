@@ -93,6 +93,53 @@ TEST_F(CameraTest, ViewSeesWhatTheScreenMappingShows) {
     EXPECT_FALSE(camera->View().Sees(Engine::Bounds2D::Empty()));
 }
 
+// A fixed half width shows the same width of the world on every portrait screen (the extra height of a
+// tall one shows more), and inside a narrowed play field the view is the field's, placed where it lies.
+TEST_F(CameraTest, FixedHalfWidthKeepsTheWorldWidthOnEveryScreen) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float maxAspect;
+        Engine::PixelRect field;
+        float halfHeight;
+    };
+    const float portrait = 9.0f / 16.0f;
+    const Case cases[] = {
+        {"9:16", 540, 960, 0.0f, {0, 0, 540, 960}, 8.0f},
+        {"tall phone", 1080, 2340, portrait, {0, 0, 1080, 2340}, 9.75f},
+        {"laptop between bars", 1366, 768, portrait, {467, 0, 432, 768}, 8.0f},
+        {"wide phone between bars", 2340, 1080, portrait, {866, 0, 608, 1080}, 4.5f * 1080.0f / 608.0f},
+    };
+    Engine::Camera* camera = MakeCamera(8.0f);
+    camera->SetOrthographicHalfWidth(4.5f);
+    camera->GetTransform().SetPosition({1, 2, -10});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Screen::SetMaxPlayFieldAspect(c.maxAspect);
+        Engine::Screen::SetSize(c.width, c.height);
+        EXPECT_EQ(camera->PixelViewport(), c.field);
+        EXPECT_NEAR(camera->OrthographicSize(), c.halfHeight, 1e-4f);
+        const Engine::Bounds2D view = camera->ViewBounds();
+        EXPECT_NEAR(view.min.x, 1 - 4.5f, 1e-3f);
+        EXPECT_NEAR(view.max.x, 1 + 4.5f, 1e-3f);
+        EXPECT_NEAR(view.max.y - view.min.y, 2 * c.halfHeight, 1e-3f);
+        // The view's left and right edges are the field's.
+        ExpectNear(camera->WorldToScreenPoint({1 - 4.5f, 2, 0}), {c.field.x, c.field.height * 0.5f, 10});
+        ExpectNear(camera->WorldToScreenPoint({1 + 4.5f, 2, 0}), {c.field.x + c.field.width, c.field.height * 0.5f, 10});
+        ExpectNear(camera->WorldToViewportPoint({1 + 4.5f, 2 + c.halfHeight, 0}), {1, 1, 10});
+        ExpectNear(camera->ScreenToWorldPoint({c.field.x, 0, 10}), {1 - 4.5f, 2 - c.halfHeight, 0});
+        EXPECT_TRUE(camera->Sees({{5.4f, 2}, {5.6f, 3}}));
+        EXPECT_FALSE(camera->Sees({{5.6f, 2}, {6, 3}}));  // just beyond the field's edge: not seen
+    }
+    Engine::Screen::SetMaxPlayFieldAspect(0.0f);
+    // Fixing the height again forgets the width.
+    camera->SetOrthographicSize(5.0f);
+    EXPECT_FLOAT_EQ(camera->OrthographicHalfWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 5.0f);
+    camera->SetOrthographicHalfWidth(-1.0f);  // refused
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 5.0f);
+}
+
 TEST_F(CameraTest, MainIsTheEnabledCameraOfLowestDepth) {
     EXPECT_EQ(Engine::Camera::Main(), nullptr);
     Engine::Camera* first = MakeCamera();

@@ -37,6 +37,32 @@ TEST_F(DrawingTest, CameraClearsWithItsBackgroundAndSpritesLandWhereTheCameraSay
     EXPECT_EQ(PixelAt(pixels, 30, 70), Blue);
 }
 
+// A narrowed play field on a wide screen: the bars beside it take the letterbox colour, the camera's
+// background fills the field, and nothing of the world is drawn outside it, however large.
+TEST_F(DrawingTest, NarrowedPlayFieldDrawsTheWorldBetweenBars) {
+    Engine::Graphics::Close();
+    OpenDevice(160, 90);
+    Engine::Screen::SetMaxPlayFieldAspect(9.0f / 16.0f);  // 51 pixels wide, from x = 54 to 104
+    Engine::Camera* camera = Engine::Camera::Main();
+    camera->SetBackgroundColor(Engine::Color(0, 0, 1));
+    camera->SetLetterboxColor(Engine::Color(1, 0, 0));
+    MakeSquare("Left Half", {-30, 0, 0}, 60.0f, Engine::Color(0, 1, 0));  // covers everything left of x = 0
+    const Engine::FramePixels pixels = DrawFrame();
+    ASSERT_EQ(pixels.width, 160);
+    EXPECT_EQ(PixelAt(pixels, 10, 45), Red);
+    EXPECT_EQ(PixelAt(pixels, 53, 45), Red);
+    EXPECT_EQ(PixelAt(pixels, 54, 45), Green);
+    EXPECT_EQ(PixelAt(pixels, 75, 45), Green);
+    EXPECT_EQ(PixelAt(pixels, 85, 45), Blue);  // right of the world's x = 0: the background
+    EXPECT_EQ(PixelAt(pixels, 104, 89), Blue);
+    EXPECT_EQ(PixelAt(pixels, 105, 45), Red);
+    EXPECT_EQ(PixelAt(pixels, 159, 0), Red);
+    // The field's centre is the camera's.
+    const glm::vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 54 + 25.5f, 1e-3f);
+    EXPECT_NEAR(centre.y, 45, 1e-3f);
+}
+
 TEST_F(DrawingTest, SortingLayerThenOrderThenDepthThenCreationDecideWhatIsOnTop) {
     struct Case {
         const char* name;

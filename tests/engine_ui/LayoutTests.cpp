@@ -214,6 +214,29 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasDefaultMatchTest,
                                            DefaultMatchCase{1170, 2532, {1080, 2337.23f}}, DefaultMatchCase{1536, 2048, {1080, 1440}},
                                            DefaultMatchCase{1920, 1080, {3413.33f, 1920}}, DefaultMatchCase{1000, 1000, {1080, 1080}}));
 
+// With the play field narrowed to 9:16, an overlay covers the field wherever the screen puts it: the
+// same 1080-unit-wide layout on a laptop, a full HD monitor and a wide phone, scaled by the field's width.
+TEST_F(UiTest, OverlayCoversANarrowedPlayFieldAndMatchesItsWidth) {
+    Screen::SetMaxPlayFieldAspect(9.0f / 16.0f);
+    SceneObject* bar = Element("Bar", Root(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    const struct {
+        int width, height;
+        float fieldX, fieldWidth;
+    } cases[] = {{1366, 768, 467, 432}, {1920, 1080, 656, 608}, {2340, 1080, 866, 608}, {1080, 2340, 0, 1080}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.fieldWidth / 1080.0f, 1e-5f);
+        auto* rect = bar->GetComponent<InterfaceRect>();
+        EXPECT_NEAR(rect->Width(), 1080, 1e-2);
+        glm::vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        EXPECT_NEAR(corners[1].x, c.fieldX, 1e-2);
+        EXPECT_NEAR(corners[1].y, static_cast<float>(c.height), 1e-2);
+        EXPECT_NEAR(corners[3].x, c.fieldX + c.fieldWidth, 1e-2);
+    }
+}
+
 TEST_F(UiTest, ChoosingAWeightLeavesTheDefaultAndChoosingTheDefaultReturnsToIt) {
     Screen::SetSize(1080, 2340);
     EXPECT_EQ(canvas->GetScreenMatchMode(), Canvas::ScreenMatchMode::MatchWidthInPortrait);

@@ -3,6 +3,7 @@
 // behind the tail only, the wagons' hit flash and the animation rate.
 #include "game/Gameplay/Popups/BestResult.h"
 #include "ConvoyTestSupport.h"
+#include "engine/physics/BoxCollider2D.h"
 
 #include <map>
 
@@ -250,21 +251,34 @@ TEST_F(ConvoyPerkTest, WagonPerksAddWagonsAtTheTailWithDustBehindTheTailOnly) {
     for (const auto& w : convoy.wagons) EXPECT_TRUE(w->meshRendererColorFlasher->IsFlashing());
 }
 
-TEST_F(ConvoyTest, WagonsFlashWhiteToRedOnDamageOnly) {
+// Only the wagon struck flashes (the one nearest to what hurt the convoy), briefly and not fully red;
+// damage from nowhere in particular flashes them all; a heal flashes none.
+TEST_F(ConvoyTest, OnlyTheWagonStruckFlashesBrieflyAndOnDamageOnly) {
     UseConvoySettings(3, 5, 3);
-    Convoy::ConvoyEntity& convoy = MakeConvoy({{}, {}});
+    Convoy::ConvoyEntity& convoy = MakeConvoy({{}, {}, {}});
     Step();
-    convoy.Health()->Change(-1, nullptr);
-    convoy.Health()->Change(5, nullptr);
-    Step(8);
-    for (const auto& w : convoy.wagons) {
-        auto* renderer = w->meshRendererColorFlasher->meshRenderers[0].Get();
-        EXPECT_NEAR(renderer->MultiplyColor().g, 0.0f, 0.1f);
-        EXPECT_NEAR(renderer->MultiplyColor().r, 1.0f, 1e-4f);
+    auto tint = [&](int i) { return convoy.wagons[static_cast<std::size_t>(i)]->meshRendererColorFlasher->meshRenderers[0]->MultiplyColor(); };
+    // A bullet striking the middle wagon: its position is the middle wagon's.
+    Engine::SceneObject* bullet = Engine::SceneObject::Create("Bullet");
+    bullet->GetTransform().SetPosition(convoy.wagons[1]->GetTransform().Position() + glm::vec3(0.6f, 0.4f, 0));
+    Engine::Component* source = bullet->AddComponent<Engine::BoxCollider2D>();
+    convoy.Health()->Change(-1, source);
+    Step(3);  // half-way: the tint at its strongest
+    EXPECT_LT(tint(1).g, 0.7f);
+    EXPECT_GT(tint(1).g, 0.3f) << "a light tint, not a red wagon";
+    EXPECT_NEAR(tint(1).r, 1.0f, 1e-4f);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(tint(i), Engine::Color::White()) << i;
+        EXPECT_FALSE(convoy.wagons[static_cast<std::size_t>(i)]->meshRendererColorFlasher->IsFlashing()) << i;
     }
+    StepSeconds(0.1f);  // 0.12 s in all
+    EXPECT_EQ(tint(1), Engine::Color::White());
+    EXPECT_FALSE(convoy.wagons[1]->meshRendererColorFlasher->IsFlashing());
+
+    convoy.Health()->Change(-1, nullptr);
+    for (const auto& w : convoy.wagons) EXPECT_TRUE(w->meshRendererColorFlasher->IsFlashing());
     StepSeconds(0.2f);
-    for (const auto& w : convoy.wagons) EXPECT_EQ(w->meshRendererColorFlasher->meshRenderers[0]->MultiplyColor(), Engine::Color::White());
-    convoy.Health()->Change(3, nullptr);
+    convoy.Health()->Change(3, source);
     for (const auto& w : convoy.wagons) EXPECT_FALSE(w->meshRendererColorFlasher->IsFlashing());
 }
 

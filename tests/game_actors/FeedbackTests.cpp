@@ -1,6 +1,9 @@
 // Camera and hit feedback: the exact follow, shakes and their stop, damage numbers (text, colour,
 // motion, lifetime) and their standing still at time scale 0.
+#include <algorithm>
+
 #include "ActorsTestSupport.h"
+#include "engine/core/Object.h"
 
 #include "engine/render/TextRenderer.h"
 #include "game/Gameplay/Camera/LevelCamera.h"
@@ -196,6 +199,68 @@ TEST_F(DamageNumberTest, NumbersStandStillWhileTheGameIsPausedAndWithoutRequests
     Engine::Time::SetTimeScale(1.0f);
     StepSeconds(0.55f);
     EXPECT_TRUE(Displays().empty());
+}
+
+// Hits on one target within the merge window read as one total; another target, the other sign or a
+// hit after the window gets a number of its own. A merged number pops again where it stands and lives
+// a second from its last hit.
+TEST_F(DamageNumberTest, HitsOnOneTargetWithinTheWindowAddUpInOneNumber) {
+    TestEntity& rider = MakeEntity("Rider", EntityType::Enemy, {0, 0}, 500);
+    TestEntity& other = MakeEntity("Other", EntityType::Enemy, {3, 0}, 500);
+    rider.Health()->Change(-10, nullptr);
+    other.Health()->Change(-7, nullptr);   // another target
+    rider.Health()->Change(20, nullptr);   // a heal: never added to damage
+    StepSeconds(0.3f);
+    rider.Health()->Change(-10, nullptr);
+    rider.Health()->Change(-5, nullptr);
+    std::vector<DamageNumberDisplay*> shown = Displays();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->text->Text(), "-25");
+    EXPECT_EQ(shown[1]->text->Text(), "-7");
+    EXPECT_EQ(shown[2]->text->Text(), "20");
+    // A merged number pops from larger, not from nothing, and stays up a second from its last hit.
+    StepSeconds(0.05f);
+    EXPECT_GT(shown[0]->visualsTransform->LocalScale().x, 0.9f);
+    StepSeconds(0.75f);
+    EXPECT_EQ(Displays().size(), 1u) << "the -7 and the heal are gone, the merged number is still up";
+    StepSeconds(0.3f);
+    EXPECT_TRUE(Displays().empty());
+
+    // Past the window from its first hit, a hit starts a new number even while the old one still shows.
+    rider.Health()->Change(-3, nullptr);
+    StepSeconds(0.45f);
+    rider.Health()->Change(-4, nullptr);
+    shown = Displays();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->text->Text(), "-3");
+    EXPECT_EQ(shown[1]->text->Text(), "-4");
+    rider.Health()->Change(-6, nullptr);  // joins the newest one
+    EXPECT_EQ(shown[1]->text->Text(), "-10");
+}
+
+// Numbers come from the object pool and go back to it: a second fight makes no new objects, and a
+// number handed out again shows only its new value.
+TEST_F(DamageNumberTest, NumbersComeFromThePoolAndGoBack) {
+    TestEntity& a = MakeEntity("A", EntityType::Enemy, {0, 0}, 500);
+    TestEntity& b = MakeEntity("B", EntityType::Enemy, {2, 0}, 500);
+    a.Health()->Change(-1, nullptr);
+    b.Health()->Change(-2, nullptr);
+    ASSERT_EQ(Displays().size(), 2u);
+    StepSeconds(1.1f);
+    ASSERT_TRUE(Displays().empty());
+    const std::int64_t made = Engine::ObjectTable::CreatedCount();
+    a.Health()->Change(-8, nullptr);
+    b.Health()->Change(-9, nullptr);
+    EXPECT_EQ(Engine::ObjectTable::CreatedCount(), made) << "the pool's numbers were not used again";
+    const std::vector<DamageNumberDisplay*> shown = Displays();
+    ASSERT_EQ(shown.size(), 2u);
+    std::vector<std::string> texts = {shown[0]->text->Text(), shown[1]->text->Text()};
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"-8", "-9"}));
+    for (const DamageNumberDisplay* display : shown) {
+        EXPECT_FLOAT_EQ(display->text->GetColor().a, 1.0f) << "a number handed out again is opaque";
+        EXPECT_EQ(display->Damage(), display->text->Text() == "-8" ? -8 : -9);
+    }
 }
 
 TEST_F(DamageNumberTest, ADisabledControllerShowsNothing) {

@@ -10,7 +10,10 @@
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
 #include "game/Gameplay/DamageNumbers/DamageNumberDisplay.h"
+#include "game/Gameplay/Templates/ActorArt.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
@@ -179,6 +182,47 @@ TEST_F(TemplateTest, EffectsAreFinitePooledSystemsThatComeBackByThemselves) {
     }
 }
 
+// The cowboy stands out from the riders: a ring on the ground under him (no rider has one) and a
+// slightly larger figure.
+TEST_F(TemplateTest, TheCowboyRidesInARingAndALittleLargerThanTheRiders) {
+    Engine::SceneObject& cowboy = Engine::Instantiate(Template(Names::Cowboy));
+    const Engine::Transform* marker = cowboy.GetTransform().Find("Marker");
+    ASSERT_NE(marker, nullptr);
+    const auto* ring = marker->GetSceneObject().GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->GetSprite(), Orbelle::Dustwain::Gameplay::Templates::ActorArt::CowboyMarker());
+    const Engine::Transform* visuals = cowboy.GetTransform().Find("Visuals");
+    ASSERT_NE(visuals, nullptr);
+    EXPECT_GT(visuals->LocalScale().y, 1.05f);
+    for (const char* rider : {Names::Bandit, Names::Gunslinger, Names::Outlaw}) {
+        Engine::SceneObject& enemy = Engine::Instantiate(Template(rider));
+        std::vector<Engine::SpriteRenderer*> renderers;
+        enemy.GetComponentsInChildren(renderers, true);
+        for (const Engine::SpriteRenderer* renderer : renderers)
+            EXPECT_NE(renderer->GetSprite(), ring->GetSprite()) << rider << " wears the cowboy's ring";
+    }
+}
+
+// Every bullet draws one shared mesh, tinted by its renderer: no mesh is built per shot, and the sides
+// still tell apart by colour.
+TEST_F(TemplateTest, BulletsShareOneMeshTintedByTheirSide) {
+    std::vector<Engine::SpriteRenderer*> renderers;
+    for (const char* name : {Names::CowboyProjectile, Names::CowboyProjectile, Names::EnemyProjectile, Names::CarbineProjectile}) {
+        Engine::SceneObject& shot = Engine::Instantiate(Template(name));
+        std::vector<Engine::SpriteRenderer*> found;
+        shot.GetComponentsInChildren(found);
+        ASSERT_EQ(found.size(), 1u) << name;
+        renderers.push_back(found[0]);
+    }
+    for (const Engine::SpriteRenderer* renderer : renderers) EXPECT_EQ(renderer->GetSprite().get(), renderers[0]->GetSprite().get());
+    EXPECT_EQ(renderers[0]->GetColor(), renderers[1]->GetColor());
+    EXPECT_NE(renderers[0]->GetColor(), renderers[2]->GetColor());
+    EXPECT_NE(renderers[2]->GetColor(), renderers[3]->GetColor());
+    // Big enough to read at 540 x 960 (60 pixels a unit): at least 24 pixels long.
+    const Engine::Bounds2D box = renderers[0]->GetSprite()->GetMesh().Bounds();
+    EXPECT_GE((box.max.x - box.min.x) * 60.0f, 24.0f);
+}
+
 TEST_F(TemplateTest, TheDamageNumberDrawsInTheWorldInterfaceLayer) {
     Engine::SceneObject& object = Engine::Instantiate(Template(Names::DamageNumber));
     auto* display = object.GetComponent<Orbelle::Dustwain::Gameplay::DamageNumbers::DamageNumberDisplay>();
@@ -186,6 +230,21 @@ TEST_F(TemplateTest, TheDamageNumberDrawsInTheWorldInterfaceLayer) {
     ASSERT_NE(display->text.Get(), nullptr);
     EXPECT_EQ(Engine::SortingLayer::IDToName(display->text->SortingLayerID()), "WorldUI");
     EXPECT_NE(&display->visualsTransform->GetSceneObject(), &object);  // the child is animated, the root placed
+    // A dark plate under the digits, in the same layer and below them, as wide as the text and more,
+    // so the number reads over a red wagon as well as over sand.
+    ASSERT_NE(display->backing.Get(), nullptr);
+    EXPECT_EQ(Engine::SortingLayer::IDToName(display->backing->SortingLayerID()), "WorldUI");
+    EXPECT_LT(display->backing->SortingOrder(), display->text->SortingOrder());
+    display->Initialize(-125, Engine::Color::FromHex(0xFF6A4A));
+    const glm::vec2 text = display->text->Size();
+    if (text.x > 0.0f) {
+        EXPECT_TRUE(display->backing->IsEnabled());
+        EXPECT_GT(display->backing->GetTransform().LocalScale().x, text.x);
+        EXPECT_GT(display->backing->GetTransform().LocalScale().y, text.y);
+        const Engine::Color plate = display->backing->GetColor();
+        EXPECT_LT(plate.r + plate.g + plate.b, 0.5f) << "a dark plate";
+        EXPECT_GT(plate.a, 0.5f);
+    }
 }
 
 }  // namespace

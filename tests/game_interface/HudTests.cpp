@@ -53,6 +53,28 @@ TEST_F(HudTest, TheLevelIsShownFromOneThroughTheFormat) {
     EXPECT_EQ(text->GetText(), "9 of 9");
 }
 
+// The experience bar under the level: its fill follows the experience towards the next level, empties
+// at a level-up, and is left alone (no rebuild) while nothing changes.
+TEST_F(HudTest, TheExperienceBarFillsTowardsTheNextLevel) {
+    StartInterface();
+    ASSERT_NE(ui.experienceBarDisplay, nullptr);
+    auto* fill = ui.experienceBarDisplay->fillImage.Get();
+    ASSERT_NE(fill, nullptr);
+    Step();
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.0f);
+    const auto& curve = settings->ExperienceSettingsData().LevelExperience();
+    ASSERT_GE(curve.size(), 3u);
+    experience->ChangeXp(curve[1] / 2);
+    Step();
+    EXPECT_NEAR(fill->FillAmount(), static_cast<float>(curve[1] / 2) / static_cast<float>(curve[1]), 1e-5f);
+    const int rebuilds = fill->GeometryRebuildCount();
+    Step(5);
+    EXPECT_EQ(fill->GeometryRebuildCount(), rebuilds) << "an unchanged bar rebuilds nothing";
+    experience->ForceLevelUp();
+    Step();
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.0f);
+}
+
 class BannerTest : public InterfaceTest {
 protected:
     void SetUp() override {

@@ -68,6 +68,12 @@ protected:
         object->SetActive(true);
         return target;
     }
+    /// Eight riders all around the view, 30 units out.
+    void MakeTargetsAllAround() {
+        for (float x : {-30.0f, 0.0f, 30.0f})
+            for (float y : {-30.0f, 0.0f, 30.0f})
+                if (x != 0 || y != 0) MakeTarget("Rider", {x, y, 0}, false);
+    }
     std::vector<OffscreenIndicatorDisplay*> Indicators() const {
         std::vector<OffscreenIndicatorDisplay*> out;
         ui.offscreenIndicatorController->GetSceneObject().GetComponentsInChildren<OffscreenIndicatorDisplay>(out, true);
@@ -187,9 +193,7 @@ ScreenBox BoxOf(const Engine::Component& element) {
 // progress track, banner and skill buttons and inside the screen, and keep doing so after the
 // screen changes size and cut-outs (a phone turned tall, a window made shorter) without a restart.
 TEST_F(IndicatorTest, IndicatorsStayInThePlayAreaBetweenTheHudBandsWhenTheScreenChanges) {
-    for (float x : {-30.0f, 0.0f, 30.0f})
-        for (float y : {-30.0f, 0.0f, 30.0f})
-            if (x != 0 || y != 0) MakeTarget("Rider", {x, y, 0}, false);
+    MakeTargetsAllAround();
     const struct {
         int width, height;
         int insets[4];
@@ -221,6 +225,36 @@ TEST_F(IndicatorTest, IndicatorsStayInThePlayAreaBetweenTheHudBandsWhenTheScreen
             for (const ScreenBox& band : hud) EXPECT_FALSE(box.Overlaps(band)) << "clear of the HUD";
         }
     }
+}
+
+// A portrait game on landscape screens: the interface covers the centred 9:16 play field, so the
+// indicators' area is the field's (the same picture as on a phone) and no indicator strays into the bars
+// beside it, with a cut-out turned to the side or not.
+TEST_F(IndicatorTest, IndicatorsStayInsideANarrowedPlayFieldOnLandscapeScreens) {
+    Engine::Screen::SetMaxPlayFieldAspect(9.0f / 16.0f);
+    MakeTargetsAllAround();
+    const struct {
+        int width, height;
+        int insets[4];
+    } screens[] = {{1366, 768, {0, 0, 0, 0}}, {1920, 1080, {0, 0, 0, 0}}, {2340, 1080, {132, 68, 0, 0}}, {1080, 2340, {0, 0, 68, 132}}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        Engine::Screen::SetSize(screen.width, screen.height);
+        Engine::Screen::SetSafeAreaInsets(screen.insets[0], screen.insets[1], screen.insets[2], screen.insets[3]);
+        StepSeconds(0.3f);
+        const Engine::PixelRect& field = Engine::Screen::PlayField();
+        const ScreenBox fieldBox{{field.x, field.y}, {field.x + field.width, field.y + field.height}};
+        const ScreenBox area = BoxOf(*ui.offscreenIndicatorController);
+        EXPECT_TRUE(fieldBox.Contains(area)) << "the indicators' area lies in the play field";
+        EXPECT_GT(area.max.x - area.min.x, 0.8f * field.width) << "and spans most of its width";
+        const auto indicators = Indicators();
+        ASSERT_EQ(indicators.size(), 8u);
+        for (OffscreenIndicatorDisplay* indicator : indicators) {
+            ASSERT_TRUE(indicator->IsShown());
+            EXPECT_TRUE(fieldBox.Contains(BoxOf(*indicator))) << "an indicator in the bars beside the field";
+        }
+    }
+    Engine::Screen::SetMaxPlayFieldAspect(0.0f);
 }
 
 // The HUD draws over the indicators: each of their graphics comes before every HUD graphic.

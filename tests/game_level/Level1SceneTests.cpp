@@ -1,6 +1,7 @@
 // The start-up of the game and the Level1 scene built from its description: what stands where, what
 // the displays are bound to, the skill keys, and the health bars over the riders.
 #include "engine/input/Gamepad.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@
 #include "game/Gameplay/Skills/Skill.h"
 #include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Skills/UI/SkillButton.h"
+#include "game/Gameplay/Skills/UI/SkillIcons.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Gameplay/UI/FirstRunHints.h"
 #include "game/Gameplay/UI/HealthBar.h"
 #include "game/Gameplay/UI/PauseButton.h"
@@ -285,6 +289,40 @@ TEST(ConvoyHealthDisplay, ReadsInWholePercentRoundedUpExactly) {
                  // A hair above an exact value rounds up; large health does not overflow.
                  {181, 300, 61}, {229, 380, 61}, {2147483647, 2147483647, 100}, {1, 2147483647, 1}, {5, -3, 0}};
     for (const auto& c : cases) EXPECT_EQ(UI::ConvoyHealthDisplay::Percent(c.current, c.maximum), c.shown) << c.current << "/" << c.maximum;
+}
+
+// Each skill button carries its glyph, its key and its name, so a new player can tell them apart; the
+// three glyphs differ and the names are the skills'.
+TEST_F(Level1Scene, SkillButtonsShowAGlyphTheirKeyAndTheirName) {
+    const auto buttons = Everywhere<Dw::Gameplay::Skills::UI::SkillButton>();
+    ASSERT_EQ(buttons.size(), 3u);
+    std::vector<const Engine::Sprite*> glyphs;
+    std::vector<std::string> names, keys;
+    for (const auto* button : buttons) {
+        const Engine::Transform* glyph = button->GetTransform().Find("Glyph");
+        ASSERT_NE(glyph, nullptr) << button->GetSceneObject().Name();
+        const auto* image = glyph->GetSceneObject().GetComponent<Engine::Image>();
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->GetSprite(), nullptr);
+        glyphs.push_back(image->GetSprite().get());
+        const Engine::Transform* key = button->GetTransform().Find("Key/Key Text");
+        ASSERT_NE(key, nullptr);
+        keys.push_back(key->GetSceneObject().GetComponent<Engine::Text>()->GetText());
+        names.emplace_back(Dw::Gameplay::Skills::UI::SkillIcons::Name(button->skillId));
+    }
+    EXPECT_NE(glyphs[0], glyphs[1]);
+    EXPECT_NE(glyphs[1], glyphs[2]);
+    EXPECT_NE(glyphs[0], glyphs[2]);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"1", "2", "3"}));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ACCELERATE", "FRENZY", "SLOWDOWN"}));
+    // The names are on screen, under the buttons.
+    std::vector<std::string> shown;
+    for (const auto* text : Everywhere<Engine::Text>())
+        if (text->GetSceneObject().Name() == "Name Text") shown.push_back(text->GetText());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, names);
 }
 
 TEST_F(Level1Scene, KeysOneTwoThreePressTheSkillButtons) {

@@ -36,6 +36,25 @@ TEST_F(ExperienceTest, CurveZeroTenTwenty) {
     EXPECT_TRUE(journal.Take().empty());
 }
 
+// What the HUD's experience bar shows: the share of the next threshold gathered, empty again after a
+// level-up, full at the highest level (where experience only accumulates).
+TEST_F(ExperienceTest, ProgressToTheNextLevelRunsFromZeroToOne) {
+    Experience::ExperienceService experience(MakeSettingsService(MakeSettings({0, 10, 20})));
+    EXPECT_FLOAT_EQ(experience.ProgressToNextLevel(), 0.0f);
+    experience.ChangeXp(4);
+    EXPECT_FLOAT_EQ(experience.ProgressToNextLevel(), 0.4f);
+    experience.ChangeXp(6);  // level 1, nothing left over
+    EXPECT_FLOAT_EQ(experience.ProgressToNextLevel(), 0.0f);
+    experience.ChangeXp(15);
+    EXPECT_FLOAT_EQ(experience.ProgressToNextLevel(), 0.75f);
+    experience.ChangeXp(5);  // the highest level
+    EXPECT_FLOAT_EQ(experience.ProgressToNextLevel(), 1.0f);
+    experience.ChangeXp(1000);
+    EXPECT_FLOAT_EQ(experience.ProgressToNextLevel(), 1.0f);
+    experience.Reset();
+    EXPECT_FLOAT_EQ(experience.ProgressToNextLevel(), 0.0f);
+}
+
 TEST_F(ExperienceTest, AGrantWorthSeveralLevelsGainsOneAndKeepsTheRestForLaterCalls) {
     Experience::ExperienceService experience(MakeSettingsService(MakeSettings({0, 10, 20, 30})));
     BusJournal journal;

@@ -18,6 +18,7 @@
 #include "game/Run/Autoplay.h"
 
 #include "engine/core/Frame.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -44,8 +45,9 @@ struct QuietFrames {
 };
 
 /// Runs frames one at a time and tells which are quiet: neither the frame nor the one before it made or
-/// deleted an object or woke a component for the first time (a level trigger bringing a train into
-/// play is a spawn too).
+/// deleted an object, woke a component for the first time (a level trigger bringing a train into play
+/// is a spawn too) or re-parented one (the object pool handing out a damage number or an effect, or
+/// taking it back, is a spawn or a removal without making or deleting anything).
 class FrameRunner {
 public:
     struct Result {
@@ -57,12 +59,13 @@ public:
         const std::int64_t created = Engine::ObjectTable::CreatedCount();
         const std::size_t live = Engine::ObjectTable::LiveCount();
         const std::int64_t awoken = Engine::World::Instance().AwokenCount();
+        const std::uint64_t hierarchy = Engine::Transform::HierarchyRevision();
         const long before = counter ? *counter : TestSupport::AllocationCount();
         if (drawn) Engine::Graphics::RequestCapture();
         Engine::Frame::Run(kFrameSeconds);
         const long allocated = (counter ? *counter : TestSupport::AllocationCount()) - before;
         const bool busy = Engine::ObjectTable::CreatedCount() != created || Engine::ObjectTable::LiveCount() != live ||
-                          Engine::World::Instance().AwokenCount() != awoken;
+                          Engine::World::Instance().AwokenCount() != awoken || Engine::Transform::HierarchyRevision() != hierarchy;
         const bool quiet = !busy && !m_previousBusy;
         m_previousBusy = busy;
         return {quiet, allocated};

@@ -205,6 +205,27 @@ TEST_F(SafeAreaTest, RotationRelaysEveryContainerInTheNextFrame) {
     EXPECT_NEAR(top->Offset().left, 0, 1e-3);
 }
 
+// With the play field narrowed to 9:16, the canvas covers the centred field and margins are measured from
+// its edges: a notch turned to the left of a wide screen lies in the bar beside the field and costs the
+// layout nothing; one that reaches into the field insets it by what reaches in.
+TEST_F(SafeAreaTest, MarginsAreMeasuredFromTheEdgesOfANarrowedPlayField) {
+    Screen::SetMaxPlayFieldAspect(9.0f / 16.0f);
+    Screen::SetSafeAreaInsets(0, 0, 0, 120);  // a notch on top
+    SafeAreaContainer* c = Container(&canvasObject->GetTransform(), true, true, true, true);
+    Step(2);
+    EXPECT_NEAR(c->Offset().top, 120, 1e-3);
+    Screen::SetSize(1920, 1080);  // the notch turns to the left edge; the field runs from x = 656 to 1264
+    Step(2);
+    EXPECT_TRUE(SafeAreaOffsets::Equals(Utils::GetSafeAreaOffsets(), {0, 0, 0, 0}));
+    EXPECT_NEAR(c->Offset().left, 0, 1e-3);
+    EXPECT_NEAR(Screenrect(c).x, 656, 1e-2);
+    EXPECT_NEAR(Screenrect(c).width, 608, 1e-2);
+    Screen::SetSafeAreaInsets(700, 0, 0, 0);  // 44 pixels into the field
+    Step(2);
+    EXPECT_TRUE(SafeAreaOffsets::Equals(Utils::GetSafeAreaOffsets(), {44, 0, 0, 0}));
+    EXPECT_NEAR(Screenrect(c).x, 700, 1e-2);
+}
+
 TEST_F(SafeAreaTest, AnInsetChangeAloneIsAppliedInTheNextFrames) {
     SafeAreaContainer* c = Container(&canvasObject->GetTransform(), true, false, true, false);
     Step(2);

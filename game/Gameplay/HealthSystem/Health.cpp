@@ -24,7 +24,7 @@ void Health::Change(std::int32_t delta, Engine::Component* source) {
     if (shouldDisplayDamageNumbers) {
         const glm::vec3 at = GetTransform().Position();
         Relaywork::EventManager::Instance().Raise(
-            ShowDamageNumberEvent(delta, glm::vec2(at.x, at.y + damageNumberVerticalOffset), damageNumberColor));
+            ShowDamageNumberEvent(delta, glm::vec2(at.x, at.y + damageNumberVerticalOffset), damageNumberColor, this));
     }
 }
 

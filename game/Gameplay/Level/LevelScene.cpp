@@ -45,6 +45,7 @@
 #include "game/Services/Experience/PopupId.h"
 #include "game/Gameplay/Skills/SkillController.h"
 #include "game/Gameplay/Skills/UI/SkillButton.h"
+#include "game/Gameplay/Skills/UI/SkillIcons.h"
 #include "game/Gameplay/Templates/ActorTemplates.h"
 #include "game/Gameplay/UI/HealthBar.h"
 #include "game/Plugins/Joystick/JoystickUI.h"
@@ -176,7 +177,9 @@ namespace Names = Templates;
 using Names::ActorTemplateNames;
 
 constexpr float RoadHalfWidth = RoadScenery::RoadHalfWidth;
-constexpr float ViewHalfHeight = 8.0f;
+// Half the world width the camera shows on every screen: 9 units across, 16 high at 9:16, more height
+// on a taller screen.
+constexpr float ViewHalfWidth = 4.5f;
 /// How far off the middle of the road a train's front waits: at its 12 units a second it reaches the
 /// road about 5.7 s after it sets off, as a convoy at cruising speed that crossed a trigger line 14
 /// units before the rails has its column on them.
@@ -252,45 +255,77 @@ void AttachHealthBar(SceneObject& actor, HealthSystem::Health* health, float hei
 }
 
 /// The three skill buttons in the skill bar, on the right of the joystick: frenzy (key 1), slowdown
-/// (key 2), accelerate (key 3).
+/// (key 2), accelerate (key 3). Each is a disc in the skill's colour with its glyph, its key in a small
+/// badge, and its name on a dark pill under it, so a new player knows what each does.
 void BuildSkillButtons(Engine::InterfaceRect& slot) {
     using Engine::Key;
     const struct {
         Skills::SkillId id;
-        const char* label;
-        Key key;
+        const char* key;
+        Key keyCode;
         std::uint32_t color;
     } skills[] = {{Skills::SkillId::Frenzy, "1", Key::Digit1, 0xC8741E},
                   {Skills::SkillId::Slowdown, "2", Key::Digit2, 0x3A6AA8},
                   {Skills::SkillId::Accelerate, "3", Key::Digit3, 0x4E7A3A}};
+    const auto child = [](const char* name, Engine::Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                          glm::vec2 size) {
+        SceneObject* object = SceneObject::Create(name, &parent);
+        object->AddComponent<Engine::InterfaceRect>()->Set(anchorMin, anchorMax, {0.5f, 0.5f}, position, size);
+        return object;
+    };
+    const auto label = [](SceneObject& object, std::string_view text, float size) {
+        auto* t = object.AddComponent<Engine::Text>();
+        t->SetText(std::string(text));
+        t->SetFontSize(size);
+        t->SetAlignment(Engine::TextAnchor::MiddleCenter);
+        t->SetRaycastTarget(false);
+        return t;
+    };
     for (int i = 0; i < 3; ++i) {
-        SceneObject* object = SceneObject::Create(std::string("Skill Button ") + skills[i].label, &slot.GetTransform());
-        object->AddComponent<Engine::InterfaceRect>()->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100.0f - (2 - i) * 190.0f, 0}, {170, 170});
+        const float x = -105.0f - static_cast<float>(2 - i) * 200.0f;
+        SceneObject* object = SceneObject::Create(std::string("Skill Button ") + skills[i].key, &slot.GetTransform());
+        object->AddComponent<Engine::InterfaceRect>()->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {x, 24}, {160, 160});
         auto* icon = object->AddComponent<Engine::Image>();
         icon->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::FromHex(skills[i].color), 32));
         auto* button = object->AddComponent<Engine::Button>();
-        SceneObject* labelObject = SceneObject::Create("Label", &object->GetTransform());
-        labelObject->AddComponent<Engine::InterfaceRect>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-        auto* label = labelObject->AddComponent<Engine::Text>();
-        label->SetText(skills[i].label);
-        label->SetFontSize(76);
-        label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-        label->SetRaycastTarget(false);
-        SceneObject* coverObject = SceneObject::Create("Cooldown", &object->GetTransform());
-        coverObject->AddComponent<Engine::InterfaceRect>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        Engine::Transform& face = object->GetTransform();
+        auto* glyph = child("Glyph", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 92})->AddComponent<Engine::Image>();
+        glyph->SetSprite(Skills::UI::SkillIcons::Glyph(skills[i].id));
+        glyph->SetColor(Color::FromHex(0xFFF4DC));
+        glyph->SetRaycastTarget(false);
+        SceneObject* keyBadge = child("Key", face, {1, 1}, {1, 1}, {-18, -18}, {48, 48});
+        auto* badge = keyBadge->AddComponent<Engine::Image>();
+        badge->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color(0.1f, 0.06f, 0.04f, 0.8f), 24));
+        badge->SetRaycastTarget(false);
+        label(*child("Key Text", keyBadge->GetTransform(), {0, 0}, {1, 1}, {0, 2}, {0, 0}), skills[i].key, 30)->SetColor(Color::FromHex(0xFFF4DC));
+        SceneObject* coverObject = child("Cooldown", face, {0, 0}, {1, 1}, {0, 0}, {0, 0});
         auto* cover = coverObject->AddComponent<Engine::Image>();
         cover->SetSprite(Sprite::FromShape(ShapeKind::Ellipse, {1, 1}, Color::White(), 32));
         cover->SetColor(Color(0, 0, 0, 0.55f));
         cover->SetType(Engine::Image::Type::Filled);
         cover->SetFillAmount(0.0f);
         cover->SetRaycastTarget(false);
+        // The name under the disc, on a dark pill that reads over road and sand.
+        SceneObject* name = child("Name", slot.GetTransform(), {1, 0.5f}, {1, 0.5f}, {x, -86}, {188, 46});
+        auto* pill = name->AddComponent<Kitwork::ProceduralPolygons::ProceduralPolygon>();
+        pill->SetBodySettings(Kitwork::ProceduralPolygons::BodySettings::Colored(Color(0.1f, 0.06f, 0.04f, 0.75f)));
+        pill->SetStrokeSettings(Kitwork::ProceduralPolygons::StrokeSettings::WithoutStroke());
+        std::vector<Kitwork::ProceduralPolygons::Corner> corners = Kitwork::ProceduralPolygons::ProceduralPolygon::defaultCorners();
+        for (auto& corner : corners) {
+            corner.value = 1.0f;
+            corner.isPercentValue = true;
+        }
+        pill->SetCorners(std::move(corners));
+        pill->SetRaycastTarget(false);
+        label(*child("Name Text", name->GetTransform(), {0, 0}, {1, 1}, {0, 2}, {0, 0}), Skills::UI::SkillIcons::Name(skills[i].id), 26)
+            ->SetColor(Color::FromHex(0xFFF4DC));
         auto* skillButton = object->AddComponent<Skills::UI::SkillButton>();
         skillButton->skillId = skills[i].id;
         skillButton->button = button;
         skillButton->skillIconImage = icon;
         skillButton->cooldownCoverImage = cover;
         skillButton->activeColor = Color::FromHex(0xFFE07A);
-        skillButton->key = skills[i].key;
+        skillButton->key = skills[i].keyCode;
         skillButton->gamepadButton = Engine::GamepadSkillButton(i);
     }
 }
@@ -386,8 +421,9 @@ void BuildLevel(const std::string& name, const LevelDescription& description) {
     SceneObject* cameraObject = SceneObject::Create("Camera", &shake->GetTransform());
     cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->SetOrthographicSize(ViewHalfHeight);
+    camera->SetOrthographicHalfWidth(ViewHalfWidth);
     camera->SetBackgroundColor(Color::FromHex(0xD8B67A));
+    camera->SetLetterboxColor(Color::FromHex(0x2B2118));
     rig->AddComponent<Camera::LevelCamera>()->shakeContainerTransform = &shake->GetTransform();
 
     RoadScenery::BuildRoad(description.finishLine, 30.0f, 4.0f);

@@ -3,7 +3,9 @@
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Mesh.h"
 
+#include <cmath>
 #include <map>
+#include <vector>
 
 namespace Orbelle::Dustwain::Gameplay::Templates {
 namespace {
@@ -194,6 +196,24 @@ ActorArt::RiderParts ActorArt::Rider(const Color& coat, const Color& hat, bool w
     return parts;
 }
 
+std::shared_ptr<Sprite> ActorArt::CowboyMarker() {
+    static const std::shared_ptr<Sprite> shared = [] {
+        constexpr int kSegments = 32;
+        const glm::vec2 radii(0.6f, 0.82f);
+        std::vector<glm::vec2> ring;
+        for (int i = 0; i < kSegments; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kSegments;
+            ring.emplace_back(radii.x * std::cos(angle), radii.y * std::sin(angle));
+        }
+        Mesh marker;
+        marker.AddShape(ShapeKind::Ellipse, {0, 0}, radii * 2.0f, Color(0.31f, 0.89f, 0.84f, 0.2f), kSegments);
+        marker.AddOutline(ring, 0.14f, Color::FromHex(0x1A120C));  // a dark edge so the ring reads on pale sand
+        marker.AddOutline(ring, 0.08f, Color::FromHex(0x4FE3D6));
+        return Sprite::FromMesh(std::move(marker), "cowboy marker");
+    }();
+    return shared;
+}
+
 std::shared_ptr<Engine::AnimatorController> ActorArt::RiderController() {
     static const std::shared_ptr<Engine::AnimatorController> shared = [] {
         using Engine::AnimatedProperty;
@@ -236,12 +256,17 @@ std::shared_ptr<Engine::AnimatorController> ActorArt::RiderController() {
     return shared;
 }
 
-std::shared_ptr<Sprite> ActorArt::Bullet(const Color& color) {
-    Mesh bullet;
-    bullet.AddShape(ShapeKind::Ellipse, {0, 0}, {0.42f, 0.2f}, Color(color.r, color.g, color.b, 0.35f), 14);
-    bullet.AddShape(ShapeKind::Ellipse, {0.04f, 0}, {0.26f, 0.12f}, color, 12);
-    bullet.AddShape(ShapeKind::Ellipse, {0.06f, 0}, {0.12f, 0.06f}, Color::White(), 10);
-    return Sprite::FromMesh(std::move(bullet), "bullet");
+std::shared_ptr<Sprite> ActorArt::Bullet() {
+    // About 28 x 15 pixels at 540 x 960 (60 pixels a unit): a soft glow, a dark rim and the slug, all
+    // tinted by the renderer (the rim stays dark).
+    static const std::shared_ptr<Sprite> shared = [] {
+        Mesh bullet;
+        bullet.AddShape(ShapeKind::Ellipse, {-0.02f, 0}, {0.58f, 0.34f}, Color(1, 1, 1, 0.3f), 16);
+        bullet.AddShape(ShapeKind::Ellipse, {0, 0}, {0.46f, 0.25f}, Color::FromHex(0x1A120C), 16);
+        bullet.AddShape(ShapeKind::Ellipse, {0.01f, 0}, {0.38f, 0.17f}, Color::White(), 14);
+        return Sprite::FromMesh(std::move(bullet), "bullet");
+    }();
+    return shared;
 }
 
 std::shared_ptr<Sprite> ActorArt::Train(float length) {

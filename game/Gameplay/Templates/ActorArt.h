@@ -47,6 +47,9 @@ public:
     static RiderParts Rider(const Engine::Color& coat, const Engine::Color& hat, bool wideHat, bool hellStallion = false);
     /// Name of the death animation's event that sends a grave under the living.
     static constexpr const char* FixTombstoneEvent = "FixTombstoneOrder";
+    /// The ring on the ground around the cowboy that tells him from the riders at a glance: a bright
+    /// teal outline (a colour no rider, wagon or road wears) over a faint disc.
+    static std::shared_ptr<Engine::Sprite> CowboyMarker();
     /// Seconds a dying rider takes to topple onto his side and darken.
     static constexpr float RiderToppleSeconds = 0.3f;
     /// Seconds after which a dead rider has faded out and his art is switched off.
@@ -56,8 +59,9 @@ public:
     /// animator, and in "Death" the animator's own object (turned over, then switched off) and the
     /// colours of "Horse", "Body", "Body/Hat" and "Body/Gun".
     static std::shared_ptr<Engine::AnimatorController> RiderController();
-    /// A bullet in `color`, pointing along +x.
-    static std::shared_ptr<Engine::Sprite> Bullet(const Engine::Color& color);
+    /// The bullet, pointing along +x: one mesh shared by every bullet, white where the renderer's colour
+    /// tints it (a bright slug and its glow) inside a dark rim that reads on sand and wagons alike.
+    static std::shared_ptr<Engine::Sprite> Bullet();
     /// A train seen from above, `length` units long, its locomotive's nose at x = 2 pointing along +x.
     static std::shared_ptr<Engine::Sprite> Train(float length);
     /// A part of one of the cowboy's outfits by its name, "Cowboy/<Default|Three|Seven|Eight>/<Hat|

@@ -231,7 +231,11 @@ void BuildCowboy(Engine::SceneObject& root, const Services::Settings::CameraShak
     cowboy->health = health;
     cowboy->entityMovement = movement;
     cowboy->cowboyInput = input;
+    // He stands out from the riders: a teal ring on the ground under him and a little more size.
+    Engine::SceneObject* marker = Engine::SceneObject::Create("Marker", &root.GetTransform());
+    marker->AddComponent<Engine::SpriteRenderer>(ActorArt::CowboyMarker())->SetSortingOrder(19);
     Engine::SceneObject* visualsRoot = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    visualsRoot->GetTransform().SetLocalScale({1.12f, 1.12f, 1.0f});
     // The muzzle sits under the visuals root that mirrors him, so a volley leaves from the gun he is
     // drawn with whichever way he faces.
     Engine::SceneObject* gun = Engine::SceneObject::Create("Gun", &visualsRoot->GetTransform());
@@ -326,7 +330,7 @@ void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, cons
     auto* lifetime = root.AddComponent<Common::Behaviours::LimitedLifetime>();
     lifetime->lifeTime = 1.2f;
     auto* trail = root.AddComponent<Engine::TrailRenderer>();
-    trail->SetWidths(0.14f * scale, 0.0f);
+    trail->SetWidths(0.2f * scale, 0.0f);
     trail->SetColors(Engine::Color(color.r, color.g, color.b, 0.8f), Engine::Color(color.r, color.g, color.b, 0.0f));
     trail->SetPointLifetime(0.15f);
     trail->SetSortingLayerName("Foreground");
@@ -336,7 +340,9 @@ void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, cons
     auto* circle = visible->AddComponent<Engine::CircleCollider2D>();
     circle->SetRadius(0.14f);  // scaled with the body
     circle->SetIsTrigger(true);
-    auto* sprite = visible->AddComponent<Engine::SpriteRenderer>(ActorArt::Bullet(color));
+    // Every bullet draws the one shared mesh, tinted by its renderer.
+    auto* sprite = visible->AddComponent<Engine::SpriteRenderer>(ActorArt::Bullet());
+    sprite->SetColor(color);
     sprite->SetSortingLayerName("Foreground");
     sprite->SetSortingOrder(5);
     auto* projectile = root.AddComponent<Projectiles::Projectile>();
@@ -349,14 +355,21 @@ void BuildProjectile(Engine::SceneObject& root, const Engine::Color& color, cons
     projectile->convoyHitVfxTemplate = Engine::ObjectTemplates::Find(Names::ConvoyHitVfx);
 }
 
-/// A floating number in the world-interface layer.
+/// A floating number in the world-interface layer, on a dark plate so it reads over anything.
 void BuildDamageNumber(Engine::SceneObject& root) {
+    static const std::shared_ptr<Engine::Sprite> plate =
+        Engine::Sprite::FromShape(Engine::ShapeKind::RoundedRectangle, {1, 1}, Engine::Color::White(), 8, 0.3f);
     Engine::SceneObject* visuals = Engine::SceneObject::Create("Visuals", &root.GetTransform());
+    Engine::SceneObject* backing = Engine::SceneObject::Create("Backing", &visuals->GetTransform());
+    auto* backingRenderer = backing->AddComponent<Engine::SpriteRenderer>(plate);
+    backingRenderer->SetSortingLayerID(Constants::SortingLayers::WorldUIId());
+    backingRenderer->SetSortingOrder(-1);
     auto* text = visuals->AddComponent<Engine::TextRenderer>();
     text->SetCharacterSize(0.75f);
     text->SetSortingLayerID(Constants::SortingLayers::WorldUIId());
     auto* display = root.AddComponent<DamageNumbers::DamageNumberDisplay>();
     display->text = text;
+    display->backing = backingRenderer;
     display->visualsTransform = &visuals->GetTransform();
 }
 

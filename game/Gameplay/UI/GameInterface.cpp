@@ -65,8 +65,24 @@ void BuildHud(Transform& canvas, GameInterface& out) {
     SceneObject* badge = Element("Level Badge", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 110});
     HudPill(*badge);
     auto* experience = badge->AddComponent<ExperienceDisplay>();
-    experience->SetLevelText(Label(badge->GetTransform(), "Level Text", "LVL 1", {0, 2}, {250, 100}, 60, kHudInk));
+    experience->SetLevelText(Label(badge->GetTransform(), "Level Text", "LVL 1", {0, 10}, {250, 90}, 56, kHudInk));
     out.experienceDisplay = experience;
+    {
+        // The experience towards the next level: a thin track along the badge's bottom with a gold fill.
+        SceneObject* track = Element("Experience Bar", badge->GetTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-56, 18});
+        auto* trackPolygon = track->AddComponent<ProceduralPolygon>();
+        trackPolygon->SetBodySettings(BodySettings::Colored(Color(0, 0, 0, 0.45f)));
+        trackPolygon->SetStrokeSettings(StrokeSettings::WithoutStroke());
+        Round(*trackPolygon, 1.0f, true);
+        auto* fill = Filling("Experience Fill", track->GetTransform())->AddComponent<ProceduralPolygon>();
+        fill->SetBodySettings(BodySettings::Colored(Color::FromHex(0xF2C14E)));
+        fill->SetStrokeSettings(StrokeSettings::WithoutStroke());
+        Round(*fill, 1.0f, true);
+        fill->SetFillAmount(0.0f);
+        auto* experienceBar = track->AddComponent<ExperienceBarDisplay>();
+        experienceBar->fillImage = fill;
+        out.experienceBarDisplay = experienceBar;
+    }
 
     out.convoyHealthSlot = Element("Convoy Health Slot", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 110})
                                ->GetComponent<Engine::InterfaceRect>();

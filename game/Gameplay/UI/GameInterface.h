@@ -23,6 +23,7 @@
 #include "game/Gameplay/UI/ConvoyHealthDisplay.h"
 #include "game/Gameplay/UI/ConvoyProgressDisplay.h"
 #include "game/Gameplay/UI/CurrencyDisplay.h"
+#include "game/Gameplay/UI/ExperienceBarDisplay.h"
 #include "game/Gameplay/UI/ExperienceDisplay.h"
 #include "game/Gameplay/UI/LevelState/LevelStateDisplay.h"
 
@@ -39,6 +40,7 @@ struct GameInterface {
     Engine::Canvas* canvas = nullptr;                                   ///< the root canvas
     CurrencyDisplay* currencyDisplay = nullptr;                         ///< the coins
     ExperienceDisplay* experienceDisplay = nullptr;                     ///< the level badge
+    ExperienceBarDisplay* experienceBarDisplay = nullptr;               ///< the experience bar in the badge
     LevelStateDisplay* levelStateDisplay = nullptr;                     ///< the banner (bind it to the level)
     Engine::InterfaceRect* convoyHealthSlot = nullptr;                  ///< where the convoy health display goes
     ConvoyHealthDisplay* convoyHealthDisplay = nullptr;                 ///< the convoy's health, in the slot

@@ -34,6 +34,13 @@ void ExperienceService::ChangeXp(std::int32_t xp) {
     bus.Raise(PopupRequestEvent(Gameplay::Popups::PopupId::LevelUpPopup));
 }
 
+float ExperienceService::ProgressToNextLevel() const {
+    if (IsMaxLevel()) return 1.0f;
+    const std::int32_t need = (*_levelExperience)[static_cast<std::size_t>(_currentLevel) + 1];
+    if (need <= 0) return 1.0f;
+    return std::clamp(static_cast<float>(_currentXp) / static_cast<float>(need), 0.0f, 1.0f);
+}
+
 void ExperienceService::ForceLevelUp() {
     if (IsMaxLevel()) return;
     const std::int64_t missing =

@@ -21,6 +21,9 @@ public:
     std::int32_t CurrentLevel() const { return _currentLevel; }
     /// Experience gathered towards the next level (diagnostics, debug menus and tests).
     std::int32_t CurrentXp() const { return _currentXp; }
+    /// How far the experience has come towards the next level, 0 to 1 (1 at the highest level): what
+    /// the HUD's experience bar shows.
+    float ProgressToNextLevel() const;
     /// Adds `xp` and gains at most one level: experience beyond the next threshold waits for the next
     /// call. At the highest level experience only accumulates. The total saturates at the 32-bit range.
     void ChangeXp(std::int32_t xp);

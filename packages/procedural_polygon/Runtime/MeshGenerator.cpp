@@ -177,8 +177,12 @@ void MeshGenerator::RemoveOutdatedMesh() {
             (candidate.owners.size() == best.owners.size() && candidate.lastUsedTime <= best.lastUsedTime))
             chosen = it;
     }
-    // Dropped, not recycled: its owners may still hold its key and get a fresh build next time.
-    if (chosen != state.m_cache.end()) state.m_cache.erase(chosen);
+    // Out of the cache (its owners may still hold its key and get a fresh build next time), its storage
+    // kept for the next new mesh, so a full cache turning over allocates nothing.
+    if (chosen == state.m_cache.end()) return;
+    std::unique_ptr<CachedData> data = std::move(*chosen);
+    state.m_cache.erase(chosen);
+    AddUnusedDataToCache(std::move(data));
 }
 
 std::unique_ptr<MeshGenerator::CachedData> MeshGenerator::GetData() {
@@ -187,6 +191,8 @@ std::unique_ptr<MeshGenerator::CachedData> MeshGenerator::GetData() {
     std::unique_ptr<CachedData> data = std::move(state.m_unusedDataCache.front());
     state.m_unusedDataCache.erase(state.m_unusedDataCache.begin());
     data->vertexHelper.Clear();
+    // A recycled buffer takes room for the largest mesh built so far, so one kept from a small mesh
+    // does not grow while it takes a large one.
     data->vertexHelper.vertices.reserve(state.m_largestVertices);
     data->vertexHelper.indices.reserve(state.m_largestIndices);
     data->owners.clear();

@@ -183,8 +183,7 @@ private:
         Cache m_cache;
         std::vector<std::unique_ptr<CachedData>> m_unusedDataCache;
         std::vector<Vertex> m_shapeCache;
-        // The largest mesh built so far: buffers handed out again are made at least this large, so a
-        // recycled buffer of a small mesh does not grow when it takes a large one.
+        // The largest mesh built so far: buffers handed out again are made at least this large.
         std::size_t m_largestVertices = 0;
         std::size_t m_largestIndices = 0;
     };

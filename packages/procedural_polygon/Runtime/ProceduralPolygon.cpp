@@ -109,6 +109,10 @@ void ProceduralPolygon::OnPopulateMesh(Engine::VertexStream& stream) {
         return;
     }
     const Engine::InterfaceRect& rect = GetInterfaceRect();
+    // Both keys take room for the corners in the first build, so the builds after it (a health bar's
+    // fill shrinking hit by hit) allocate nothing.
+    for (MeshGenerator::Key& kept : m_keys)
+        if (kept.corners.capacity() < m_corners.size()) kept.corners.reserve(m_corners.size());
     MeshGenerator::Key& key = m_keys[1 - m_currentKey];
     key.Assign(m_body, m_stroke, m_shadow, m_vertices, m_corners, {rect.Width(), rect.Height()});
     stream.Clear();
@@ -126,6 +130,13 @@ void ProceduralPolygon::OnPopulateMesh(Engine::VertexStream& stream) {
     // is applied to the copied vertices only, so the shared buffer is never touched.
     const int first = stream.CurrentVertCount();
     const int firstIndex = stream.CurrentIndexCount();
+    // Room for a partial fill too (clipping adds vertices), taken while the stream grows anyway: a
+    // bar first built full and then emptied hit by hit allocates nothing after its first build.
+    // A clip writes its triangles apart, each cut into at most two: six vertices and indices a triangle.
+    const std::size_t clipped = 2 * mesh->indices.size();
+    const std::size_t wantedVertices = static_cast<std::size_t>(first) + std::max(mesh->vertices.size(), clipped);
+    const std::size_t wantedIndices = static_cast<std::size_t>(firstIndex) + std::max(mesh->indices.size(), clipped);
+    if (stream.Vertices().capacity() < wantedVertices || stream.Indices().capacity() < wantedIndices) stream.Reserve(wantedVertices, wantedIndices);
     stream.Append(mesh->vertices.data(), mesh->vertices.size(), mesh->indices.data(), mesh->indices.size());
     const glm::vec2 pivot = rect.Pivot();
     constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();

@@ -10,10 +10,12 @@
 namespace Kitwork::SafeArea {
 
 SafeAreaOffsets Utils::GetSafeAreaOffsets() {
-    const Engine::PixelRect& safe = Engine::Screen::SafeArea();
-    const float width = static_cast<float>(Engine::Screen::Width());
-    const float height = static_cast<float>(Engine::Screen::Height());
-    return {safe.x, std::max(width - (safe.width + safe.x), 0.0f), safe.y, std::max(height - (safe.height + safe.y), 0.0f)};
+    // Measured from the edges of the play field, which the overlay canvases cover (the whole screen
+    // unless the program narrowed it): a cut-out beside a narrowed field leaves no margin inside it.
+    const Engine::PixelRect& field = Engine::Screen::PlayField();
+    const Engine::PixelRect safe = Engine::Screen::PlayFieldSafeArea();
+    return {std::max(safe.x - field.x, 0.0f), std::max(field.x + field.width - (safe.width + safe.x), 0.0f), std::max(safe.y - field.y, 0.0f),
+            std::max(field.y + field.height - (safe.height + safe.y), 0.0f)};
 }
 
 SafeAreaOffsets Utils::GetScaledSafeAreaOffsets(const Engine::Canvas& rootCanvas, const Engine::Transform& transform) {

@@ -16,7 +16,8 @@ namespace Kitwork::SafeArea {
 
 class Utils {
 public:
-    /// The unsafe margins in screen pixels, from the screen's safe area and size.
+    /// The unsafe margins in screen pixels, from the screen's safe area and the play field the overlay
+    /// canvases cover (the whole screen unless the program narrowed it).
     static SafeAreaOffsets GetSafeAreaOffsets();
     /// The same margins in the units of `transform`'s element under `rootCanvas`.
     static SafeAreaOffsets GetScaledSafeAreaOffsets(const Engine::Canvas& rootCanvas, const Engine::Transform& transform);

@@ -1,10 +1,12 @@
 #pragma once
 // One car of the convoy: its kind, its length along the column, its collider, its dust and its hit
-// flash, which follows the convoy's health.
+// flash, which follows the convoy's health: a short tint of the wagon nearest to what hurt the convoy.
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Color.h"
+#include <glm/vec2.hpp>
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Gameplay/Entities/Convoy/WagonType.h"
@@ -19,6 +21,11 @@ class ConvoyEntity;
 
 class Wagon : public Engine::Behaviour {
 public:
+    /// The tint of a hit: short and not fully red, so a convoy under fire does not read as red.
+    static constexpr Engine::Color HitFlashColor = Engine::Color(1.0f, 0.45f, 0.4f, 1.0f);
+    /// The whole hit flash, there and back, seconds.
+    static constexpr float HitFlashDuration = 0.12f;
+
     /// The kind.
     Convoy::WagonType wagonType = Convoy::WagonType::Dustwain;
     /// Length along the column, units.
@@ -47,6 +54,8 @@ public:
     void SetOffset(float offset);
     /// Leaves the convoy's health.
     void OnDestroy() override;
+    /// True when no other active wagon of the convoy lies nearer to `point` (world units).
+    bool IsNearestTo(glm::vec2 point) const;
 
 private:
     void OnConvoyHealthChanged(std::int32_t currentHealth, std::int32_t delta, Engine::Component* source);
