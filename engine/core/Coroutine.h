@@ -1,6 +1,6 @@
 #pragma once
 // The coroutine support types under their standard names. A standard library that only ships the
-// technical-specification header (libc++ 13, which Emscripten 3.1 carries) gets its names brought into
+// experimental header (libc++ 13, which Emscripten 3.1 carries) gets its names brought into
 // std, so the engine's coroutine code reads the same on every compiler.
 #if __has_include(<coroutine>)
 #include <coroutine>
