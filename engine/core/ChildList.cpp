@@ -82,4 +82,22 @@ void ChildList::Clear() {
     m_holes = 0;
 }
 
+// Out of line, where SceneObject is complete: the list's resizing destroys owned entries (a compiler may
+// instantiate that wherever the header is read).
+void ChildList::ExtractIf(bool (*doomed)(const SceneObject&), std::vector<std::unique_ptr<SceneObject>>& out) {
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < m_slots.size(); ++read) {
+        if (!m_slots[read]) continue;
+        if (doomed(*m_slots[read])) {
+            out.push_back(std::move(m_slots[read]));
+        } else {
+            if (write != read) m_slots[write] = std::move(m_slots[read]);
+            SetSlot(*m_slots[write], write);
+            ++write;
+        }
+    }
+    m_slots.resize(write);
+    m_holes = 0;
+}
+
 }  // namespace Engine

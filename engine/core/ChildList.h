@@ -36,22 +36,7 @@ public:
     /// Deletes every entry, first to last.
     void Clear();
     /// Moves every entry that `doomed` picks to the end of `out`; the others keep their order.
-    template <typename Pick>
-    void ExtractIf(Pick doomed, std::vector<std::unique_ptr<SceneObject>>& out) {
-        std::size_t write = 0;
-        for (std::size_t read = 0; read < m_slots.size(); ++read) {
-            if (!m_slots[read]) continue;
-            if (doomed(*m_slots[read])) {
-                out.push_back(std::move(m_slots[read]));
-            } else {
-                if (write != read) m_slots[write] = std::move(m_slots[read]);
-                SetSlot(*m_slots[write], write);
-                ++write;
-            }
-        }
-        m_slots.resize(write);
-        m_holes = 0;
-    }
+    void ExtractIf(bool (*doomed)(const SceneObject&), std::vector<std::unique_ptr<SceneObject>>& out);
 
     /// Walks the entries in order (skipping holes). The list must not change during the walk.
     class Iterator {
