@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -215,7 +216,14 @@ std::int64_t Program::PlayFrames() {
     }
     std::int64_t frames = 0;
     if (_options.headless) {
+        // The frame loop's own wall time, for comparing builds (the browser's benchmark reads it):
+        // start-up and shut-down left out.
+        const auto started = std::chrono::steady_clock::now();
         frames = Desktop::RunHeadless(limits);
+        const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        char timing[96];
+        std::snprintf(timing, sizeof timing, "frame loop: %lld frames in %.3f ms", static_cast<long long>(frames), milliseconds);
+        Engine::Log::Debug(timing);
     } else {
         _gameKeys = Run::InstallGameKeys();
         frames = Desktop::RunWindowLoop(limits);

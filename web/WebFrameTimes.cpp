@@ -25,12 +25,14 @@ Engine::Json Figures(std::vector<double> times) {
 
 void WebFrameTimes::Add(double milliseconds, bool drawn) {
     if (m_all.size() < MaxSamples) m_all.push_back(milliseconds);
-    if (drawn && m_drawn.size() < MaxSamples) m_drawn.push_back(milliseconds);
+    std::vector<double>& kind = drawn ? m_drawn : m_undrawn;
+    if (kind.size() < MaxSamples) kind.push_back(milliseconds);
 }
 
 Engine::Json WebFrameTimes::Summary() const {
     Engine::Json summary = Engine::Json::object();
     summary["drawn"] = Figures(m_drawn);
+    summary["undrawn"] = Figures(m_undrawn);
     summary["all"] = Figures(m_all);
     return summary;
 }

@@ -2,6 +2,7 @@
 // the engine's shared frame step (FrameStep), as the desktop's loops do. The page (page/) passes its
 // address's query as the arguments (WebOptions.h), shows a loading bar until the first frame and a
 // "tap to play" that unlocks sound.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -92,15 +93,20 @@ void InstallPauseKeys() {
     }, 10);
 }
 
-/// One frame through the shared frame step, timed; `drawn` false for the frames a refresh skips.
-void RunFrame(float seconds, bool drawn) {
+/// One frame through the shared frame step, timed from `start` (the page's clock in milliseconds);
+/// `drawn` false for the frames a refresh skips. Returns the clock at its end, so that a loop of
+/// frames reads the clock once per frame: each read is a call out to the page's script, and at the
+/// fast autoplay's rate four reads a frame cost several per cent of the step.
+double RunFrame(float seconds, bool drawn, double start) {
     WebRun& run = State();
     Engine::Graphics::SetWindowFramesDrawn(drawn);
-    const double start = emscripten_get_now();
     run.step->Run(seconds);
-    run.frameTimes.Add(emscripten_get_now() - start, drawn);
+    const double end = emscripten_get_now();
+    run.frameTimes.Add(end - start, drawn);
     Engine::Graphics::SetWindowFramesDrawn(true);
+    return end;
 }
+double RunFrame(float seconds, bool drawn) { return RunFrame(seconds, drawn, emscripten_get_now()); }
 
 /// Once the autoplay's run is over (its end popup shown for a moment), its summary goes to the page:
 /// what a headless desktop run writes to --summary.
@@ -130,11 +136,12 @@ bool Step(double elapsed) {
         // Fixed steps, as a headless desktop run: as many as fit in the refresh (fast), or as many as
         // the wall time asks for; only the last of them is drawn.
         if (run.options.fast) {
-            const double until = emscripten_get_now() + FastBudgetMilliseconds;
+            double now = emscripten_get_now();
+            const double until = now + FastBudgetMilliseconds;
             do {
-                RunFrame(FixedFrameSeconds, emscripten_get_now() + 1.0 >= until);
+                now = RunFrame(FixedFrameSeconds, now + 1.0 >= until, now);
                 ReportRunEnd();
-            } while (!run.summaryReported && emscripten_get_now() < until);
+            } while (!run.summaryReported && now < until);
             return true;
         }
         run.fixedClock = std::min(run.fixedClock + elapsed, 4.0 * FixedFrameSeconds);
@@ -212,6 +219,9 @@ void StartGame(bool persistent) {
     // the desktop's and leaves it out.
     if (!options.autoplay) Game::LegalTermsGate::Open();
     Engine::SdlInput::Install();
+    // No end-of-poll marker event: pushing it reads SDL's clock, a call out to the page's script, on
+    // every frame. The input poll stops at an empty queue all the same.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     InstallPauseKeys();
     Game::InstallGameKeys();
 

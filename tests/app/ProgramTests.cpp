@@ -1,5 +1,7 @@
 // The built program as a user runs it: exit codes, messages, headless runs and screenshots.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "ProgramRunner.h"
 
@@ -183,6 +185,21 @@ TEST(Program, HeadlessRunsTheFramesAskedFor) {
     const RunResult seconds = RunProgram(scratch, {"--headless", "--seconds", "0.5", "--seed", "1"});
     EXPECT_EQ(seconds.exitCode, 0) << seconds.err;
     EXPECT_NE(seconds.err.find("ran 30 frames"), std::string::npos) << seconds.err;
+}
+
+// The browser's benchmark compares its frame step with this line: the frames it counts must be the
+// frames run, and it stays out of the default log.
+TEST(Program, HeadlessFrameLoopTimeIsLoggedAtDebugLevelOnly) {
+    ScratchFolder scratch;
+    const RunResult debug = RunProgram(scratch, {"--headless", "--frames", "7", "--seed", "1", "--log-level", "debug"});
+    EXPECT_EQ(debug.exitCode, 0) << debug.err;
+    const std::size_t at = debug.err.find("frame loop: 7 frames in ");
+    ASSERT_NE(at, std::string::npos) << debug.err;
+    const double milliseconds = std::atof(debug.err.c_str() + at + std::strlen("frame loop: 7 frames in "));
+    EXPECT_GT(milliseconds, 0.0) << debug.err;
+    const RunResult plain = RunProgram(scratch, {"--headless", "--frames", "7", "--seed", "1"});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("frame loop:"), std::string::npos) << plain.err;
 }
 
 TEST(Program, HeadlessScreenshotIsAPortraitPngOfTheLastFrame) {

@@ -28,6 +28,24 @@
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, {passive: false});
   document.addEventListener('dblclick', function (e) { e.preventDefault(); }, {passive: false});
 
+  // The program's code is fetched (index.html asked for it first) and compiled from here on, beside the
+  // content's download, instead of once dustwain.js has loaded and run.
+  function fetchCode() {
+    return fetch('dustwain.wasm', {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error('dustwain.wasm could not be loaded (HTTP ' + response.status + ')');
+      return response;
+    });
+  }
+  function compileWhole(response) {
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  }
+  // Compiled as it arrives; a host that serves .wasm under another type than application/wasm gets
+  // the slower way (the whole file, then compiled).
+  var code = fetchCode().then(function (response) {
+    if (!WebAssembly.compileStreaming) return compileWhole(response);
+    return WebAssembly.compileStreaming(response).catch(function () { return fetchCode().then(compileWhole); });
+  });
+
   var dependencies = 0;
   window.Module = {
     canvas: $('canvas'),
@@ -53,6 +71,13 @@
         $('loading').classList.add('hidden');
         if (!autoplay) $('tap').classList.remove('hidden');
       }
+    },
+    // The code compiled above, instantiated with the program's imports.
+    instantiateWasm: function (imports, receive) {
+      code.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function (error) { fail(String(error && error.message || error)); });
+      return {};
     },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { fail(String(what)); }

@@ -2,20 +2,28 @@
 """The browser build's figures, measured side by side with the desktop build in one run (bench/README.md):
 
   speed        a whole autoplay run of Level1 from one seed: the desktop's headless program and the page's
-               fast autoplay (fixed frame time, drawing once per display refresh); game seconds per wall
-               second for both, and the engine's frame step alone (undrawn frames) in wasm against native
+               fast autoplay (fixed frame time, drawing once per display refresh). The engine's frame
+               step is compared on the same work: the desktop's frame loop (its own clock, start-up and
+               shut-down left out; every headless frame is undrawn) against the page's undrawn frames
+               (the page draws one frame per refresh; those are left out). The page is served
+               cross-origin isolated, so its clock has a fine resolution (else Chromium coarsens it to
+               0.1 ms); the resolution seen is printed.
   download     the bytes the page loads, as served gzip-compressed by tools/web serve's server
-  first frame  navigation to the first frame drawn, in headless Chromium from the local server (fresh
-               profile each time: nothing cached)
+  first frame  navigation to the first frame drawn, in headless Chromium from the local server, each
+               time in a fresh browser (fresh profile: nothing cached) that has finished starting (its
+               graphics process up) before the page is opened; quiet and, with --busy N, again while
+               N busy loops run on the machine
   fight        frame step times of drawn frames and display-refresh intervals while riders attack
                (autoplay in real time at 390 x 844, pixel ratio 3, seconds 20 to 50 of the run)
 
-Usage: bench_browser.py --site build-web/site --native build/dustwain [--seed N] [--repeat N]
+Usage: bench_browser.py --site build-web/site --native build/dustwain [--seed N] [--repeat N] [--busy N]
 """
 
 import argparse
+import gzip
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -30,19 +38,28 @@ STATUS = "JSON.parse(Module.UTF8ToString(Module._dustwain_status()))"
 
 
 def native_run(native, seed):
+    """Wall time of the whole run, the frame loop's own time and frames (from its debug log), the summary."""
     with tempfile.TemporaryDirectory() as folder:
         summary = os.path.join(folder, "s.json")
         start = time.perf_counter()
-        subprocess.run([native, "--headless", "--autoplay", "--seed", str(seed), "--summary", summary, "--data-dir", folder],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        done = subprocess.run([native, "--headless", "--autoplay", "--seed", str(seed), "--summary", summary, "--data-dir", folder,
+                               "--log-level", "debug"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         wall = time.perf_counter() - start
         with open(summary) as f:
             facts = json.load(f)
-    return wall, facts
+    loop = re.search(r"frame loop: (\d+) frames in ([0-9.]+) ms", done.stderr)
+    if not loop:
+        raise RuntimeError("the desktop program did not log its frame loop's time (--log-level debug)")
+    return wall, int(loop.group(1)), float(loop.group(2)), facts
+
+
+# The smallest step of the page's clock, sampled in a tight loop.
+CLOCK_STEP = ("(function () { var least = 1e9, last = performance.now(); for (var i = 0; i < 200000; i++) {"
+              " var now = performance.now(); if (now > last) { least = Math.min(least, now - last); last = now; } } return least; })()")
 
 
 def browser_run(site, seed):
-    server = serve.start(site)
+    server = serve.start(site, isolated=True)
     try:
         with devtools.phone_page(server, f"autoplay&fast&seed={seed}&debug-menu=off") as (browser, page):
             page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, "the first frame")
@@ -51,22 +68,66 @@ def browser_run(site, seed):
             ended = page.evaluate("window.dustwain.reports.filter(r => r[0] === 'summary').length && performance.now()")
             status = page.evaluate(STATUS)
             facts = json.loads(page.evaluate("window.dustwain.summary"))
+            clock = page.evaluate(CLOCK_STEP)
+            isolated = page.evaluate("self.crossOriginIsolated === true")
     finally:
         server.shutdown()
     # The summary is polled: the end is known to within one poll (50 ms) of the real one.
-    return (ended - started) / 1000.0, facts, status["frameTimes"]
+    return (ended - started) / 1000.0, facts, status["frameTimes"], clock, isolated
+
+
+def ready_browser():
+    """A fresh browser that has finished starting: a WebGL context made in a blank tab waits for its
+    graphics process, which a browser a person already runs has up."""
+    browser = devtools.Browser()
+    try:
+        blank = browser.new_page()
+        blank.evaluate("!!document.createElement('canvas').getContext('webgl')")
+        browser.send("Target.closeTarget", {"targetId": blank.target})
+    except Exception:
+        browser.close()
+        raise
+    return browser
 
 
 def first_frame(site):
     server = serve.start(site)
     try:
-        with devtools.phone_page(server, "seed=1") as (browser, page):
+        with ready_browser() as browser:
+            page = browser.new_page()
+            page.phone()
+            page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed=1")
             page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, "the first frame")
             at = page.evaluate("window.dustwain.firstFrame")
             sent = server.bytes_sent
     finally:
         server.shutdown()
     return at, sent
+
+
+class BusyLoops:
+    """N processes that spin until stopped (a machine under load); ended by their own handles."""
+
+    def __init__(self, count):
+        self.processes = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        for process in self.processes:
+            process.terminate()
+        for process in self.processes:
+            process.wait()
+
+
+def first_frames(site, count, busy):
+    with BusyLoops(busy):
+        time.sleep(1 if busy else 0)  # the load average follows the loops within a few seconds
+        load = os.getloadavg()[0]
+        results = [first_frame(site) for _ in range(count)]
+        load = max(load, os.getloadavg()[0])
+    return sorted(t for t, _ in results), results[0][1], load
 
 
 def fight(site, seed):
@@ -92,32 +153,42 @@ def main():
     parser.add_argument("--native", required=True)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--busy", type=int, default=0, help="also measure the first frame while this many busy loops run")
     args = parser.parse_args()
 
+    load = os.getloadavg()[0]
     natives = [native_run(args.native, args.seed) for _ in range(args.repeat)]
     browsers = [browser_run(args.site, args.seed) for _ in range(args.repeat)]
-    native_wall = min(w for w, _ in natives)
-    browser_wall = min(w for w, _, _ in browsers)
-    facts = natives[0][1]
+    load = max(load, os.getloadavg()[0])
+    native_wall = min(n[0] for n in natives)
+    native_step = min(n[2] / n[1] for n in natives)
+    browser_wall = min(b[0] for b in browsers)
+    undrawn = [b[2]["undrawn"] for b in browsers]
+    wasm_step = min(u["mean"] for u in undrawn)
+    facts = natives[0][3]
     frames = facts["frames"]
-    undrawn = min(b[2]["all"]["mean"] for b in browsers)
-    print(f"speed (seed {args.seed}, {facts['outcome']}, {facts['sim_seconds']} game s, {frames} frames, best of {args.repeat}):")
-    print(f"  native headless  {native_wall:.3f} s wall = {facts['sim_seconds'] / native_wall:.0f} x real time "
-          f"({1000 * native_wall / frames:.4f} ms a frame, start-up included)")
+    print(f"speed (seed {args.seed}, {facts['outcome']}, {facts['sim_seconds']} game s, {frames} frames, best of {args.repeat}, "
+          f"load average up to {load:.1f}):")
+    print(f"  native headless  {native_wall:.3f} s wall = {facts['sim_seconds'] / native_wall:.0f} x real time (start-up included)")
     print(f"  browser (fast)   {browser_wall:.3f} s wall = {facts['sim_seconds'] / browser_wall:.0f} x real time; "
           f"page/native {native_wall / browser_wall:.2f}")
-    print(f"  wasm frame step  mean {undrawn:.4f} ms over all frames (timer resolution 0.1 ms in the page)")
+    print(f"  frame step       native {native_step:.4f} ms (frame loop / {natives[0][1]} frames); "
+          f"wasm {wasm_step:.4f} ms (undrawn frames, {undrawn[0]['count']} of {browsers[0][2]['all']['count']}): "
+          f"wasm at {native_step / wasm_step:.2f} of native speed")
+    print(f"  each run         native " + ", ".join(f"{n[2] / n[1]:.4f}" for n in natives) + " ms; wasm "
+          + ", ".join(f"{u['mean']:.4f}" for u in undrawn) + " ms")
+    print(f"  page clock       step {max(b[3] for b in browsers) * 1000:.1f} us, cross-origin isolated: {all(b[4] for b in browsers)}")
     same = all(json.dumps(b[1], sort_keys=True) == json.dumps(facts, sort_keys=True) for b in browsers)
     print(f"  summaries identical to the desktop's: {same}")
 
-    firsts = [first_frame(args.site) for _ in range(max(3, args.repeat))]
-    times = sorted(t for t, _ in firsts)
-    print(f"first frame after navigation: median {statistics.median(times):.0f} ms, best {times[0]:.0f}, worst {times[-1]:.0f} "
-          f"(of {len(times)}, fresh profile each)")
-    print(f"download: {firsts[0][1]} bytes served compressed (gzip 9) for the first frame ({firsts[0][1] / 1e6:.2f} MB)")
+    count = max(3, args.repeat)
+    for busy in [0] + ([args.busy] if args.busy else []):
+        times, sent, seen = first_frames(args.site, count, busy)
+        print(f"first frame after navigation ({busy} busy loops, load average up to {seen:.1f}): median {statistics.median(times):.0f} ms, "
+              f"best {times[0]:.0f}, worst {times[-1]:.0f} (of {len(times)}, fresh profile each)")
+    print(f"download: {sent} bytes served compressed (gzip 9) for the first frame ({sent / 1e6:.2f} MB)")
     for name in sorted(os.listdir(args.site)):
         path = os.path.join(args.site, name)
-        import gzip
         with open(path, "rb") as f:
             raw = f.read()
         print(f"  {name:16} {len(raw):>9} bytes, {len(gzip.compress(raw, 9)):>9} gzip")

@@ -2,6 +2,9 @@
 """The browser tests: the browser build in headless Chromium, driven over its DevTools protocol against
 a local server on 127.0.0.1. Each test starts its own browser with a fresh profile (fresh storage).
 
+  page_loading               the page reaches its first frame downloading each file once (the preloads
+                             used), also when the host serves the code under a wrong type; with the
+                             code missing it says so
   autoplay_matches_desktop   the page loads, shows its first frame and plays a whole autoplay run of
                              Level1 from the seed in its address; the summary it hands out is compared
                              byte for byte with the desktop build's (build/dustwain --headless) for that seed
@@ -153,14 +156,63 @@ def autoplay_against_desktop(args, out, seed):
             page.screenshot(shot)
             check(png_colours(shot) > 20, "the first frame looks blank (fewer than 20 colours on the page)")
             browser_summary = page.wait_for("window.dustwain.summary", 900, "the end of the autoplay run")
+            times = status(page)["frameTimes"]
     finally:
         server.shutdown()
     check(json.loads(browser_summary)["outcome"] in ("win", "lose"), "the browser's run did not end: " + browser_summary[:200])
+    # The benchmarks compare the undrawn frames with the desktop's: every frame is one or the other, and
+    # a fast run leaves most of them undrawn.
+    counts = {kind: times[kind]["count"] for kind in ("all", "drawn", "undrawn")}
+    check(counts["drawn"] + counts["undrawn"] == counts["all"] and counts["undrawn"] > counts["drawn"] > 0,
+          f"frame times split wrongly: {counts}")
     if browser_summary != desktop:
         import difflib
         diff = "\n".join(difflib.unified_diff(desktop.splitlines(), browser_summary.splitlines(), "desktop", "browser", lineterm=""))
         raise Failure(f"seed {seed}: the browser's summary differs from the desktop's:\n{diff}")
     return f"seed {seed}: {json.loads(desktop)['outcome']}, summaries identical ({len(desktop)} bytes)"
+
+
+# How the page loads on hosts that serve its files well or badly: (name, the .wasm's type or None for a
+# missing file, what the page must do).
+LOADING_CASES = [
+    ("as served", "application/wasm", "start"),
+    ("wasm under another type", "application/octet-stream", "start"),
+    ("no wasm on the host", None, "fail"),
+]
+
+
+def test_page_loading(args, out):
+    results = []
+    for name, wasm_type, expected in LOADING_CASES:
+        with tempfile.TemporaryDirectory() as folder:
+            site = args.site
+            if wasm_type is None:
+                site = os.path.join(folder, "site")
+                shutil.copytree(args.site, site)
+                os.remove(os.path.join(site, "dustwain.wasm"))
+            server = serve.start(site)
+            if wasm_type:
+                server.types[".wasm"] = wasm_type
+            try:
+                with devtools.phone_page(server, "seed=1") as (browser, page):
+                    if expected == "start":
+                        page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, f"{name}: the first frame")
+                    else:
+                        error = page.wait_for("window.dustwain && window.dustwain.error", 60, f"{name}: the page's error")
+                        shown = page.evaluate("document.getElementById('failure').textContent")
+                        check("dustwain.wasm" in error and error in shown and "404" in error,
+                              f"{name}: the page should say the code is missing, it says {shown!r}")
+                    requests = dict(server.requests)
+            finally:
+                server.shutdown()
+        if expected == "start":
+            # The preloaded downloads are the ones the scripts use: nothing is fetched twice (but the
+            # code under a wrong type, which is fetched again whole after the streaming compile refused it).
+            wasm_fetches = 2 if wasm_type != "application/wasm" else 1
+            for path, times in (("/dustwain.wasm", wasm_fetches), ("/content.data", 1), ("/dustwain.js", 1), ("/content.js", 1)):
+                check(requests.get(path) == times, f"{name}: {path} requested {requests.get(path)} times, expected {times}")
+        results.append(f"{name}: {'first frame' if expected == 'start' else 'error shown'}")
+    return "; ".join(results)
 
 
 def test_touch_joystick_and_perk(args, out):
@@ -358,6 +410,7 @@ def test_phone_screenshot(args, out):
 
 
 TESTS = {
+    "page_loading": test_page_loading,
     "autoplay_matches_desktop": test_autoplay_matches_desktop,
     "touch_joystick_and_perk": test_touch_joystick_and_perk,
     "reload_keeps_progress": test_reload_keeps_progress,

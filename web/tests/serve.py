@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """Serves the browser build (build-web/site) over HTTP, gzip-compressed where the browser accepts it.
 
-  python3 web/tests/serve.py --root build-web/site [--port 8080] [--host 127.0.0.1]
+  python3 web/tests/serve.py --root build-web/site [--port 8080] [--host 127.0.0.1] [--isolated]
 
 Binds 127.0.0.1 unless --host says otherwise (0.0.0.0 lets a phone on the same network in; only do that
 on a network you trust). The tests import it to run the same server, with a recorder for the analytics
 endpoints (POSTs under /collect/ are answered 200 and kept in order).
+
+The site's files are compressed once when the server starts, as a host serves them ready compressed:
+a page load then measures the page, not the server's compressor. --isolated sends the headers that
+make the page cross-origin isolated, which gives its clock (performance.now) a fine resolution
+(Chromium coarsens it to 0.1 ms otherwise); the benchmarks use it.
 """
 
 import argparse
+import collections
 import gzip
 import http.server
 import json
@@ -52,12 +58,28 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, address, root, recorder=None):
+    def __init__(self, address, root, recorder=None, isolated=False):
         self.root = os.path.realpath(root)
         self.recorder = recorder
+        self.isolated = isolated
+        self.types = dict(TYPES)  # what each kind of file is served as (a test may serve one wrongly)
+        self.requests = collections.Counter()  # GETs per path, for the tests
         self.cache = {}
         self.bytes_sent = 0
+        for folder, _, names in os.walk(self.root):
+            for name in names:
+                path = os.path.join(folder, name)
+                if os.path.splitext(name)[1] in COMPRESSED:
+                    self.compressed(path)
         super().__init__(address, Handler)
+
+    def compressed(self, path):
+        """The file's gzip bytes, made once per version of the file."""
+        key = (path, os.path.getmtime(path))
+        if key not in self.cache:
+            with open(path, "rb") as f:
+                self.cache[key] = gzip.compress(f.read(), 9)
+        return self.cache[key]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -79,6 +101,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-cache")
+        if self.server.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         if encoding:
             self.send_header("Content-Encoding", encoding)
         self.end_headers()
@@ -87,21 +112,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.server.bytes_sent += len(body)
 
     def do_GET(self):
+        self.server.requests[self.path.split("?", 1)[0]] += 1
         path = self.file_for(self.path)
         if path is None:
             self.send_bytes(404, b"not found\n", "text/plain")
             return
         extension = os.path.splitext(path)[1]
-        with open(path, "rb") as f:
-            body = f.read()
         encoding = None
         if extension in COMPRESSED and "gzip" in self.headers.get("Accept-Encoding", ""):
-            key = (path, os.path.getmtime(path))
-            if key not in self.server.cache:
-                self.server.cache[key] = gzip.compress(body, 9)
-            body = self.server.cache[key]
+            body = self.server.compressed(path)
             encoding = "gzip"
-        self.send_bytes(200, body, TYPES.get(extension, "application/octet-stream"), encoding)
+        else:
+            with open(path, "rb") as f:
+                body = f.read()
+        self.send_bytes(200, body, self.server.types.get(extension, "application/octet-stream"), encoding)
 
     do_HEAD = do_GET
 
@@ -115,9 +139,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_bytes(status, json.dumps({"code": status}).encode(), "application/json")
 
 
-def start(root, host="127.0.0.1", port=0, recorder=None):
+def start(root, host="127.0.0.1", port=0, recorder=None, isolated=False):
     """Starts a server in a thread; returns it (server.server_address[1] is the port)."""
-    server = Server((host, port), root, recorder)
+    server = Server((host, port), root, recorder, isolated)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -126,12 +150,13 @@ def main():
     parser = argparse.ArgumentParser(description="Serves the browser build.")
     parser.add_argument("--root", required=True, help="the site folder (build-web/site)")
     parser.add_argument("--host", default="127.0.0.1", help="address to bind (default 127.0.0.1: this machine only)")
+    parser.add_argument("--isolated", action="store_true", help="make the page cross-origin isolated (a fine clock)")
     parser.add_argument("port", nargs="?", type=int, default=8080)
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.root, "index.html")):
         print(f"serve: {args.root} holds no build (run tools/web build)", file=sys.stderr)
         return 2
-    server = Server((args.host, args.port), args.root)
+    server = Server((args.host, args.port), args.root, isolated=args.isolated)
     print(f"serving {args.root} on http://{args.host}:{server.server_address[1]}/ (Ctrl-C stops)", file=sys.stderr)
     try:
         server.serve_forever()
