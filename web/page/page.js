@@ -39,12 +39,21 @@
   function compileWhole(response) {
     return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   }
+  // The code uses WebAssembly's vector instructions (a tenth off the frame step); a browser without them
+  // is told so instead of failing on a compile error. This probe is the smallest function using them.
+  var vectors = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
+    253, 15, 253, 98, 11]);
+  var tooOld = typeof WebAssembly !== 'object' || !WebAssembly.validate(vectors);
   // Compiled as it arrives; a host that serves .wasm under another type than application/wasm gets
   // the slower way (the whole file, then compiled).
-  var code = fetchCode().then(function (response) {
-    if (!WebAssembly.compileStreaming) return compileWhole(response);
-    return WebAssembly.compileStreaming(response).catch(function () { return fetchCode().then(compileWhole); });
-  });
+  var code = tooOld
+    ? Promise.reject(new Error('this browser is too old for the game (it needs WebAssembly with vector instructions: ' +
+        'Chrome or Android 91, Firefox 89, Safari or iOS 16.4, or newer)'))
+    : fetchCode().then(function (response) {
+      if (!WebAssembly.compileStreaming) return compileWhole(response);
+      return WebAssembly.compileStreaming(response).catch(function () { return fetchCode().then(compileWhole); });
+    });
+  code.catch(function () { /* reported when the program asks for its code (instantiateWasm) */ });
 
   var dependencies = 0;
   window.Module = {

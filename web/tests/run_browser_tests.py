@@ -4,7 +4,7 @@ a local server on 127.0.0.1. Each test starts its own browser with a fresh profi
 
   page_loading               the page reaches its first frame downloading each file once (the preloads
                              used), also when the host serves the code under a wrong type; with the
-                             code missing it says so
+                             code missing, or in a browser too old for it, it says so
   autoplay_matches_desktop   the page loads, shows its first frame and plays a whole autoplay run of
                              Level1 from the seed in its address; the summary it hands out is compared
                              byte for byte with the desktop build's (build/dustwain --headless) for that seed
@@ -172,18 +172,21 @@ def autoplay_against_desktop(args, out, seed):
     return f"seed {seed}: {json.loads(desktop)['outcome']}, summaries identical ({len(desktop)} bytes)"
 
 
-# How the page loads on hosts that serve its files well or badly: (name, the .wasm's type or None for a
-# missing file, what the page must do).
+# How the page loads on hosts that serve its files well or badly, and in a browser too old for its code:
+# (name, the .wasm's type or None for a missing file, script run before the page's, what the page must
+# do: "start", or the words its error must hold).
 LOADING_CASES = [
-    ("as served", "application/wasm", "start"),
-    ("wasm under another type", "application/octet-stream", "start"),
-    ("no wasm on the host", None, "fail"),
+    ("as served", "application/wasm", None, "start"),
+    ("wasm under another type", "application/octet-stream", None, "start"),
+    ("no wasm on the host", None, None, ["dustwain.wasm", "404"]),
+    ("a browser without vector instructions", "application/wasm", "WebAssembly.validate = function () { return false; };",
+     ["too old", "Safari or iOS 16.4"]),
 ]
 
 
 def test_page_loading(args, out):
     results = []
-    for name, wasm_type, expected in LOADING_CASES:
+    for name, wasm_type, before, expected in LOADING_CASES:
         with tempfile.TemporaryDirectory() as folder:
             site = args.site
             if wasm_type is None:
@@ -194,14 +197,19 @@ def test_page_loading(args, out):
             if wasm_type:
                 server.types[".wasm"] = wasm_type
             try:
-                with devtools.phone_page(server, "seed=1") as (browser, page):
+                with devtools.Browser() as browser:
+                    page = browser.new_page()
+                    page.phone()
+                    if before:
+                        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": before})
+                    page.navigate(f"http://127.0.0.1:{server.server_address[1]}/?seed=1")
                     if expected == "start":
                         page.wait_for("window.dustwain && window.dustwain.firstFrame", 60, f"{name}: the first frame")
                     else:
                         error = page.wait_for("window.dustwain && window.dustwain.error", 60, f"{name}: the page's error")
                         shown = page.evaluate("document.getElementById('failure').textContent")
-                        check("dustwain.wasm" in error and error in shown and "404" in error,
-                              f"{name}: the page should say the code is missing, it says {shown!r}")
+                        check(all(word in error for word in expected) and error in shown,
+                              f"{name}: the page should say {expected}, it says {shown!r}")
                     requests = dict(server.requests)
             finally:
                 server.shutdown()
