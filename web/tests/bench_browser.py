@@ -17,6 +17,7 @@
                (autoplay in real time at 390 x 844, pixel ratio 3, seconds 20 to 50 of the run)
 
 Usage: bench_browser.py --site build-web/site --native build/dustwain [--seed N] [--repeat N] [--busy N]
+                        [--sections speed,first-frame,fight]
 """
 
 import argparse
@@ -147,15 +148,17 @@ def fight(site, seed):
     return status["frameTimes"]["drawn"], {"count": len(refreshes), "median": at(0.5), "p95": at(0.95), "p99": at(0.99), "max": refreshes[-1]}, status["run"]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--native", required=True)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--busy", type=int, default=0, help="also measure the first frame while this many busy loops run")
-    args = parser.parse_args()
+def undrawn_figures(frame_times):
+    """The undrawn frames' count and mean; from all and drawn frames for a page that did not keep
+    them apart (an older build, to compare with)."""
+    if "undrawn" in frame_times:
+        return frame_times["undrawn"]
+    every, drawn = frame_times["all"], frame_times["drawn"]
+    count = every["count"] - drawn["count"]
+    return {"count": count, "mean": (every["mean"] * every["count"] - drawn.get("mean", 0) * drawn["count"]) / count}
 
+
+def speed(args):
     load = os.getloadavg()[0]
     natives = [native_run(args.native, args.seed) for _ in range(args.repeat)]
     browsers = [browser_run(args.site, args.seed) for _ in range(args.repeat)]
@@ -163,7 +166,7 @@ def main():
     native_wall = min(n[0] for n in natives)
     native_step = min(n[2] / n[1] for n in natives)
     browser_wall = min(b[0] for b in browsers)
-    undrawn = [b[2]["undrawn"] for b in browsers]
+    undrawn = [undrawn_figures(b[2]) for b in browsers]
     wasm_step = min(u["mean"] for u in undrawn)
     facts = natives[0][3]
     frames = facts["frames"]
@@ -175,12 +178,14 @@ def main():
     print(f"  frame step       native {native_step:.4f} ms (frame loop / {natives[0][1]} frames); "
           f"wasm {wasm_step:.4f} ms (undrawn frames, {undrawn[0]['count']} of {browsers[0][2]['all']['count']}): "
           f"wasm at {native_step / wasm_step:.2f} of native speed")
-    print(f"  each run         native " + ", ".join(f"{n[2] / n[1]:.4f}" for n in natives) + " ms; wasm "
+    print("  each run         native " + ", ".join(f"{n[2] / n[1]:.4f}" for n in natives) + " ms; wasm "
           + ", ".join(f"{u['mean']:.4f}" for u in undrawn) + " ms")
     print(f"  page clock       step {max(b[3] for b in browsers) * 1000:.1f} us, cross-origin isolated: {all(b[4] for b in browsers)}")
     same = all(json.dumps(b[1], sort_keys=True) == json.dumps(facts, sort_keys=True) for b in browsers)
     print(f"  summaries identical to the desktop's: {same}")
 
+
+def first_frame_figures(args):
     count = max(3, args.repeat)
     for busy in [0] + ([args.busy] if args.busy else []):
         times, sent, seen = first_frames(args.site, count, busy)
@@ -193,12 +198,32 @@ def main():
             raw = f.read()
         print(f"  {name:16} {len(raw):>9} bytes, {len(gzip.compress(raw, 9)):>9} gzip")
 
+
+def fight_figures(args):
     drawn, refresh, run = fight(args.site, args.seed)
     print(f"fight (seconds 20 to {run['sim_seconds']:.0f}, {run['enemies_killed']} riders down so far):")
     print(f"  frame step of drawn frames: count {drawn['count']}, mean {drawn['mean']:.2f} ms, median {drawn['median']:.2f}, "
           f"p95 {drawn['p95']:.2f}, p99 {drawn['p99']:.2f}, max {drawn['max']:.2f}")
     print(f"  display refresh intervals: count {refresh['count']}, median {refresh['median']:.2f} ms, p95 {refresh['p95']:.2f}, "
           f"p99 {refresh['p99']:.2f}, max {refresh['max']:.2f}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--busy", type=int, default=0, help="also measure the first frame while this many busy loops run")
+    parser.add_argument("--sections", default="speed,first-frame,fight", help="which figures, comma-separated")
+    args = parser.parse_args()
+    sections = set(args.sections.split(","))
+    if "speed" in sections:
+        speed(args)
+    if "first-frame" in sections:
+        first_frame_figures(args)
+    if "fight" in sections:
+        fight_figures(args)
     return 0
 
 
