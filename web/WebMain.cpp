@@ -33,9 +33,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
 #include "game/Audio/AudioSettings.h"
-#include "game/Audio/GameSounds.h"
 #include "game/GameContent.h"
 #include "game/Run/Autoplay.h"
+#include "game/Run/GameAudio.h"
 #include "game/Run/GameKeys.h"
 #include "game/Run/GameStart.h"
 #include "game/Run/LegalTermsGate.h"
@@ -68,7 +68,7 @@ struct WebRun {
     bool playing = false;  // false until the player's first tap (the built-in player starts at once)
     bool firstFrameShown = false;
     bool summaryReported = false;
-    bool soundsWanted = false;  // an audio device opened; its sounds are made after the first frame
+    bool soundWanted = false;  // the audio device opens, and the sounds are made, after the first frame
     double fixedClock = 0.0;  // wall time not yet run as fixed frames (autoplay in real time)
     std::unique_ptr<Engine::FrameStep> step;
     WebFrameTimes frameTimes;
@@ -127,9 +127,12 @@ bool Step(double elapsed) {
         Engine::BrowserPage::Report("firstFrame", std::to_string(emscripten_get_now()));
         return true;
     }
-    if (run.soundsWanted) {
-        run.soundsWanted = false;
-        Orbelle::Dustwain::Audio::GameSounds::Load();
+    if (run.soundWanted) {
+        // The audio device opens once the first frame is on screen: the browser's audio context takes
+        // a twentieth of a second to make (more on a busy machine), and plays nothing before the
+        // player's first tap anyway. The level's sound listeners start their loops then.
+        run.soundWanted = false;
+        if (Engine::Audio::OpenDevice()) Orbelle::Dustwain::Audio::GameAudio::OutputOpened();
     }
     if (!run.playing) return true;  // the first frame waits under "tap to play"
     if (run.options.autoplay && !run.summaryReported) {
@@ -205,9 +208,9 @@ void StartGame(bool persistent) {
     Engine::BrowserPage::Install();
     Engine::FetchTransport::Install();
     Orbelle::Dustwain::Audio::AudioSettings::Load();
-    // The sounds are synthesised after the first frame is on screen (a browser plays none before the
-    // player's first tap anyway), so the page shows the game sooner.
-    run.soundsWanted = Engine::Audio::OpenDevice();
+    // The audio device and the sounds come after the first frame (Step), so the page shows the game
+    // sooner.
+    run.soundWanted = true;
 
     const Game::DebugMenuMode debugMenu = options.debugMenu == "off"    ? Game::DebugMenuMode::Off
                                          : options.debugMenu == "open" ? Game::DebugMenuMode::Open

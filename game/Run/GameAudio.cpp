@@ -1,7 +1,10 @@
 #include "game/Run/GameAudio.h"
 
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
 #include "game/Audio/GameSounds.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Gameplay/HealthSystem/ShowDamageNumberEvent.h"
@@ -14,6 +17,13 @@
 #include "packages/event-bus/Runtime/EventManager.h"
 
 namespace Orbelle::Dustwain::Audio {
+namespace {
+/// The enabled listeners, for an output that opens after they were enabled.
+std::vector<Engine::Ref<GameAudio>>& Enabled() {
+    static auto* listeners = new std::vector<Engine::Ref<GameAudio>>();
+    return *listeners;
+}
+}  // namespace
 
 void GameAudio::AddToPopupLayer(Engine::SceneObject& popupLayer) { popupLayer.AddComponent<GameAudio>(); }
 
@@ -40,7 +50,9 @@ void GameAudio::OnEnable() {
     // The balance now, so the first gain of the run is heard too.
     if (const auto* currency = Orbelle::Common::ServiceLocator::Get<Services::Currency::CurrencyService>())
         _lastCoins = currency->GetCurrencyAmount(Services::Currency::Currency::Coins);
-    GameSounds::PlayLoop(SoundId::RoadLoop);
+    Enabled().push_back(Engine::Ref<GameAudio>(this));
+    _roadDue = true;
+    StartRoadLoop();
 }
 
 void GameAudio::OnDisable() {
@@ -51,7 +63,27 @@ void GameAudio::OnDisable() {
     bus.RemoveListener<PopupRequestEvent>(Engine::MakeDelegate(this, &GameAudio::OnPopupRequest));
     bus.RemoveListener<ShowDamageNumberEvent>(Engine::MakeDelegate(this, &GameAudio::OnDamageNumber));
     bus.RemoveListener<SkillActiveStateChangedEvent>(Engine::MakeDelegate(this, &GameAudio::OnSkillActiveStateChanged));
+    std::erase_if(Enabled(), [this](const Engine::Ref<GameAudio>& listener) { return !listener || listener.Get() == this; });
+    _roadDue = false;
+    StopRoadLoop();
+}
+
+void GameAudio::OutputOpened() {
+    if (!Engine::Audio::DeviceOpen()) return;
+    GameSounds::Load();
+    for (const Engine::Ref<GameAudio>& listener : Enabled())
+        if (GameAudio* audio = listener.Get()) audio->StartRoadLoop();
+}
+
+void GameAudio::StartRoadLoop() {
+    if (!_roadDue || _roadPlaying || !Engine::Audio::DeviceOpen() || !GameSounds::Loaded()) return;
+    GameSounds::PlayLoop(SoundId::RoadLoop);
+    _roadPlaying = true;
+}
+
+void GameAudio::StopRoadLoop() {
     GameSounds::Stop(SoundId::RoadLoop);
+    _roadPlaying = false;
 }
 
 void GameAudio::OnLevelUp(const LevelUpEvent&) { GameSounds::Play(SoundId::LevelUp); }
@@ -66,7 +98,8 @@ void GameAudio::OnPerkApplied(const PerkAppliedEvent&) { GameSounds::Play(SoundI
 void GameAudio::OnPopupRequest(const PopupRequestEvent& e) {
     using Gameplay::Popups::PopupId;
     if (e.PopupId() != PopupId::WinPopup && e.PopupId() != PopupId::LosePopup) return;
-    GameSounds::Stop(SoundId::RoadLoop);
+    _roadDue = false;
+    StopRoadLoop();
     GameSounds::Play(e.PopupId() == PopupId::WinPopup ? SoundId::Win : SoundId::Lose);
 }
 

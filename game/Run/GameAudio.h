@@ -6,7 +6,9 @@
 //   win / lose      PopupRequestEvent with WinPopup / LosePopup; the road loop stops with them
 //   hit             ShowDamageNumberEvent (a bullet or a train landed)
 //   skill on / off  SkillActiveStateChangedEvent
-// The road loop starts when the component is enabled and stops when it is disabled.
+// The road loop starts when the component is enabled and stops when it is disabled. An output that
+// opens later (a browser opens it after its first frame is on screen) starts the loops due then
+// (OutputOpened).
 // It sits above the game (it hears Gameplay's and the services' events) and joins the interface's
 // popup layer through the start-up (GameStart.cpp); actor hooks go through GameSounds::Play (see
 // game/Audio/GameSounds.h).
@@ -48,7 +50,15 @@ public:
     /// Unsubscribes and stops the road loop.
     void OnDisable() override;
 
+    /// An audio output opened after the level's sound listeners were enabled: loads the sounds and
+    /// starts the road loop of every enabled listener whose run goes on, as enabling would have.
+    static void OutputOpened();
+
 private:
+    /// Plays the road loop if it is due, heard (an output and the sounds are there) and not playing yet.
+    void StartRoadLoop();
+    void StopRoadLoop();
+
     void OnLevelUp(const Services::Experience::LevelUpEvent& e);
     void OnCurrencyChanged(const Services::Currency::CurrencyChangedEvent& e);
     void OnPerkApplied(const Services::Perks::PerkAppliedEvent& e);
@@ -57,6 +67,8 @@ private:
     void OnSkillActiveStateChanged(const Gameplay::Skills::SkillActiveStateChangedEvent& e);
 
     std::int64_t _lastCoins = -1;  // -1: no balance seen yet
+    bool _roadDue = false;         // enabled and the run not over
+    bool _roadPlaying = false;     // the loop was started on an output
 };
 
 }  // namespace Orbelle::Dustwain::Audio

@@ -15,6 +15,7 @@
 #include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "game/Audio/GameSounds.h"
 #include "game/Gameplay/Popups/BestResult.h"
+#include "game/Run/GameAudio.h"
 #include "game/Gameplay/Popups/PopupPadNavigation.h"
 #include "game/Services/Experience/LevelUpEvent.h"
 
@@ -222,6 +223,24 @@ TEST_F(SoundAndPadTest, TheBusSetsOffTheirSounds) {
     EXPECT_EQ(Sounding(SoundId::SkillOn), 1);
     Relaywork::EventManager::Instance().Raise(Orbelle::Dustwain::Gameplay::Skills::SkillActiveStateChangedEvent(Orbelle::Dustwain::Gameplay::Skills::SkillId::Frenzy, false));
     EXPECT_EQ(Sounding(SoundId::SkillOff), 1);
+}
+
+// A browser opens its audio output after the first frame, when the level may already run.
+TEST_F(SoundAndPadTest, AnOutputOpenedAfterTheLevelStartedStartsTheRoadLoopOnce) {
+    using Orbelle::Dustwain::Audio::GameAudio;
+    GameSounds::Load();  // the clips' ids, to ask the mixer about them before the output opens
+    StartInterface();
+    GameAudio::OutputOpened();  // nothing opened yet: nothing to start
+    Engine::Audio::OpenOffline();
+    EXPECT_EQ(Sounding(SoundId::RoadLoop), 0) << "an output alone starts nothing";
+    GameAudio::OutputOpened();
+    EXPECT_EQ(Sounding(SoundId::RoadLoop), 1) << "the running level's road loop starts on the late output";
+    GameAudio::OutputOpened();
+    EXPECT_EQ(Sounding(SoundId::RoadLoop), 1) << "told again, the loop still plays once";
+    Request(PopupId::WinPopup);
+    EXPECT_EQ(Sounding(SoundId::RoadLoop), 0);
+    GameAudio::OutputOpened();
+    EXPECT_EQ(Sounding(SoundId::RoadLoop), 0) << "a run that is over stays without its road";
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ a local server on 127.0.0.1. Each test starts its own browser with a fresh profi
   autoplay_matches_desktop   the page loads, shows its first frame and plays a whole autoplay run of
                              Level1 from the seed in its address; the summary it hands out is compared
                              byte for byte with the desktop build's (build/dustwain --headless) for that seed
-  touch_joystick_and_perk    a touch drag on the joystick moves the cowboy; a tap on a perk card picks it
+  touch_joystick_and_perk    the tap to play starts the sound; a touch drag on the joystick moves the
+                             cowboy; a tap on a perk card picks it
   reload_keeps_progress      a reload keeps the stored preferences (mute, the legal terms' answer), counts
                              the next session as 2, and the
                              analytics outbox reaches a local recording server with no line lost or sent twice
@@ -228,6 +229,9 @@ def test_touch_joystick_and_perk(args, out):
     try:
         with devtools.phone_page(server, f"seed={args.seed}&level=Level1") as (browser, page):
             start_playing(page)
+            # The audio output opens after the first frame, and the tap let it play.
+            page.wait_for("Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode && "
+                          "Module.SDL2.audioContext.state === 'running'", 10, "the sound playing after the tap")
             before = status(page)["run"]["cowboy_position"]
             # Press in the lower half and drag right: the floating joystick appears under the finger.
             page.touch("touchStart", [(150, 640)])
