@@ -39,7 +39,7 @@
   function compileWhole(response) {
     return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   }
-  // The code uses WebAssembly's vector instructions (a tenth off the frame step); a browser without them
+  // The code uses WebAssembly's vector instructions (a few per cent off the frame step); a browser without them
   // is told so instead of failing on a compile error. This probe is the smallest function using them.
   var vectors = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
     253, 15, 253, 98, 11]);
