@@ -1,7 +1,8 @@
 // Frames of the game itself, started headless as the program starts it (540 x 960):
 //   StressFrame:      one undrawn frame (update, physics, visibility) of "StressScene": 300 shooting
-//                     riders, 2,000 barrage projectiles in flight (plus what riders and wagons fire), 4
-//                     trains, 60 pickups and the full interface, all from the game's templates;
+//                     riders, 2,000 barrage projectiles in flight (launched at an even rate, so frames
+//                     cost alike; plus what riders and wagons fire), 4 trains, 60 pickups and the full
+//                     interface, all from the game's templates;
 //   StressFrameFloor: raw Box2D stepping the same bodies with the same shapes and filters, copied from
 //                     the warm stress scene, with a contact listener that queues the trigger pairs: what
 //                     the physics alone costs. Bodies without a velocity sleep, as the physics layer lets
@@ -308,8 +309,8 @@ void BM_StressFrameFloor(benchmark::State& state) {
 BENCHMARK(BM_StressFrameFloor)->Unit(benchmark::kMillisecond)->Iterations(kStressIterations);
 
 constexpr const char* kStressScene6000 = "StressScene6000Shots";
-constexpr int kGrowthWarmUpFrames = 180;
-constexpr int kGrowthTimedFrames = 15;
+constexpr int kGrowthWarmUpFrames = 150;  // the barrage fills over its first lifetime (72 frames), then runs steady
+constexpr int kGrowthTimedFrames = 45;
 
 /// Milliseconds of the thread's CPU time per frame over `frames` frames of the loaded scene, after
 /// `warmUp` frames (CPU time: the machine these run on is shared).

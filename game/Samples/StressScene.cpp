@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/Common/Behaviours/LimitedLifetime.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Gameplay/Camera/LevelCamera.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
@@ -114,7 +116,12 @@ private:
             return !projectile || projectile->isInPool || projectile->Launches() != shot.launch;
         });
         auto* source = m_level->CowboyEntity();
-        while (static_cast<int>(m_projectiles.size()) < m_size.projectiles) {
+        // Spread over a lifetime: all at once, the whole barrage would start, and end, in one frame
+        // of every lifetime. Until a first shot tells the lifetime, one shot a frame.
+        int launches = 1;
+        if (m_lifeTime > 0.0f)
+            launches = static_cast<int>(std::ceil(static_cast<float>(m_size.projectiles) * Engine::Time::DeltaTime() / m_lifeTime));
+        while (static_cast<int>(m_projectiles.size()) < m_size.projectiles && launches-- > 0) {
             const float turn = Engine::Random::Range(0.0f, 6.2831853f);
             const glm::vec2 from = centre + BarrageRadius * glm::vec2(std::cos(turn), std::sin(turn));
             const glm::vec2 at = centre + glm::vec2(Engine::Random::Range(-BarrageSpread, BarrageSpread),
@@ -130,6 +137,7 @@ private:
             projectile->Initialize(d / length * m_shot->Speed(), m_shot->Damage(), m_shot->KnockbackSettings(),
                                    Gameplay::Entities::EntityType::Enemy, source);
             m_projectiles.push_back(BarrageShot{projectile, projectile->Launches()});
+            if (auto* lifetime = projectile->limitedLifetime.Get()) m_lifeTime = lifetime->lifeTime;
         }
     }
 
@@ -145,6 +153,7 @@ private:
     const Services::Settings::ProjectileSettingsData* m_shot = nullptr;
     Engine::Ref<Gameplay::Level::LevelController> m_level;
     std::vector<BarrageShot> m_projectiles;
+    float m_lifeTime = 0.0f;  // a barrage projectile's, read from the first one launched
     std::vector<Engine::Ref<SceneObject>> m_trains;
     int m_nextTrain = 0;
     bool m_sturdy = false;
