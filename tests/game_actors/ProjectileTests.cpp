@@ -316,6 +316,8 @@ TEST_F(PooledProjectileTest, ItsLifetimeEndHandsItBackAtTheEndOfTheFrameAndTheNe
     EXPECT_EQ(glm::vec2(again.GetTransform().Position()), glm::vec2(-1, 0));
     EXPECT_EQ(Pool::InUseCount(TemplateId()), 1u);
     EXPECT_EQ(Pool::IdleCount(TemplateId()), 0u);
+    again.Initialize({0, 6}, 10, Knockback(0, 0), EntityType::Enemy, nullptr);
+    EXPECT_EQ(FramesUntilParked(again), 73) << "a whole lifetime again";
 }
 
 // Whatever a first flight changed (turned, hit and hidden, collider off, trail stopped, lifetime run
