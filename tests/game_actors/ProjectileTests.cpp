@@ -320,6 +320,44 @@ TEST_F(PooledProjectileTest, ItsLifetimeEndHandsItBackAtTheEndOfTheFrameAndTheNe
     EXPECT_EQ(FramesUntilParked(again), 73) << "a whole lifetime again";
 }
 
+// Each shipped bullet, taken out again after a first flight that ended in a hit, still hurts the first
+// entity in its way once and nothing behind it.
+TEST_F(PooledProjectileTest, EveryShippedBulletReusedHitsOnlyTheFirstInItsWay) {
+    using Names = Orbelle::Dustwain::Gameplay::Templates::ActorTemplateNames;
+    const struct {
+        const char* projectile;
+        EntityType kind;
+        float second;  // y of the entity behind the first, at y 2
+    } cases[] = {
+        {Names::CowboyProjectile, EntityType::Enemy, 4.0f},
+        {Names::CarbineProjectile, EntityType::Enemy, 4.0f},
+        {Names::EnemyProjectile, EntityType::Convoy, 3.2f},
+        {Names::EnemyHeavyProjectile, EntityType::Convoy, 3.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projectile);
+        const Engine::ObjectTemplate& bullet = *Engine::ObjectTemplates::Find(c.projectile);
+        TestEntity& decoy = MakeEntity("Decoy", c.kind, {-8, -6}, 50);
+        Projectile* first = Projectile::Launch(bullet, {-6, -6, 0});
+        ASSERT_NE(first, nullptr);
+        first->Initialize({-12, 0}, 10, Knockback(0, 0), c.kind, nullptr);
+        FramesUntilParked(*first);
+        ASSERT_TRUE(first->isInPool);
+        ASSERT_EQ(decoy.Health()->CurrentHealth(), 40) << "its first flight ended in a hit";
+
+        TestEntity& front = MakeEntity("Front", c.kind, {0, 2}, 50);
+        TestEntity& behind = MakeEntity("Behind", c.kind, {0, c.second}, 50);
+        Projectile* again = Projectile::Launch(bullet, {0, 0, 0});
+        ASSERT_EQ(again, first);
+        again->Initialize({0, 12}, 10, Knockback(0, 0), c.kind, nullptr);
+        StepSeconds(1.0f);
+        EXPECT_EQ(front.Health()->CurrentHealth(), 40);
+        EXPECT_EQ(behind.Health()->CurrentHealth(), 50);
+        Engine::World::Instance().Shutdown();
+        Pool::Clear();
+    }
+}
+
 // Whatever a first flight changed (turned, hit and hidden, collider off, trail stopped, lifetime run
 // out and disabled, body moving, shot values), the next flight of the same instance starts as a new one.
 TEST_F(PooledProjectileTest, AReusedProjectileStartsAsAFreshOne) {
