@@ -1,7 +1,7 @@
 # Box2D for the desktop build: compiled from Debian's own source package of the installed version
 # (tools/box2d-source fetches and unpacks it once per machine), with its profiling timer replaced by one
 # that reads no clock (box2d/b2_timer_off.cpp). Otherwise the same library as Debian's: the same sources
-# and patches, -O2 and assertions on as Debian builds it, uninstrumented in the sanitizer and fuzz builds
+# and patches, at Debian's -O2 with assertions on, uninstrumented in the sanitizer and fuzz builds
 # as Debian's library is. When the source cannot be had, Debian's shared library is linked instead.
 #   -DDUSTWAIN_BOX2D_FROM_SOURCE=OFF   link Debian's shared library
 #   -DDUSTWAIN_BOX2D_SOURCE_DIR=DIR    an unpacked source to use instead of fetching one
