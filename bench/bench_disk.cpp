@@ -11,8 +11,9 @@
 // - BM_StartUpToFirstFrame: `--frames 1`, a first launch on a fresh folder and a second on the same
 //   folder: `*_first_ms` / `*_second_ms` from the program's start to the end of frame 0,
 //   `*_frame0_ms` frame 0 alone (first launch), and the disk/tmpfs ratios; `*_waited_ms` the time the
-//   main thread waited for the disk writer up to the end of frame 0; `second_<step>_*_ms` the second
-//   launch's steps (data folder and store, content, graphics, services, the scene, frame 0).
+//   main thread waited for the disk writer up to the end of frame 0; `first_<step>_*_ms` and
+//   `second_<step>_*_ms` each launch's steps (data folder and store, content, graphics, services, the
+//   scene, frame 0).
 //
 // Run it alone (the processes are forked from the benchmark, which must not have started the game
 // itself): dustwain_bench --benchmark_filter='Level1AutoplayDataFolder|StartUpToFirstFrame'. The real
@@ -266,7 +267,7 @@ BENCHMARK(BM_Level1AutoplayDataFolder)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     double sums[2][3] = {};  // [disk, tmpfs][first launch, second launch, frame 0 of the first]
-    double secondSteps[2][kStartUpSteps] = {};  // [disk, tmpfs][step]: the second launch's steps
+    double steps[2][2][kStartUpSteps] = {};  // [disk, tmpfs][first, second launch][step]
     double waited[2][2] = {};                   // [disk, tmpfs][first, second launch]: waits for the writer
     int syncs = 0;
     std::int64_t rounds = 0;
@@ -285,7 +286,10 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
             sums[where][0] += first.firstFrameEnd;
             sums[where][1] += second.firstFrameEnd;
             sums[where][2] += first.frame0;
-            for (int step = 0; step < kStartUpSteps; ++step) secondSteps[where][step] += second.steps[step];
+            for (int step = 0; step < kStartUpSteps; ++step) {
+                steps[where][0][step] += first.steps[step];
+                steps[where][1][step] += second.steps[step];
+            }
             waited[where][0] += first.startUpWaited;
             waited[where][1] += second.startUpWaited;
             if (where == 0) syncs += first.mainSyncsStartUp + second.mainSyncsStartUp;
@@ -300,8 +304,10 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         state.counters[std::string(names[where]) + "_frame0_ms"] = 1000 * sums[where][2] / n;
         state.counters[std::string(names[where]) + "_first_waited_ms"] = 1000 * waited[where][0] / n;
         state.counters[std::string(names[where]) + "_second_waited_ms"] = 1000 * waited[where][1] / n;
-        for (int step = 0; step < kStartUpSteps; ++step)
-            state.counters[std::string("second_") + kStepNames[step] + "_" + names[where] + "_ms"] = 1000 * secondSteps[where][step] / n;
+        for (int launch = 0; launch < 2; ++launch)
+            for (int step = 0; step < kStartUpSteps; ++step)
+                state.counters[std::string(launch == 0 ? "first_" : "second_") + kStepNames[step] + "_" + names[where] + "_ms"] =
+                    1000 * steps[where][launch][step] / n;
     }
     state.counters["first_disk_vs_tmpfs"] = sums[1][0] > 0 ? sums[0][0] / sums[1][0] : 0;
     state.counters["second_disk_vs_tmpfs"] = sums[1][1] > 0 ? sums[0][1] / sums[1][1] : 0;
