@@ -687,34 +687,49 @@ int OpenWithoutSharedMemory(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f
     return rc;
 }
 
+/// While it lives, the default VFS is the one without shared memory.
+class SharedMemoryMissing {
+public:
+    SharedMemoryMissing() : m_system(sqlite3_vfs_find(nullptr)) {
+        EXPECT_NE(m_system, nullptr);
+        g_systemVfs = m_system;
+        m_noSharedMemory = *m_system;
+        m_noSharedMemory.zName = "no-shared-memory";
+        m_noSharedMemory.xOpen = &OpenWithoutSharedMemory;
+        EXPECT_EQ(sqlite3_vfs_register(&m_noSharedMemory, 1), SQLITE_OK);
+    }
+    ~SharedMemoryMissing() {
+        sqlite3_vfs_unregister(&m_noSharedMemory);
+        sqlite3_vfs_register(m_system, 1);
+    }
+
+private:
+    sqlite3_vfs* m_system;
+    sqlite3_vfs m_noSharedMemory{};
+};
+
 TEST_F(PreferenceStoreTest, JournalModeOtherThanWalIsReportedAndTheStoreWorks) {
     std::vector<std::string> warnings;
     Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
         if (level == Engine::LogLevel::Warning) warnings.emplace_back(message);
         if (level == Engine::LogLevel::Error) errors.emplace_back(message);
     });
-    sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
-    ASSERT_NE(system, nullptr);
-    g_systemVfs = system;
-    sqlite3_vfs noSharedMemory = *system;
-    noSharedMemory.zName = "no-shared-memory";
-    noSharedMemory.xOpen = &OpenWithoutSharedMemory;
-    ASSERT_EQ(sqlite3_vfs_register(&noSharedMemory, 1), SQLITE_OK);
     {
-        PreferenceStore store = PreferenceStore::Open(folder.Path());
-        EXPECT_TRUE(store.IsPersistent());
-        EXPECT_THAT(store.LastProblem(), HasSubstr("instead of WAL"));
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_THAT(warnings[0], HasSubstr("journal"));
-        store.SetString("a", "1");
-        EXPECT_TRUE(store.Save()) << store.LastProblem();
+        const SharedMemoryMissing missing;
+        {
+            PreferenceStore store = PreferenceStore::Open(folder.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_THAT(store.LastProblem(), HasSubstr("instead of WAL"));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_THAT(warnings[0], HasSubstr("journal"));
+            store.SetString("a", "1");
+            EXPECT_TRUE(store.Save()) << store.LastProblem();
+        }
+        {
+            PreferenceStore reopened = PreferenceStore::Open(folder.Path());
+            EXPECT_EQ(reopened.GetString("a"), "1");
+        }
     }
-    {
-        PreferenceStore reopened = PreferenceStore::Open(folder.Path());
-        EXPECT_EQ(reopened.GetString("a"), "1");
-    }
-    sqlite3_vfs_unregister(&noSharedMemory);
-    sqlite3_vfs_register(system, 1);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -725,23 +740,17 @@ TEST_F(PreferenceStoreTest, AFreshFileWithoutWalKeepsAJournalOnDisk) {
     Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
         if (level == Engine::LogLevel::Warning) warnings.emplace_back(message);
     });
-    sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
-    ASSERT_NE(system, nullptr);
-    g_systemVfs = system;
-    sqlite3_vfs noSharedMemory = *system;
-    noSharedMemory.zName = "no-shared-memory";
-    noSharedMemory.xOpen = &OpenWithoutSharedMemory;
-    ASSERT_EQ(sqlite3_vfs_register(&noSharedMemory, 1), SQLITE_OK);
     {
-        PreferenceStore store = PreferenceStore::Open(folder.Path());
-        EXPECT_TRUE(store.IsPersistent());
-        EXPECT_THAT(store.LastProblem(), HasSubstr("keeps the 'delete' journal"));
-        store.SetString("a", "1");
-        EXPECT_TRUE(store.Save()) << store.LastProblem();
+        const SharedMemoryMissing missing;
+        {
+            PreferenceStore store = PreferenceStore::Open(folder.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_THAT(store.LastProblem(), HasSubstr("keeps the 'delete' journal"));
+            store.SetString("a", "1");
+            EXPECT_TRUE(store.Save()) << store.LastProblem();
+        }
+        EXPECT_EQ(PreferenceStore::Open(folder.Path()).GetString("a"), "1");
     }
-    EXPECT_EQ(PreferenceStore::Open(folder.Path()).GetString("a"), "1");
-    sqlite3_vfs_unregister(&noSharedMemory);
-    sqlite3_vfs_register(system, 1);
     EXPECT_EQ(warnings.size(), 2u) << "one for each opening";
 }
 
