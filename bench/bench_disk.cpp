@@ -68,6 +68,7 @@ std::atomic<bool> g_counting{false};
 std::atomic<bool> g_frame0Done{false};
 std::thread::id g_mainThread;
 double g_waitedBeforeShutDown = 0;
+std::int64_t g_framesRun = 0;  // read before the shut-down, which resets the frame count
 std::atomic<int> g_mainSyncsStartUp{0}, g_mainSyncsPlay{0}, g_otherSyncs{0};
 
 }  // namespace
@@ -159,6 +160,7 @@ int RunProgram(const RunPlan& plan) {
         if (plan.frames == 0 && ended()) break;
     }
     g_waitedBeforeShutDown = Engine::DiskWriter::Shared().SecondsWaited();
+    g_framesRun = Engine::Time::FrameCount();
     scope.End();
     return 0;
 }
@@ -204,7 +206,7 @@ RunFigures RunInChild(const RunPlan& plan) {
         figures.startUpWaited = waitedAtFrame0End;
         for (int step = 0; step < kStartUpSteps; ++step)
             figures.steps[step] = std::chrono::duration<double>(g_stepEnds[step] - (step == 0 ? start : g_stepEnds[step - 1])).count();
-        figures.frames = Engine::Time::FrameCount();
+        figures.frames = g_framesRun;
         figures.mainSyncsStartUp = g_mainSyncsStartUp;
         figures.mainSyncsPlay = g_mainSyncsPlay;
         figures.otherSyncs = g_otherSyncs;
