@@ -215,26 +215,34 @@ TEST_F(OutboxSenderTest, ARotatedFileIsFinishedFromWhereItStoodThenRemoved) {
 // Lines are known by what they carry, never by where they stand: a file cut back at start-up and
 // written again, or rotated twice between two looks, neither hides a line nor sends one twice.
 TEST_F(OutboxSenderTest, WhatWasSentIsKnownByTheLinesNotByOffsets) {
+    const auto cutToFirstLine = [&] { fs::resize_file(outbox, ReadFile(outbox).find('\n') + 1); };
     Append(outbox, {"a1", "b1", "c1"});
     {
         OutboxSender sender(outbox, "/collect", OutboxSender::Format::AmplitudeBatch, "key");
         Drain(sender);
+        // Cut back to its first line (lines a killed run never recorded) and written again, longer
+        // than before, while the sender runs.
+        cutToFirstLine();
+        Append(outbox, {"d1", "e1", "f1"});
+        Drain(sender);
+        EXPECT_EQ(endpoint.TakenIds(), (Names{"a1", "b1", "c1", "d1", "e1", "f1"}));
     }
-    // Cut back to its first line (lines a killed run never recorded), then written again.
-    fs::resize_file(outbox, fs::file_size(outbox) / 3);
-    Append(outbox, {"d1", "e1"});
+    // The same after a reload, to a shorter file.
+    cutToFirstLine();
+    Append(outbox, {"g1"});
     OutboxSender sender(outbox, "/collect", OutboxSender::Format::AmplitudeBatch, "key");
     Drain(sender);
-    EXPECT_EQ(endpoint.TakenIds(), (Names{"a1", "b1", "c1", "d1", "e1"}));
+    EXPECT_EQ(endpoint.TakenIds(), (Names{"a1", "b1", "c1", "d1", "e1", "f1", "g1"}));
 
     // Two rotations between two looks: the file named ".1" now is neither one the sender read.
-    Append(outbox, {"f1"});
-    fs::rename(outbox, Beside(outbox, ".1"));
-    Append(outbox, {"g1"});
-    fs::rename(outbox, Beside(outbox, ".1"));
     Append(outbox, {"h1"});
+    fs::rename(outbox, Beside(outbox, ".1"));
+    Append(outbox, {"i1"});
+    fs::rename(outbox, Beside(outbox, ".1"));
+    Append(outbox, {"j1"});
     Drain(sender);
-    EXPECT_EQ(endpoint.TakenIds(), (Names{"a1", "b1", "c1", "d1", "e1", "g1", "h1"}));
+    EXPECT_EQ(endpoint.TakenIds(), (Names{"a1", "b1", "c1", "d1", "e1", "f1", "g1", "i1", "j1"}));
+    EXPECT_TRUE(RejectedIds(outbox).empty());
 }
 
 TEST_F(OutboxSenderTest, TheJournalIsTheDesktopUploadersOwnInBothDirections) {

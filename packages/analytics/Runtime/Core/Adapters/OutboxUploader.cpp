@@ -180,9 +180,11 @@ OutboxSender::FileScan OutboxSender::Scan(const fs::path& path, const Snapshot& 
     FileScan scan;
     if (snapshot.exists) {
         const std::string firstLine = ReadFirstLine(path);
-        // The same file as before (or the current file, now rotated to ".1") goes on where it stood.
+        // The same file as before (or the current file, now rotated to ".1") goes on where it stood,
+        // unless the line it stood after is gone (a file cut back and written again).
         for (FileScan* before : {&same, &other}) {
-            if (!firstLine.empty() && before->firstLine == firstLine && before->scanned <= snapshot.size) {
+            if (!firstLine.empty() && before->firstLine == firstLine && before->scanned <= snapshot.size &&
+                EndsAt(path, before->scanned, before->lastLine)) {
                 scan = std::move(*before);
                 *before = FileScan();
                 break;
@@ -216,8 +218,9 @@ OutboxSender::FileScan OutboxSender::Scan(const fs::path& path, const Snapshot& 
             stop = data.size();
         }
         const std::string_view raw(data.data() + start, stop - start);
+        scan.lastLine.assign(data, start, stop - start + (stop < data.size() ? 1 : 0));
         start = std::min(stop + 1, data.size());
-        scan.scanned += static_cast<std::int64_t>(raw.size() + (stop < data.size() ? 1 : 0));
+        scan.scanned += static_cast<std::int64_t>(scan.lastLine.size());
         const std::string_view text = OutboxLineText(raw);
         if (text.empty()) continue;
         Line line{std::string(text), OutboxLineId(text)};
@@ -386,8 +389,12 @@ bool OutboxSender::SendAttribution() {
     }
     request.kind = Request::Kind::Line;
     request.endpoint = isEvent ? "/event" : "/ad_revenue";
-    // Marked before the post: a page closed before the answer never posts it a second time.
-    m_journal.MarkTrying({line.id});
+    // Marked before the post: a page closed before the answer never posts it a second time. Without
+    // that mark it is not posted at all, for now.
+    if (!m_journal.MarkTrying({line.id})) {
+        m_retryAt = m_now + kLongestPauseSeconds;
+        return false;
+    }
     m_request = std::move(request);
     Post(Joined(m_url, m_request.endpoint.c_str()), "application/x-www-form-urlencoded", FormBody(fields));
     return false;
@@ -578,6 +585,18 @@ std::string OutboxSender::Answer(const Engine::HttpPostReply& reply, std::size_t
         }
     }
     return Engine::PrintableExcerpt(text, limit);
+}
+
+bool OutboxSender::EndsAt(const fs::path& path, std::int64_t offset, const std::string& bytes) {
+    if (bytes.empty()) return offset == 0;
+    const auto from = offset - static_cast<std::int64_t>(bytes.size());
+    if (from < 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    std::string data(bytes.size(), '\0');
+    const ssize_t got = ::pread(fd, data.data(), data.size(), static_cast<off_t>(from));
+    ::close(fd);
+    return got == static_cast<ssize_t>(bytes.size()) && data == bytes;
 }
 
 bool OutboxSender::HasNewline(const fs::path& path, std::int64_t from, std::int64_t to) {

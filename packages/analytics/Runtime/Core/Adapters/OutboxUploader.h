@@ -93,6 +93,7 @@ private:
         Snapshot snapshot;
         std::string firstLine;
         std::int64_t scanned = 0;      // bytes of the lines read
+        std::string lastLine;          // the bytes of the last line read, its newline included
         std::vector<std::string> ids;  // every line's id, for compacting the journal
         std::deque<Line> open;         // lines neither taken nor set aside, in order
     };
@@ -106,6 +107,7 @@ private:
     enum class Verdict { Taken, Retry, Unclear, TooLarge, Refused, DeviceUnknown, Credentials, Address };
 
     static Snapshot SnapshotOf(const std::filesystem::path& path);
+    static bool EndsAt(const std::filesystem::path& path, std::int64_t offset, const std::string& bytes);
     static bool HasNewline(const std::filesystem::path& path, std::int64_t from, std::int64_t to);
     void Start();
     void Refresh();
