@@ -17,6 +17,7 @@
 #include "engine/platform/HttpPost.h"
 #include "packages/analytics/Runtime/Core/Adapters/JsonLines.h"
 #include "packages/analytics/Runtime/Core/Adapters/OutboxUploader.h"
+#include "packages/analytics/Runtime/Core/AnalyticsModule.h"
 #include "tests/packages_analytics/AnalyticsTestSupport.h"
 
 namespace AnalyticsTests {
@@ -605,6 +606,32 @@ TEST_F(OutboxSenderTest, ARefusedSessionSetsItsLineAsideAndTheNextDeviceGoesOn) 
     EXPECT_EQ(endpoint.TakenIds(), Names{"t2"});
     ASSERT_EQ(RejectedIds(adjust), Names{"id-t1"});
     EXPECT_NE(Rejects(adjust)[0]["reason"].get<std::string>().find("session"), std::string::npos);
+}
+
+// The program's senders come from the settings and send nothing while the player's analytics switch is off.
+TEST_F(OutboxSenderTest, TheProgramsSenderFollowsTheSettingsAndSendsNothingWhileRecordingIsOff) {
+    Engine::Json settings = DefaultSettings();
+    settings["browserAmplitudeUrl"] = "/collect/amplitude";
+    WriteSettings(settings);
+    StartAndSettle();
+    Append(outbox, {"waiting"});
+    Kitwork::Analytics::AnalyticsModule::SetRecording(false);
+    Kitwork::Analytics::OutboxUploader::StartIfConfigured();
+    Step(30);
+    EXPECT_TRUE(endpoint.requests.empty());
+    EXPECT_FALSE(Kitwork::Analytics::OutboxUploader::Idle());
+    Kitwork::Analytics::AnalyticsModule::SetRecording(true);
+    for (int frame = 0; frame < 600 && !Kitwork::Analytics::OutboxUploader::Idle(); ++frame) {
+        Step();
+        if (!endpoint.pending.empty()) endpoint.Answer(Success(endpoint.pending.front().request));
+    }
+    EXPECT_TRUE(Kitwork::Analytics::OutboxUploader::Idle());
+    ASSERT_FALSE(endpoint.requests.empty());
+    EXPECT_EQ(endpoint.requests.front().url, "/collect/amplitude");
+    const Names taken = endpoint.TakenIds();
+    EXPECT_NE(std::find(taken.begin(), taken.end(), "waiting"), taken.end());
+    EXPECT_EQ(Engine::Json::parse(endpoint.requests.front().body)["api_key"], settings["amplitudeApiKey"]);
+    Kitwork::Analytics::OutboxUploader::Stop();
 }
 
 TEST(HttpPost, WithoutATransportAPostFailsInTheNextFrameNotInsideTheCall) {

@@ -139,11 +139,12 @@ OutboxSender::OutboxSender(fs::path outbox, std::string url, Format format, std:
       m_format(format),
       m_apiKey(std::move(apiKey)),
       m_batchLines(std::clamp(batchLines, 1, kMaxBatchEvents)),
+      m_rotatedPath(fs::path(m_outbox).concat(".1")),
       m_journal(m_outbox) {}
 
 OutboxSender::~OutboxSender() = default;
 
-fs::path OutboxSender::RotatedPath() const { return fs::path(m_outbox).concat(".1"); }
+const fs::path& OutboxSender::RotatedPath() const { return m_rotatedPath; }
 
 // --- Reading the outbox -------------------------------------------------------------------------
 
@@ -278,6 +279,7 @@ void OutboxSender::Tick(double nowSeconds) {
     if (m_waiting || nowSeconds < m_retryAt) return;
     if (!m_started) Start();
     Refresh();
+    if (m_rotated.open.empty() && m_current.open.empty()) return;  // nothing new: the usual frame
     if (m_format == Format::AmplitudeBatch) {
         SendBatch();
         return;

@@ -123,13 +123,14 @@ private:
     void PauseAfter(const Engine::HttpPostReply& reply, Verdict verdict);
     void Warn(const std::string& what, const Engine::HttpPostReply& reply) const;
     std::string Answer(const Engine::HttpPostReply& reply, std::size_t limit) const;
-    std::filesystem::path RotatedPath() const;
+    const std::filesystem::path& RotatedPath() const;
 
     std::filesystem::path m_outbox;
     std::string m_url;
     Format m_format;
     std::string m_apiKey;
     int m_batchLines;
+    std::filesystem::path m_rotatedPath;
     UploadJournal m_journal;
     FileScan m_rotated, m_current;
     bool m_started = false;
