@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -124,8 +125,8 @@ bool Truthy(const Engine::Json& value) {
     if (value.is_null()) return false;
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value.get<double>() != 0.0;
-    if (value.is_string() || value.is_array() || value.is_object()) return !value.empty() && !(value.is_string() && value.get_ref<const std::string&>().empty());
-    return true;
+    if (value.is_string()) return !value.get_ref<const std::string&>().empty();
+    return !value.empty();
 }
 
 /// Attribution lines set aside or skipped in one frame at most, so a damaged file cannot stall one.
@@ -224,14 +225,15 @@ OutboxSender::FileScan OutboxSender::Scan(const fs::path& path, const Snapshot& 
         scan.scanned += static_cast<std::int64_t>(scan.lastLine.size());
         const std::string_view text = OutboxLineText(raw);
         if (text.empty()) continue;
-        Line line{std::string(text), OutboxLineId(text)};
+        bool isObject = false;
+        Line line{std::string(text), OutboxLineId(text, &isObject)};
         scan.ids.push_back(line.id);
         if (m_journal.Finished(line.id)) continue;
         if (m_format == Format::AdjustForm && m_journal.Trying(line.id)) {
             SetAside(line, "the upload stopped while this line was posted: the service may have it, and it keeps no record of copies, so it is not posted again");
             continue;
         }
-        if (!Engine::Json::parse(line.text, nullptr, false).is_object()) {
+        if (!isObject) {
             SetAside(line, "not a JSON object (a line torn by a crash)");
             AnalyticsLog::Warning("set aside a line of " + path.filename().string() + " that is not a JSON object (in " +
                                   path.filename().string() + ".rejects)");

@@ -70,9 +70,10 @@ std::string_view OutboxLineText(std::string_view line) {
     return line;
 }
 
-std::string OutboxLineId(std::string_view line) {
+std::string OutboxLineId(std::string_view line, bool* isObject) {
     line = OutboxLineText(line);
     const Engine::Json item = Engine::Json::parse(line, nullptr, false);
+    if (isObject) *isObject = item.is_object();
     if (item.is_object()) {
         const auto own = item.find("insert_id");
         if (own != item.end() && own->is_string() && !own->get_ref<const std::string&>().empty()) return own->get<std::string>();

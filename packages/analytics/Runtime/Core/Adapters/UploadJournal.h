@@ -30,7 +30,8 @@ namespace Kitwork::Analytics {
 
 /// The id of one outbox line (without its newline): its "insert_id" when it is a JSON object with a
 /// non-empty one, else "sha256:" and the digest of its text (trailing carriage returns cut).
-std::string OutboxLineId(std::string_view line);
+/// `isObject` (when given) says whether the line is a JSON object.
+std::string OutboxLineId(std::string_view line, bool* isObject = nullptr);
 /// The line as the journal names it: trailing carriage returns cut; empty for a line of only spaces.
 std::string_view OutboxLineText(std::string_view line);
 
