@@ -262,6 +262,24 @@ TEST_F(OutboxSenderTest, TheJournalIsTheDesktopUploadersOwnInBothDirections) {
     EXPECT_EQ(JournalSent(outbox), (Names{"a", "b", "sha256:" + Engine::Sha256Hex(withoutId)}));
 }
 
+// The journal grows a record a request; it is rewritten smaller as it goes, and still knows every line.
+TEST_F(OutboxSenderTest, TheJournalIsRewrittenSmallerAndStillKnowsEveryLine) {
+    Append(outbox, Range("n", 0, 560));
+    {
+        OutboxSender sender(outbox, "/collect", OutboxSender::Format::AmplitudeBatch, "key", 1);
+        Drain(sender, {}, 3000);
+        EXPECT_EQ(sender.LinesSent(), 560);
+    }
+    const std::vector<Engine::Json> journal = ReadJsonLines(Beside(outbox, ".sent"));
+    EXPECT_LT(journal.size(), 100u);
+    EXPECT_EQ(journal.front(), (Engine::Json{{"uploader_state", 2}}));
+    EXPECT_EQ(JournalSent(outbox).size(), 560u);
+    const std::size_t requests = endpoint.requests.size();
+    OutboxSender again(outbox, "/collect", OutboxSender::Format::AmplitudeBatch, "key", 1);
+    Drain(again);
+    EXPECT_EQ(endpoint.requests.size(), requests);
+}
+
 // The browser's first sender kept {"file": <first line>, "offset": N}: it is read once, the lines
 // before that point count as sent, and the journal replaces it.
 TEST_F(OutboxSenderTest, TheBrowsersOlderProgressRecordIsTakenOverOnce) {
