@@ -314,6 +314,7 @@ TEST_F(OutboxSenderTest, AmplitudesAnswersAreTakenSetAsideOrTriedAgainAsTheyMean
         {"the documented success", [](const auto& r, int) { return Success(r); }, {"a", "b", "c", "d"}, {}, 1},
         {"a 200 without the documented body is sent again",
          [](const auto& r, int n) { return n == 1 ? Reply(200, "OK") : Success(r); }, {"a", "b", "c", "d"}, {}, 2},
+        {"another 2xx is no confirmation either", [](const auto& r, int n) { return n == 1 ? Reply(204) : Success(r); }, {"a", "b", "c", "d"}, {}, 2},
         {"a 200 whose body reports an error is that error",
          [&](const auto& r, int) { return hasB(r) ? Reply(200, R"({"code":400,"error":"Invalid field values"})") : Success(r); },
          {"a", "c", "d"}, {"b"}, 4},
@@ -548,6 +549,7 @@ TEST_F(OutboxSenderTest, TheAttributionServicesAnswersAreTakenSetAsideOrTriedAga
     const Case cases[] = {
         {"taken", {Reply(200, R"({"status":"OK"})")}, {"t1", "t2"}, {}, 1, ""},
         {"a 200 without the documented body may have been taken", {Reply(200, "")}, {"t2"}, {"id-t1"}, 1, "may have it"},
+        {"a 202 may have been taken", {Reply(202, R"({"status":"accepted"})")}, {"t2"}, {"id-t1"}, 1, "may have it"},
         {"a 200 reporting an error", {Reply(200, R"({"error":"Event request failed: invalid token"})")}, {"t2"}, {"id-t1"}, 1, "refused"},
         {"a 400", {Reply(400, R"({"error":"Event request failed"})")}, {"t2"}, {"id-t1"}, 1, "refused"},
         {"a 504 may have been taken", {Reply(504)}, {"t2"}, {"id-t1"}, 1, "may have it"},

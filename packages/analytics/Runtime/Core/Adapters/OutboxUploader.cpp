@@ -418,7 +418,7 @@ void OutboxSender::OnReply(const Engine::HttpPostReply& reply) {
         const std::string error = body.is_object() && body.contains("error") ? Lower(FormValue(body["error"])) : Lower(reply.body);
         const bool missingKey = body.is_object() && body.contains("missing_field") && body["missing_field"] == "api_key";
         if (status == 0) verdict = Verdict::Retry;
-        else if (status == 200)
+        else if (status >= 200 && status < 300)  // only the documented 200 confirms; another 2xx says nothing
             verdict = body.is_object() && body.contains("code") && body["code"] == 200 && body.contains("events_ingested") &&
                               body["events_ingested"].is_number_integer()
                           ? Verdict::Taken
@@ -435,7 +435,7 @@ void OutboxSender::OnReply(const Engine::HttpPostReply& reply) {
         // A failed fetch cannot tell a request that never left from one cut off after it went out; the
         // page tries it again (as for a 5xx) rather than lose the line.
         if (status == 0) verdict = Verdict::Retry;
-        else if (status == 200) {
+        else if (status >= 200 && status < 300) {
             if (body.is_object() && Lower(FieldText(body, "status")) == "ok" && !body.contains("error")) verdict = Verdict::Taken;
             else if (body.is_object() && body.contains("error") && Truthy(body["error"]))
                 verdict = Verdict::Refused;  // a 200 whose body reports an error
