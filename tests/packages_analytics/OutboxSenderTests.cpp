@@ -431,20 +431,23 @@ TEST_F(OutboxSenderTest, TornLinesAreSetAsideWithTheirReasonAndTheRestGoesOn) {
     { std::ofstream(Beside(outbox, ".1"), std::ios::binary | std::ios::app) << "{\"event_type\":\"b\",\"ins"; }  // torn at the end of ".1"
     Append(outbox, {"c"});
     { std::ofstream(outbox, std::ios::binary | std::ios::app) << "{\"event_type\":\"d\",\"ins\n[1,2]\n"; }
+    const std::string withNul("{\"insert_id\":\"n\"}\0{\"more\":1}", 28);  // the parser would stop at the NUL
+    { std::ofstream(outbox, std::ios::binary | std::ios::app) << withNul << "\n"; }
     Append(outbox, {"e"});
     OutboxSender sender(outbox, "/collect", OutboxSender::Format::AmplitudeBatch, "key");
     Drain(sender);
     EXPECT_EQ(endpoint.TakenIds(), (Names{"a", "c", "e"}));
     const std::vector<Engine::Json> rejects = Rejects(outbox);
-    ASSERT_EQ(rejects.size(), 3u);
+    ASSERT_EQ(rejects.size(), 4u);
     EXPECT_EQ(rejects[0]["text"], "{\"event_type\":\"b\",\"ins");
     EXPECT_EQ(rejects[1]["text"], "{\"event_type\":\"d\",\"ins");
     EXPECT_EQ(rejects[2]["text"], "[1,2]");
+    EXPECT_EQ(rejects[3]["text"], withNul);
     for (const Engine::Json& entry : rejects) {
         EXPECT_EQ(entry["id"], "sha256:" + Engine::Sha256Hex(entry["text"].get<std::string>()));
         EXPECT_NE(entry["reason"].get<std::string>().find("not a JSON object"), std::string::npos);
     }
-    EXPECT_EQ(sender.LinesSetAside(), 3);
+    EXPECT_EQ(sender.LinesSetAside(), 4);
     EXPECT_FALSE(fs::exists(Beside(outbox, ".1")));
 }
 

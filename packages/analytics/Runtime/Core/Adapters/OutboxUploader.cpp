@@ -350,7 +350,7 @@ bool OutboxSender::SendAttribution() {
     }
     if (!next) return false;
     const Line line = *next;
-    const Engine::Json item = Engine::Json::parse(line.text, nullptr, false);
+    const Engine::Json item = OutboxLineObject(line.text);
     const auto device = DeviceOf(item);
     const bool isEvent = item.contains("event_token");
     const bool isRevenue = !isEvent && item.contains("source");

@@ -70,9 +70,18 @@ std::string_view OutboxLineText(std::string_view line) {
     return line;
 }
 
+Engine::Json OutboxLineObject(std::string_view line) {
+    line = OutboxLineText(line);
+    // The parser ends its input at a NUL byte: a line holding one is never a whole object (what follows
+    // it would go out with the line).
+    if (line.find('\0') != std::string_view::npos) return {};
+    Engine::Json item = Engine::Json::parse(line, nullptr, false);
+    return item.is_object() ? item : Engine::Json();
+}
+
 std::string OutboxLineId(std::string_view line, bool* isObject) {
     line = OutboxLineText(line);
-    const Engine::Json item = Engine::Json::parse(line, nullptr, false);
+    const Engine::Json item = OutboxLineObject(line);
     if (isObject) *isObject = item.is_object();
     if (item.is_object()) {
         const auto own = item.find("insert_id");
@@ -215,7 +224,7 @@ bool UploadJournal::SetAside(std::string_view line, const std::string& id, const
     entry["status"] = status ? Engine::Json(status) : Engine::Json(nullptr);
     entry["answer"] = answer;
     const std::string_view text = OutboxLineText(line);
-    Engine::Json item = Engine::Json::parse(text, nullptr, false);
+    Engine::Json item = OutboxLineObject(text);
     if (item.is_object()) entry["line"] = std::move(item);
     else entry["text"] = std::string(text);
     m_setAside.insert(id);

@@ -32,6 +32,8 @@ namespace Kitwork::Analytics {
 /// non-empty one, else "sha256:" and the digest of its text (trailing carriage returns cut).
 /// `isObject` (when given) says whether the line is a JSON object.
 std::string OutboxLineId(std::string_view line, bool* isObject = nullptr);
+/// The line's JSON object, or null when it is not one.
+Engine::Json OutboxLineObject(std::string_view line);
 /// The line as the journal names it: trailing carriage returns cut; empty for a line of only spaces.
 std::string_view OutboxLineText(std::string_view line);
 
