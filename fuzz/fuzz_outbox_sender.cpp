@@ -79,6 +79,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* made = ::mkdtemp(pattern);
     FuzzSupport::Check(made != nullptr, "no scratch folder");
     g_folder = made;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_folder, ec);
+    });
     return 0;
 }
 
