@@ -1,5 +1,7 @@
 #include "engine/platform/HttpPost.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "engine/core/Frame.h"
@@ -22,6 +24,17 @@ void DeliverReplies() {
     for (auto& [done, reply] : replies) done(reply);
 }
 }  // namespace
+
+std::string HttpPostReply::Header(std::string_view name) const {
+    const auto same = [name](const std::string& other) {
+        return other.size() == name.size() && std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    for (const auto& [key, value] : headers)
+        if (same(key)) return value;
+    return {};
+}
 
 bool HttpPost::Available() { return static_cast<bool>(State().transport); }
 

@@ -4,6 +4,7 @@
 // status 0. Replies arrive on the main thread during a later frame's platform events, never inside Post.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,13 +18,17 @@ struct HttpPostRequest {
     std::string body;
 };
 
-/// What came back: the HTTP status (0 when no answer arrived) and the reply's body, or the reason.
+/// What came back: the HTTP status (0 when no answer arrived), the reply's body and the headers the
+/// platform lets the program read (names in lower case), or the reason.
 struct HttpPostReply {
     int status = 0;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
     std::string error;
     /// True for a 2xx answer.
     bool Accepted() const { return status >= 200 && status < 300; }
+    /// The value of the header `name` (any case), or "" when the reply has none.
+    std::string Header(std::string_view name) const;
 };
 
 class HttpPost {

@@ -129,7 +129,8 @@ TEST_F(OutboxTest, AFileThatCannotBeWrittenIsReportedOnceAndTriedAgainLater) {
 // record of the file's inode and the offset it reached) are lost, and the log says how many.
 struct LostLinesCase {
     const char* name;
-    const char* record;  // "none", "rotated" (at the offset after two lines) or "current"
+    const char* record;  // "none", "rotated" (at the offset after two lines) or "current"; "browser rotated" or
+                         // "browser current": the browser's record of the file's first line, two lines in
     const char* logged;  // what the warning says, or "" for none
 };
 
@@ -143,7 +144,12 @@ TEST_P(RotationLossTest, ReplacingAnUnsentDotOneSaysHowManyLinesGo) {
     std::filesystem::path record = File();
     record += ".sent";
     const std::string kind = GetParam().record;
-    if (kind != "none") {
+    if (kind.rfind("browser", 0) == 0) {
+        // The browser's first sender named the file by its first line.
+        const Names rotated = ReadLines(file.RotatedPath());
+        const std::string firstLine = kind == "browser rotated" ? rotated[0] : ReadLines(File())[0];
+        WriteFile(record, Engine::Json{{"file", firstLine}, {"offset", rotated[0].size() + rotated[1].size() + 2}}.dump());
+    } else if (kind != "none") {
         struct stat info{};
         ASSERT_EQ(::stat((kind == "rotated" ? file.RotatedPath() : File()).c_str(), &info), 0);
         const std::size_t offset = kind == "rotated" ? ReadLines(file.RotatedPath())[0].size() + ReadLines(file.RotatedPath())[1].size() + 2 : 0;
@@ -165,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
     Records, RotationLossTest,
     ::testing::Values(LostLinesCase{"NeverUploaded", "none", "with 4 lines the uploader has not taken"},
                       LostLinesCase{"UploadedHalfway", "rotated", "with 2 lines the uploader has not taken"},
-                      LostLinesCase{"UploaderMovedOn", "current", ""}),
+                      LostLinesCase{"UploaderMovedOn", "current", ""},
+                      LostLinesCase{"BrowserSenderHalfway", "browser rotated", "with 2 lines the uploader has not taken"},
+                      LostLinesCase{"BrowserSenderOnAnotherFile", "browser current", "with 4 lines the uploader has not taken"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The uploader keeps a journal of the line ids it finished with (taken by the service, in "<name>.sent",

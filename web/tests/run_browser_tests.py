@@ -13,7 +13,8 @@ a local server on 127.0.0.1. Each test starts its own browser with a fresh profi
   reload_keeps_progress      a reload keeps the stored preferences (mute, the legal terms' answer), counts
                              the next session as 2, and the
                              analytics outbox reaches a local recording server with no line lost or sent twice
-                             (also across refused requests and the reload)
+                             (also across refused requests, Retry-After and the reload); lines refused
+                             for good are set aside with the service's answer, the rest goes on
   hidden_tab_pauses          hiding the tab (another one in front) opens the pause panel; game time stands
                              still until RESUME is tapped
   phone_screenshot           390 x 844 at pixel ratio 3 with simulated insets: the safe area follows them;
@@ -304,7 +305,13 @@ def wait_until_settled(page, what):
 
 def test_reload_keeps_progress(args, out):
     recorder = serve.Recorder()
-    recorder.refuse = 2  # the first two requests fail: their lines must come again, once
+    recorder.refuse = 2  # the first two requests fail (asking for a 5 s pause): their lines must come again, once
+    recorder.retry_after = 5
+    # Refused for good: Amplitude names the first event of a batch as invalid; that line is set aside
+    # with the answer and the rest goes on (the attribution service's refusals are tested natively: a
+    # run holds a single attribution line, whose form post is checked here).
+    recorder.scripted = [("/collect/amplitude", 400, {"code": 400, "error": "Invalid field values on some events",
+                                                      "events_with_invalid_fields": {"event_type": [0]}})]
     with tempfile.TemporaryDirectory() as folder:
         site = site_with_endpoints(args.site, folder)
         server = serve.start(site, recorder=recorder)
@@ -339,6 +346,9 @@ def test_reload_keeps_progress(args, out):
                 wait_until_settled(page, "storage and outbox idle after the reload")
                 amplitude_lines = outbox_lines(page, "amplitude.jsonl")
                 adjust_lines = outbox_lines(page, "adjust.jsonl")
+                amplitude_rejects = [json.loads(line) for line in outbox_lines(page, "amplitude.jsonl.rejects")]
+                adjust_rejects = [json.loads(line) for line in outbox_lines(page, "adjust.jsonl.rejects")]
+                journal = [json.loads(line) for line in outbox_lines(page, "amplitude.jsonl.sent")]
         finally:
             server.shutdown()
     check(first_session == 1, f"the first visit counted session {first_session}")
@@ -346,32 +356,54 @@ def test_reload_keeps_progress(args, out):
           f"the install date changed across the reload: {first_user.get('cohortDateTime')} -> {second_user.get('cohortDateTime')}")
     accepted = recorder.accepted()
     check(len(accepted) > sent_before, "nothing was sent after the reload")
-    refused = [r for r in recorder.requests if r["refused"]]
-    check(len(refused) == 2, f"expected the two refused requests to be tried, saw {len(refused)}")
+    unavailable = [r for r in recorder.requests if r["status"] == 503]
+    check(len(unavailable) == 2, f"expected the two refused requests to be tried, saw {len(unavailable)}")
+    # The refusal asked for 5 s: the next request of that sender came no sooner (its own pause is 2 s).
+    first = unavailable[0]
+    service = "/collect/amplitude" if first["path"].startswith("/collect/amplitude") else "/collect/adjust"
+    later = [r for r in recorder.requests if r["time"] > first["time"] and r["path"].startswith(service)]
+    check(later and later[0]["time"] - first["time"] >= 4.5,
+          f"Retry-After 5 was not honoured: the next request came {later[0]['time'] - first['time'] if later else None} s later")
     sent_events = []
     sent_forms = []
+    sessions = 0
     for request in accepted:
         if request["path"] == "/collect/amplitude":
             body = json.loads(request["body"])
             check(body.get("api_key"), "an Amplitude batch without its api_key")
             sent_events += body["events"]
+        elif request["path"] == "/collect/adjust/session":
+            sessions += 1
         else:
             sent_forms.append(request["body"])
     ids = [event["insert_id"] for event in sent_events]
     duplicates = sorted({i for i in ids if ids.count(i) > 1})
     check(not duplicates, f"events sent twice: {duplicates}")
-    kept_ids = [json.loads(line)["insert_id"] for line in amplitude_lines]
-    missing = sorted(set(kept_ids) - set(ids))
-    check(not missing, f"outbox lines never accepted: {missing}")
-    check(sorted(ids) == sorted(kept_ids), "the endpoint got events that are not in the outbox")
+    kept = [json.loads(line) for line in amplitude_lines]
+    kept_ids = [line["insert_id"] for line in kept]
+    set_aside = [entry["id"] for entry in amplitude_rejects]
+    check(len(set_aside) == 1 and amplitude_rejects[0]["status"] == 400 and "events_with_invalid_fields" in amplitude_rejects[0]["answer"]
+          and amplitude_rejects[0]["reason"] == "refused by Amplitude",
+          f"expected the one event Amplitude named to be set aside with its answer: {amplitude_rejects}")
+    check(not set(set_aside) & set(ids), "an event set aside was also sent")
+    missing = sorted(set(kept_ids) - set(ids) - set(set_aside))
+    check(not missing, f"outbox lines neither accepted nor set aside: {missing}")
+    check(sorted(ids + set_aside) == sorted(kept_ids), "the endpoint got events that are not in the outbox")
+    check(not any("file" in record or "offset" in record for record in journal), f"the progress record is not the uploader's journal: {journal}")
+    journaled = {i for record in journal for i in record.get("sent", [])}
+    check(set(ids) <= journaled, f"events taken but not in the journal: {sorted(set(ids) - journaled)}")
     devices = {event.get("device_id") for event in sent_events}
     check(len(devices) == 1, f"the events name more than one device across the reload: {devices}")
-    started = [e for e in sent_events if e["event_type"] == "LAUNCH_SESSION_STARTED"]
+    started = [line for line in kept if line["event_type"] == "LAUNCH_SESSION_STARTED"]
     check(len(started) == 2, f"expected two LAUNCH_SESSION_STARTED events (one per visit), got {len(started)}")
-    check(len(sent_forms) == len(adjust_lines) and len(set(sent_forms)) == len(sent_forms),
+    check(not adjust_rejects, f"attribution lines set aside: {adjust_rejects}")
+    check(adjust_lines and len(sent_forms) == len(adjust_lines) and len(set(sent_forms)) == len(sent_forms),
           f"adjust: {len(adjust_lines)} outbox lines, {len(sent_forms)} form posts ({len(set(sent_forms))} distinct)")
+    check(all("insert_id=" not in form and "s2s=1" in form for form in sent_forms), f"attribution posts not in the service's form: {sent_forms}")
+    check(sessions == (1 if adjust_lines else 0), f"the device's session was sent {sessions} times across the reload")
     return (f"session 1 then 2; mute and the terms' answer kept; {len(ids)} events in {sum(1 for r in accepted if r['path'] == '/collect/amplitude')} "
-            f"batches, {len(sent_forms)} attribution posts, 2 refusals retried, none lost or repeated")
+            f"batches, {len(sent_forms)} attribution posts after {sessions} device session, 2 refusals retried after Retry-After, "
+            f"{len(set_aside)} refused event set aside, none lost or repeated")
 
 
 def test_hidden_tab_pauses(args, out):

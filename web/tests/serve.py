@@ -22,6 +22,7 @@ import os
 import socketserver
 import sys
 import threading
+import time
 import urllib.parse
 
 TYPES = {
@@ -33,21 +34,39 @@ COMPRESSED = {".html", ".js", ".css", ".wasm", ".data", ".json", ".svg"}
 
 
 class Recorder:
-    """The analytics endpoints' stand-in: every POST under /collect/, in arrival order."""
+    """The analytics endpoints' stand-in: every POST under /collect/, in arrival order, answered as the
+    services answer: Amplitude's {"code": 200, "events_ingested": N}, the attribution service's
+    {"status": "OK"}; or refused as the test asks."""
 
     def __init__(self):
         self.lock = threading.Lock()
         self.requests = []
         self.refuse = 0  # answer this many of the next requests with 503
+        self.retry_after = None  # sent with those 503s when set (seconds)
+        self.scripted = []  # (path prefix, status, answer): the next request under that prefix gets it, once
 
     def take(self, path, content_type, body):
+        """(status, answer object, headers) for one request."""
         with self.lock:
+            entry = {"path": path, "type": content_type, "body": body, "refused": False, "status": 200, "time": time.monotonic()}
+            self.requests.append(entry)
             if self.refuse > 0:
                 self.refuse -= 1
-                self.requests.append({"path": path, "type": content_type, "body": body, "refused": True})
-                return 503
-            self.requests.append({"path": path, "type": content_type, "body": body, "refused": False})
-            return 200
+                entry.update(refused=True, status=503)
+                headers = {"Retry-After": str(self.retry_after)} if self.retry_after is not None else {}
+                return 503, {"code": 503, "error": "Service unavailable"}, headers
+            for index, (prefix, status, answer) in enumerate(self.scripted):
+                if path.startswith(prefix):
+                    del self.scripted[index]
+                    entry.update(refused=True, status=status)
+                    return status, answer, {}
+            if content_type.startswith("application/json"):
+                try:
+                    events = len(json.loads(body).get("events", []))
+                except (ValueError, AttributeError):
+                    events = 0
+                return 200, {"code": 200, "events_ingested": events, "payload_size_bytes": len(body), "server_upload_time": 1}, {}
+            return 200, {"status": "OK"}, {}
 
     def accepted(self):
         with self.lock:
@@ -96,9 +115,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return None
         return path
 
-    def send_bytes(self, status, body, content_type, encoding=None):
+    def send_bytes(self, status, body, content_type, encoding=None, headers=None):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
+        for name, value in (headers or {}).items():
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-cache")
         if self.server.isolated:
@@ -135,8 +156,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.server.recorder is None or not self.path.startswith("/collect/"):
             self.send_bytes(404, b"not found\n", "text/plain")
             return
-        status = self.server.recorder.take(self.path, self.headers.get("Content-Type", ""), body)
-        self.send_bytes(status, json.dumps({"code": status}).encode(), "application/json")
+        status, answer, headers = self.server.recorder.take(self.path, self.headers.get("Content-Type", ""), body)
+        self.send_bytes(status, json.dumps(answer).encode(), "application/json", headers=headers)
 
 
 def start(root, host="127.0.0.1", port=0, recorder=None, isolated=False):

@@ -11,14 +11,17 @@
 EM_JS(void, dustwain_fetch, (int id, const char* url, const char* contentType, const char* headersJson, const char* body), {
     var headers = JSON.parse(UTF8ToString(headersJson));
     headers['Content-Type'] = UTF8ToString(contentType);
-    var finish = function(status, text, error) {
-        Module.ccall('dustwain_fetch_done', null, ['number', 'number', 'string', 'string'], [id, status, text, error]);
+    var finish = function(status, text, replyHeaders, error) {
+        Module.ccall('dustwain_fetch_done', null, ['number', 'number', 'string', 'string', 'string'], [id, status, text, replyHeaders, error]);
     };
     fetch(UTF8ToString(url), {method: 'POST', headers: headers, body: UTF8ToString(body), cache: 'no-store', credentials: 'omit'})
         .then(function(response) {
-            return response.text().then(function(text) { finish(response.status, text, ""); });
+            // The headers the page may read (a cross-origin answer shows those its server exposes).
+            var readable = {};
+            response.headers.forEach(function(value, name) { readable[name] = value; });
+            return response.text().then(function(text) { finish(response.status, text, JSON.stringify(readable), ""); });
         })
-        .catch(function(error) { finish(0, "", String(error)); });
+        .catch(function(error) { finish(0, "", "{}", String(error)); });
 });
 
 namespace Engine {
@@ -47,13 +50,17 @@ void FetchTransport::Install() { HttpPost::SetTransport(Post); }
 
 }  // namespace Engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE void dustwain_fetch_done(int id, int status, const char* body, const char* error) {
+extern "C" EMSCRIPTEN_KEEPALIVE void dustwain_fetch_done(int id, int status, const char* body, const char* headers, const char* error) {
     auto& waiting = Engine::State().waiting;
     const auto found = waiting.find(id);
     if (found == waiting.end()) return;
     Engine::HttpPostReply reply;
     reply.status = status;
     reply.body = body ? body : "";
+    const Engine::Json readable = Engine::Json::parse(headers ? headers : "{}", nullptr, false);
+    if (readable.is_object())
+        for (const auto& [name, value] : readable.items())
+            if (value.is_string()) reply.headers.emplace_back(name, value.get<std::string>());
     reply.error = error ? error : "";
     Engine::HttpPost::Callback done = std::move(found->second);
     waiting.erase(found);

@@ -1,6 +1,5 @@
 #include "packages/analytics/Runtime/Core/Adapters/JsonLines.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include <fcntl.h>
@@ -12,13 +11,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/DiskWriter.h"
 #include "engine/core/StoredDataChanges.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/platform/DataDirectory.h"
+#include "packages/analytics/Runtime/Core/Adapters/UploadJournal.h"
 #include "packages/analytics/Runtime/Core/AnalyticsLog.h"
 
 namespace Kitwork::Analytics {
@@ -87,72 +86,6 @@ std::int64_t CountLines(const std::filesystem::path& path, std::int64_t from) {
     }
     ::close(fd);
     return lines;
-}
-
-/// An older uploader's record of how far it got ("<name>.sent": {"inode": N, "offset": N}); false when
-/// there is none that reads.
-bool ReadUploadRecord(const std::filesystem::path& outbox, std::uint64_t& inode, std::int64_t& offset) {
-    std::filesystem::path record = outbox;
-    record += ".sent";
-    std::ifstream in(record);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Engine::Json parsed = Engine::Json::parse(text, nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("inode") || !parsed.contains("offset")) return false;
-    if (!parsed["inode"].is_number_unsigned() || !parsed["offset"].is_number_integer()) return false;
-    inode = parsed["inode"].get<std::uint64_t>();
-    offset = parsed["offset"].get<std::int64_t>();
-    return true;
-}
-
-/// The whole lines of a regular file, read without following a symlink.
-std::vector<std::string> ReadWholeLines(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return lines;
-    std::string text;
-    char buffer[65536];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
-/// The line ids the uploader is done with, from its journal ("<name>.sent": JSON records, {"sent":
-/// [ids]} among them) and its rejects file ("<name>.rejects": {"id": ...} per line set aside); false when
-/// the journal is not of that kind (none, or the older inode-and-offset record).
-bool ReadFinishedIds(const std::filesystem::path& outbox, std::unordered_set<std::string>& finished) {
-    std::filesystem::path journal = outbox, rejects = outbox;
-    journal += ".sent";
-    rejects += ".rejects";
-    bool isJournal = false;
-    for (const std::string& line : ReadWholeLines(journal)) {
-        const Engine::Json record = Engine::Json::parse(line, nullptr, false);
-        if (!record.is_object()) continue;
-        if (record.contains("inode")) return false;
-        isJournal = true;
-        if (const auto sent = record.find("sent"); sent != record.end() && sent->is_array())
-            for (const Engine::Json& id : *sent)
-                if (id.is_string()) finished.insert(id.get<std::string>());
-    }
-    for (const std::string& line : ReadWholeLines(rejects)) {
-        const Engine::Json entry = Engine::Json::parse(line, nullptr, false);
-        if (entry.is_object() && entry.contains("id") && entry["id"].is_string()) finished.insert(entry["id"].get<std::string>());
-    }
-    return isJournal;
-}
-
-/// The lines of `path` the uploader has not finished with: each is known by its "insert_id" (a line
-/// without one, torn by a crash say, counts as not taken).
-std::int64_t CountUnfinishedLines(const std::filesystem::path& path, const std::unordered_set<std::string>& finished) {
-    std::int64_t count = 0;
-    for (const std::string& line : ReadWholeLines(path)) {
-        const Engine::Json item = Engine::Json::parse(line, nullptr, false);
-        const bool known = item.is_object() && item.contains("insert_id") && item["insert_id"].is_string();
-        if (!known || !finished.count(item["insert_id"].get<std::string>())) ++count;
-    }
-    return count;
 }
 
 }  // namespace
@@ -265,23 +198,25 @@ void JsonLinesFile::ReportLostLines() {
     std::int64_t rotatedSize = 0, currentSize = 0;
     if (!EndOf(rotated, rotatedInode, rotatedSize) || rotatedSize == 0) return;
     EndOf(m_path, currentInode, currentSize);
-    std::unordered_set<std::string> finished;
-    if (ReadFinishedIds(m_path, finished)) {
-        const std::int64_t unfinished = CountUnfinishedLines(rotated, finished);
-        if (unfinished > 0)
-            Warn("rotating " + Quoted(m_path) + " replaces " + Quoted(rotated) + " with " + std::to_string(unfinished) +
-                 (unfinished == 1 ? " line" : " lines") + " the uploader has not taken; they are lost");
-        return;
+    const UploadJournal journal(m_path);
+    std::int64_t lost = 0;
+    if (journal.IsJournal()) {
+        // The journal of line ids (taken, or set aside in "<name>.rejects"), kept by either uploader.
+        for (const std::string& line : ReadWholeLines(rotated))
+            if (!OutboxLineText(line).empty() && !journal.Finished(OutboxLineId(line))) ++lost;
+    } else {
+        // An older record of how far an uploader got: the desktop's (the file's inode and an offset) or
+        // the browser's (the file's first line and an offset; it removed a file it had finished).
+        const UploadJournal::OffsetRecord& older = journal.Older();
+        std::int64_t from = 0;
+        if (older.kind == UploadJournal::OffsetRecord::Kind::Inode) {
+            if (older.inode == currentInode) return;  // the uploader has finished ".1" and moved on
+            if (older.inode == rotatedInode) from = std::min(older.offset, rotatedSize);
+        } else if (older.kind == UploadJournal::OffsetRecord::Kind::FirstLine) {
+            if (!older.firstLine.empty() && ReadFirstLine(rotated) == older.firstLine) from = std::min(older.offset, rotatedSize);
+        }
+        lost = CountLines(rotated, from);
     }
-    // An uploader of the older kind kept the file's inode and the offset it reached.
-    std::uint64_t sentInode = 0;
-    std::int64_t sentOffset = 0;
-    std::int64_t from = 0;
-    if (ReadUploadRecord(m_path, sentInode, sentOffset)) {
-        if (sentInode == currentInode) return;  // the uploader has finished ".1" and moved on
-        if (sentInode == rotatedInode) from = std::min(std::max<std::int64_t>(sentOffset, 0), rotatedSize);
-    }
-    const std::int64_t lost = CountLines(rotated, from);
     if (lost > 0)
         Warn("rotating " + Quoted(m_path) + " replaces " + Quoted(rotated) + " with " + std::to_string(lost) +
              (lost == 1 ? " line" : " lines") + " the uploader has not taken; they are lost");
