@@ -1,0 +1,51 @@
+#pragma once
+// A software rasterizer pays for a triangle by its bounding box: SDL's tests every pixel of the box, and
+// blends a translucent triangle through a copy of the whole box. A fan over a convex polygon (how a
+// rounded panel, its shadow or a disc is filled) is made of long thin triangles whose boxes each cover
+// most of the polygon, so a panel costs ten or more times its area. One flat colour over a convex
+// polygon covers the same pixels however the polygon is cut into triangles (the rasterizer's fill rule
+// gives every pixel on a shared edge to one side), so such a fan is cut again into bands from the top
+// down, whose boxes add up to about the polygon's own.
+//
+// The checks use the positions the rasterizer uses (whole pixels, cut towards zero), so a polygon that
+// is only convex before that rounding is left as it came. SDL draws some pairs of triangles in a row as
+// one filled rectangle, blended by other arithmetic: a fan is left as it came when it or its bands hold
+// such a pair, or make one with the triangles around them.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+namespace Engine {
+
+class FanBands {
+public:
+    /// Rewrites the triangles `indices[first..]` (three indices each, into `vertices`): every run of
+    /// two or more triangles that fans out from one vertex over a convex polygon, all in one colour, is
+    /// replaced by bands over the same polygon, in its place; everything else stays as it is, in its
+    /// order. `scale` is the renderer's scale, applied before the positions are cut to whole pixels.
+    void Rewrite(const std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, std::size_t first, SDL_FPoint scale = {1.0f, 1.0f});
+
+    /// Fans rewritten since the object was made (tests and diagnostics).
+    std::uint64_t Rewritten() const { return m_rewritten; }
+
+private:
+    struct Point {
+        std::int64_t x, y;
+    };
+    // Appends the bands of the polygon `m_ring` (vertex indices) to m_out when it is convex and, for a
+    // fan around `centre` (>= 0), holds the centre strictly inside; false (nothing appended) otherwise.
+    bool AppendBands(const std::vector<SDL_Vertex>& vertices, int centre, SDL_FPoint scale);
+    // Whether the fan indices[fanBegin, fanEnd) or its bands (m_out from `bandsAt`) hold, or make with
+    // their neighbours, a pair of triangles the renderer draws as one rectangle.
+    bool ChangesRectangles(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, std::size_t fanBegin,
+                           std::size_t fanEnd, std::size_t end, std::size_t bandsAt) const;
+
+    std::vector<int> m_out;
+    std::vector<int> m_ring;
+    std::vector<Point> m_points;
+    std::uint64_t m_rewritten = 0;
+};
+
+}  // namespace Engine
