@@ -12,21 +12,6 @@ bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a
 
 int Sign(std::int64_t value) { return (value > 0) - (value < 0); }
 
-// The number of times the non-zero steps of `delta(i)` (i = 0 .. count-1, cyclic) change sign.
-template <typename Delta>
-int DirectionChanges(std::size_t count, Delta delta) {
-    int first = 0, previous = 0, changes = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int s = Sign(delta(i));
-        if (s == 0) continue;
-        if (first == 0) first = s;
-        else if (s != previous) ++changes;
-        previous = s;
-    }
-    if (first != 0 && previous != first) ++changes;
-    return changes;
-}
-
 // SDL's software renderer draws two triangles in a row that share two corners as one filled rectangle
 // when they look like the halves of an upright rectangle in one colour, and that fill blends by other
 // arithmetic. This is its test, step for step (SDL 2's SDL_SW_RenderGeometryRaw): `previous` and
@@ -64,71 +49,124 @@ bool DrawnAsRectangle(const std::vector<SDL_Vertex>& vertices, const int* previo
 bool FanBands::AppendBands(const std::vector<SDL_Vertex>& vertices, int centre, SDL_FPoint scale) {
     const std::size_t m = m_ring.size();
     if (m < 3) return false;
-    m_points.clear();
-    for (const int index : m_ring) {
+    auto toPixel = [&](int index, Point& out) {
         const SDL_FPoint& p = vertices[static_cast<std::size_t>(index)].position;
         const float x = p.x * scale.x, y = p.y * scale.y;
         if (!(std::abs(x) < kLargestCoordinate && std::abs(y) < kLargestCoordinate)) return false;
-        // As the rasterizer takes them: cut towards zero. A point on the one before it is left out of the
-        // checks, or it would hide the turn there.
-        const Point point{static_cast<int>(x), static_cast<int>(y)};
-        if (m_points.empty() || point.x != m_points.back().x || point.y != m_points.back().y) m_points.push_back(point);
-    }
-    while (m_points.size() > 1 && m_points.back().x == m_points.front().x && m_points.back().y == m_points.front().y) m_points.pop_back();
-    const std::size_t n = m_points.size();
-    if (n < 3) return false;
-    auto cross = [](const Point& o, const Point& a, const Point& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
-    // Convex: every turn one way or straight on (never straight back, a spike with no width that a fan
-    // still covers a sliver beside), and once round: x and y each turn back exactly twice.
+        out = {static_cast<int>(x), static_cast<int>(y)};  // as the rasterizer takes them: cut towards zero
+        return true;
+    };
+    m_points.resize(m);
+    for (std::size_t i = 0; i < m; ++i)
+        if (!toPixel(m_ring[i], m_points[i])) return false;
+    Point apex = m_points[0];
+    if (centre >= 0 && !toPixel(centre, apex)) return false;
+
+    // The fan covers one polygon, each pixel once, when its triangles are wedges round the apex that all
+    // turn one way (or have no area, along one ray), never back, and at most once round (exactly once
+    // round an inner point). The positions are whole pixels, so these tests are exact.
+    const std::size_t firstWedge = centre >= 0 ? 0 : 1, wedges = centre >= 0 ? m : m - 2;
     int turn = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point& a = m_points[(i + n - 1) % n];
-        const Point& b = m_points[i];
-        const Point& c = m_points[(i + 1) % n];
-        const int s = Sign(cross(a, b, c));
+    double sweep = 0.0;
+    for (std::size_t w = 0; w < wedges; ++w) {
+        const Point& a = m_points[firstWedge + w];
+        const Point& b = m_points[(firstWedge + w + 1) % m];
+        const std::int64_t ax = a.x - apex.x, ay = a.y - apex.y, bx = b.x - apex.x, by = b.y - apex.y;
+        if ((ax == 0 && ay == 0) || (bx == 0 && by == 0)) return false;  // a corner on the apex
+        const std::int64_t cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+        const int s = Sign(cross);
         if (s == 0) {
-            if ((b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0) return false;
+            if (dot < 0) return false;  // straight through the apex
             continue;
         }
         if (turn == 0) turn = s;
         else if (s != turn) return false;
+        sweep += std::atan2(static_cast<double>(std::abs(cross)), static_cast<double>(dot));
     }
     if (turn == 0) return false;  // no area at all
-    if (DirectionChanges(n, [&](std::size_t i) { return m_points[(i + 1) % n].x - m_points[i].x; }) != 2) return false;
-    if (DirectionChanges(n, [&](std::size_t i) { return m_points[(i + 1) % n].y - m_points[i].y; }) != 2) return false;
-    if (centre >= 0) {
-        // A fan around an inner point covers the polygon only when that point is strictly inside.
-        const SDL_FPoint& c = vertices[static_cast<std::size_t>(centre)].position;
-        const float x = c.x * scale.x, y = c.y * scale.y;
-        if (!(std::abs(x) < kLargestCoordinate && std::abs(y) < kLargestCoordinate)) return false;
-        const Point inner{static_cast<int>(x), static_cast<int>(y)};
-        for (std::size_t i = 0; i < n; ++i)
-            if (Sign(cross(inner, m_points[i], m_points[(i + 1) % n])) != turn) return false;
+    constexpr double kFullTurn = 6.283185307179586, kAngleTolerance = 1e-6;
+    if (centre >= 0 ? std::abs(sweep - kFullTurn) > kAngleTolerance : sweep > kFullTurn - kAngleTolerance) return false;
+
+    // The polygon, without points repeated in a row (their triangles have no area), must run down from
+    // its top to its bottom on both sides (by y, then x): then it is cut into triangles between its two
+    // sides from the top down, each no taller than the steps of the sides.
+    m_polygon.clear();
+    for (std::size_t i = 0; i < m; ++i)
+        if (m_polygon.empty() || m_points[i].x != m_points[m_polygon.back()].x || m_points[i].y != m_points[m_polygon.back()].y)
+            m_polygon.push_back(i);
+    while (m_polygon.size() > 1 && m_points[m_polygon.back()].x == m_points[m_polygon.front()].x &&
+           m_points[m_polygon.back()].y == m_points[m_polygon.front()].y)
+        m_polygon.pop_back();
+    const std::size_t n = m_polygon.size();
+    if (n < 3) return false;
+    auto at = [&](std::size_t k) -> const Point& { return m_points[m_polygon[k % n]]; };
+    auto before = [](const Point& a, const Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
+    std::size_t top = 0, bottom = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (before(at(k), at(top))) top = k;
+        if (before(at(bottom), at(k))) bottom = k;
     }
-    // Bands from the top down: the topmost point and its two neighbours, then each next point of the two
-    // sides, whichever is higher, joined to the edge that crosses the polygon.
-    auto y = [&](std::size_t i) { return vertices[static_cast<std::size_t>(m_ring[i])].position.y; };
-    auto x = [&](std::size_t i) { return vertices[static_cast<std::size_t>(m_ring[i])].position.x; };
-    std::size_t top = 0;
-    for (std::size_t i = 1; i < m; ++i)
-        if (y(i) < y(top) || (y(i) == y(top) && x(i) < x(top))) top = i;
-    std::size_t left = (top + 1) % m, right = (top + m - 1) % m;
-    auto emit = [&](std::size_t a, std::size_t b, std::size_t c) {
-        m_out.push_back(m_ring[a]);
-        m_out.push_back(m_ring[b]);
-        m_out.push_back(m_ring[c]);
+    // Side 0 runs forward from the top to the bottom, side 1 backward.
+    for (std::size_t k = top; k % n != bottom; ++k)
+        if (!before(at(k), at(k + 1))) return false;
+    for (std::size_t k = top + n; k % n != bottom; --k)
+        if (!before(at(k), at(k - 1))) return false;
+    m_order.clear();
+    {
+        std::size_t forward = (top + 1) % n, backward = (top + n - 1) % n;
+        m_order.push_back({top, 0});
+        while (forward != bottom || backward != bottom) {
+            if (backward == bottom || (forward != bottom && before(at(forward), at(backward)))) {
+                m_order.push_back({forward, 0});
+                forward = (forward + 1) % n;
+            } else {
+                if (forward != bottom && !before(at(backward), at(forward))) return false;  // the sides meet
+                m_order.push_back({backward, 1});
+                backward = (backward + n - 1) % n;
+            }
+        }
+        m_order.push_back({bottom, 0});
+    }
+    auto cross = [&](std::size_t a, std::size_t b, std::size_t c) {
+        const Point &p = at(a), &q = at(b), &r = at(c);
+        return Sign((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x));
     };
-    emit(top, left, right);
-    for (std::size_t remaining = m - 3; remaining > 0; --remaining) {
-        const std::size_t nextLeft = (left + 1) % m, nextRight = (right + m - 1) % m;
-        if (y(nextLeft) <= y(nextRight)) {
-            emit(left, right, nextLeft);
-            left = nextLeft;
+    auto emit = [&](std::size_t a, std::size_t b, std::size_t c) {
+        m_out.push_back(m_ring[m_polygon[a]]);
+        m_out.push_back(m_ring[m_polygon[b]]);
+        m_out.push_back(m_ring[m_polygon[c]]);
+    };
+    // The sweep of a monotone polygon: a stack of the points passed that still wait for triangles.
+    m_stack.clear();
+    m_stack.push_back(m_order[0]);
+    m_stack.push_back(m_order[1]);
+    for (std::size_t j = 2; j + 1 < m_order.size(); ++j) {
+        const Visit current = m_order[j];
+        if (current.side != m_stack.back().side) {
+            for (std::size_t k = 0; k + 1 < m_stack.size(); ++k) emit(current.point, m_stack[k].point, m_stack[k + 1].point);
+            const Visit previous = m_order[j - 1];
+            m_stack.clear();
+            m_stack.push_back(previous);
+            m_stack.push_back(current);
         } else {
-            emit(left, right, nextRight);
-            right = nextRight;
+            Visit popped = m_stack.back();
+            m_stack.pop_back();
+            // A corner that bulges inward towards the current point is cut off while it lasts.
+            auto bulges = [&](const Visit& below) {
+                return current.side == 0 ? cross(below.point, popped.point, current.point) == turn
+                                         : cross(current.point, popped.point, below.point) == turn;
+            };
+            while (!m_stack.empty() && bulges(m_stack.back())) {
+                emit(current.point, popped.point, m_stack.back().point);
+                popped = m_stack.back();
+                m_stack.pop_back();
+            }
+            m_stack.push_back(popped);
+            m_stack.push_back(current);
         }
     }
+    const Visit last = m_order.back();
+    for (std::size_t k = 0; k + 1 < m_stack.size(); ++k) emit(last.point, m_stack[k].point, m_stack[k + 1].point);
     return true;
 }
 

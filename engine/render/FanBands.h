@@ -1,16 +1,18 @@
 #pragma once
 // A software rasterizer pays for a triangle by its bounding box: SDL's tests every pixel of the box, and
-// blends a translucent triangle through a copy of the whole box. A fan over a convex polygon (how a
-// rounded panel, its shadow or a disc is filled) is made of long thin triangles whose boxes each cover
-// most of the polygon, so a panel costs ten or more times its area. One flat colour over a convex
-// polygon covers the same pixels however the polygon is cut into triangles (the rasterizer's fill rule
-// gives every pixel on a shared edge to one side), so such a fan is cut again into bands from the top
+// blends a translucent triangle through a copy of the whole box. A fan (how a rounded panel, its shadow
+// or a disc is filled) is made of long thin triangles whose boxes each cover most of the polygon, so a
+// panel costs ten or more times its area. One flat colour over a polygon covers the same pixels however
+// the polygon is cut into triangles (the rasterizer's fill rule gives every pixel on a shared edge to
+// one side), so such a fan is cut again into triangles between the polygon's two sides from the top
 // down, whose boxes add up to about the polygon's own.
 //
-// The checks use the positions the rasterizer uses (whole pixels, cut towards zero), so a polygon that
-// is only convex before that rounding is left as it came. SDL draws some pairs of triangles in a row as
-// one filled rectangle, blended by other arithmetic: a fan is left as it came when it or its bands hold
-// such a pair, or make one with the triangles around them.
+// The checks use the positions the rasterizer uses (whole pixels, cut towards zero), where a rounded
+// outline is no longer quite convex: a fan is cut when its triangles are wedges round the apex that
+// cover each pixel once, and its polygon runs down from its top to its bottom on both sides; otherwise
+// it is left as it came (then it may cover some pixels twice, and must go on doing so). SDL draws some
+// pairs of triangles in a row as one filled rectangle, blended by other arithmetic: a fan is left as it
+// came when it or its new triangles hold such a pair, or make one with the triangles around them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,9 +24,10 @@ namespace Engine {
 class FanBands {
 public:
     /// Rewrites the triangles `indices[first..]` (three indices each, into `vertices`): every run of
-    /// two or more triangles that fans out from one vertex over a convex polygon, all in one colour, is
-    /// replaced by bands over the same polygon, in its place; everything else stays as it is, in its
-    /// order. `scale` is the renderer's scale, applied before the positions are cut to whole pixels.
+    /// two or more triangles in one colour that fans out from one vertex (or round an inner point) and
+    /// passes the checks above is replaced by triangles over the same polygon, in its place; everything
+    /// else stays as it is, in its order. `scale` is the renderer's scale, applied before the positions
+    /// are cut to whole pixels.
     void Rewrite(const std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, std::size_t first, SDL_FPoint scale = {1.0f, 1.0f});
 
     /// Fans rewritten since the object was made (tests and diagnostics).
@@ -34,8 +37,14 @@ private:
     struct Point {
         std::int64_t x, y;
     };
-    // Appends the bands of the polygon `m_ring` (vertex indices) to m_out when it is convex and, for a
-    // fan around `centre` (>= 0), holds the centre strictly inside; false (nothing appended) otherwise.
+    // A polygon point met by the sweep from the top down, and the side it lies on.
+    struct Visit {
+        std::size_t point;
+        int side;
+    };
+    // Appends the new triangles of the fan over `m_ring` (vertex indices: the apex first, or the points
+    // round `centre` when that is >= 0) to m_out when the checks pass; false otherwise (m_out may then
+    // hold part of them: the caller cuts it back).
     bool AppendBands(const std::vector<SDL_Vertex>& vertices, int centre, SDL_FPoint scale);
     // Whether the fan indices[fanBegin, fanEnd) or its bands (m_out from `bandsAt`) hold, or make with
     // their neighbours, a pair of triangles the renderer draws as one rectangle.
@@ -45,6 +54,9 @@ private:
     std::vector<int> m_out;
     std::vector<int> m_ring;
     std::vector<Point> m_points;
+    std::vector<std::size_t> m_polygon;  // the ring's points without repeats in a row
+    std::vector<Visit> m_order;
+    std::vector<Visit> m_stack;
     std::uint64_t m_rewritten = 0;
 };
 

@@ -123,6 +123,18 @@ std::vector<std::uint8_t> DrawnAsTheyCame(const std::vector<SDL_Vertex>& vertice
     return target.Pixels();
 }
 
+// A fan over a polygon that is not convex but seen whole from its apex (an arrow head), and one round
+// the centre of a polygon that is not convex: cut, with the same pixels.
+TEST_F(FlatGeometryCostTest, FansOverPolygonsSeenWholeFromTheirApexAreCutToo) {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    AddCornerFan({{10, 10}, {80, 10}, {40, 30}, {80, 60}, {10, 60}}, {200, 30, 30, 160}, vertices, indices);
+    AddCentreFan({35, 35}, {{20, 10}, {70, 10}, {50, 35}, {70, 60}, {20, 60}}, {30, 30, 200, 100}, vertices, indices);
+    std::uint64_t rewritten = 0;
+    EXPECT_EQ(Difference(DrawnAfterRewrite(vertices, indices, &rewritten), DrawnAsTheyCame(vertices, indices)), "");
+    EXPECT_EQ(rewritten, 2u);
+}
+
 // Many convex fans of one colour, random in size, place (off the target too), rounding and colour,
 // opaque and translucent: cut into bands they leave the same bytes as the fans themselves.
 TEST_F(FlatGeometryCostTest, ConvexFansCutIntoBandsLeaveTheSamePixels) {
@@ -178,9 +190,16 @@ TEST_F(FlatGeometryCostTest, FansThatWouldNotCoverTheSamePixelsAsBandsAreKept) {
     const std::vector<SDL_FPoint> box = RoundedRectangle(10, 10, 80, 60, 12, 5);
     std::vector<Case> cases;
     {
-        // An arrow head: one corner turns the other way.
-        Case c{"not convex", {}, {}};
-        AddCornerFan({{10, 10}, {80, 10}, {40, 30}, {80, 60}, {10, 60}}, red, c.vertices, c.indices);
+        // Seen from the apex the outline turns back: two triangles overlap.
+        Case c{"overlapping wedges", {}, {}};
+        AddCornerFan({{10, 40}, {80, 10}, {40, 40}, {60, 35}, {80, 70}}, red, c.vertices, c.indices);
+        cases.push_back(c);
+    }
+    {
+        // A plus sign round its centre: every wedge is fine, but its sides do not run from top to bottom.
+        Case c{"not top to bottom", {}, {}};
+        AddCentreFan({48, 40}, {{40, 10}, {56, 10}, {56, 32}, {86, 32}, {86, 48}, {56, 48}, {56, 70}, {40, 70}, {40, 48}, {10, 48}, {10, 32}, {40, 32}},
+                     red, c.vertices, c.indices);
         cases.push_back(c);
     }
     {
