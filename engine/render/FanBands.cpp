@@ -186,6 +186,73 @@ bool FanBands::ChangesRectangles(const std::vector<SDL_Vertex>& vertices, const 
            pairsMight(beforeBands, m_out.data() + bandsAt, (m_out.size() - bandsAt) / 3);
 }
 
+bool FanBands::CutParts(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, std::size_t fanBegin, std::size_t fanEnd,
+                        std::size_t end, SDL_FPoint scale) {
+    // One colour blended twice gives the same pixel whichever triangle comes first, so what counts is
+    // how often each pixel is covered: the wedges that turn back (rounding near the apex makes them)
+    // stay as they are, and each stretch between them that turns one way is cut on its own.
+    const int apex = indices[fanBegin];
+    auto toPixel = [&](int index, Point& out) {
+        const SDL_FPoint& p = vertices[static_cast<std::size_t>(index)].position;
+        const float x = p.x * scale.x, y = p.y * scale.y;
+        if (!(std::abs(x) < kLargestCoordinate && std::abs(y) < kLargestCoordinate)) return false;
+        out = {static_cast<int>(x), static_cast<int>(y)};
+        return true;
+    };
+    Point centre{};
+    if (!toPixel(apex, centre)) {
+        m_out.insert(m_out.end(), indices.begin() + static_cast<std::ptrdiff_t>(fanBegin), indices.begin() + static_cast<std::ptrdiff_t>(fanEnd));
+        return false;
+    }
+    // The way each wedge turns: -1, 0 or 1, or 2 for one that cannot join a stretch.
+    auto wedgeTurn = [&](std::size_t triangle) {
+        Point a{}, b{};
+        if (!toPixel(indices[triangle + 1], a) || !toPixel(indices[triangle + 2], b)) return 2;
+        const std::int64_t ax = a.x - centre.x, ay = a.y - centre.y, bx = b.x - centre.x, by = b.y - centre.y;
+        if ((ax == 0 && ay == 0) || (bx == 0 && by == 0)) return 2;
+        const int s = Sign(ax * by - ay * bx);
+        return s == 0 && ax * bx + ay * by < 0 ? 2 : s;
+    };
+    bool cut = false;
+    auto closeStretch = [&](std::size_t from, std::size_t to) {
+        if (to - from < 6) {
+            m_out.insert(m_out.end(), indices.begin() + static_cast<std::ptrdiff_t>(from), indices.begin() + static_cast<std::ptrdiff_t>(to));
+            return;
+        }
+        m_ring.clear();
+        m_ring.push_back(apex);
+        m_ring.push_back(indices[from + 1]);
+        for (std::size_t k = from; k < to; k += 3) m_ring.push_back(indices[k + 2]);
+        const std::size_t bandsAt = m_out.size();
+        if (AppendBands(vertices, -1, scale) && !ChangesRectangles(vertices, indices, from, to, end, bandsAt)) {
+            cut = true;
+            ++m_rewritten;
+        } else {
+            m_out.resize(bandsAt);
+            m_out.insert(m_out.end(), indices.begin() + static_cast<std::ptrdiff_t>(from), indices.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    };
+    std::size_t start = fanBegin;
+    int stretchTurn = 0;
+    for (std::size_t k = fanBegin; k < fanEnd; k += 3) {
+        const int turn = wedgeTurn(k);
+        if (turn == 2) {
+            closeStretch(start, k);
+            m_out.insert(m_out.end(), indices.begin() + static_cast<std::ptrdiff_t>(k), indices.begin() + static_cast<std::ptrdiff_t>(k + 3));
+            start = k + 3;
+            stretchTurn = 0;
+        } else if (turn != 0 && stretchTurn != 0 && turn != stretchTurn) {
+            closeStretch(start, k);
+            start = k;
+            stretchTurn = turn;
+        } else if (turn != 0) {
+            stretchTurn = turn;
+        }
+    }
+    closeStretch(start, fanEnd);
+    return cut;
+}
+
 void FanBands::Rewrite(const std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, std::size_t first, SDL_FPoint scale) {
     const std::size_t end = indices.size() - (indices.size() - first) % 3;
     if (end < first + 6) return;  // fewer than two triangles
@@ -227,6 +294,9 @@ void FanBands::Rewrite(const std::vector<SDL_Vertex>& vertices, std::vector<int>
         if (AppendBands(vertices, centre, scale) && !ChangesRectangles(vertices, indices, t, next, end, bandsAt)) {
             changed = true;
             ++m_rewritten;
+        } else if (centre < 0 && next - t >= 9) {
+            m_out.resize(bandsAt);
+            changed = CutParts(vertices, indices, t, next, end, scale) || changed;
         } else {
             m_out.resize(bandsAt);
             m_out.insert(m_out.end(), indices.begin() + static_cast<std::ptrdiff_t>(t), indices.begin() + static_cast<std::ptrdiff_t>(next));

@@ -10,9 +10,11 @@
 // The checks use the positions the rasterizer uses (whole pixels, cut towards zero), where a rounded
 // outline is no longer quite convex: a fan is cut when its triangles are wedges round the apex that
 // cover each pixel once, and its polygon runs down from its top to its bottom on both sides; otherwise
-// it is left as it came (then it may cover some pixels twice, and must go on doing so). SDL draws some
-// pairs of triangles in a row as one filled rectangle, blended by other arithmetic: a fan is left as it
-// came when it or its new triangles hold such a pair, or make one with the triangles around them.
+// it is left as it came (then it may cover some pixels twice, and must go on doing so), except for its
+// stretches of wedges that turn one way, each cut on its own (one colour blended twice is the same
+// whichever triangle comes first). SDL draws some pairs of triangles in a row as one filled rectangle,
+// blended by other arithmetic: a fan is left as it came when it or its new triangles hold such a pair,
+// or make one with the triangles around them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,6 +48,10 @@ private:
     // round `centre` when that is >= 0) to m_out when the checks pass; false otherwise (m_out may then
     // hold part of them: the caller cuts it back).
     bool AppendBands(const std::vector<SDL_Vertex>& vertices, int centre, SDL_FPoint scale);
+    // Appends the fan indices[fanBegin, fanEnd) to m_out as it came, but with each stretch of wedges that
+    // turn one way cut on its own; true when some stretch was cut.
+    bool CutParts(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, std::size_t fanBegin, std::size_t fanEnd,
+                  std::size_t end, SDL_FPoint scale);
     // Whether the fan indices[fanBegin, fanEnd) or its bands (m_out from `bandsAt`) hold, or make with
     // their neighbours, a pair of triangles the renderer draws as one rectangle.
     bool ChangesRectangles(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, std::size_t fanBegin,

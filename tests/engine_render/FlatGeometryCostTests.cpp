@@ -135,6 +135,38 @@ TEST_F(FlatGeometryCostTest, FansOverPolygonsSeenWholeFromTheirApexAreCutToo) {
     EXPECT_EQ(rewritten, 2u);
 }
 
+// A wedge that turns back (as rounding makes near a rounded corner's apex) overlaps its neighbour, and
+// those pixels are blended twice: it stays as it is, and the stretches on either side are cut on their own.
+TEST_F(FlatGeometryCostTest, AWedgeThatTurnsBackStaysAndTheStretchesBesideItAreCut) {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    AddCornerFan({{5, 40}, {60, 5}, {80, 15}, {90, 30}, {90, 20}, {92, 45}, {80, 70}, {40, 78}}, {200, 30, 30, 120}, vertices, indices);
+    std::vector<int> rewritten = indices;
+    Engine::FanBands bands;
+    bands.Rewrite(vertices, rewritten, 0);
+    EXPECT_EQ(bands.Rewritten(), 2u);
+    const std::vector<int> turnedBack{0, 3, 4};
+    EXPECT_NE(std::search(rewritten.begin(), rewritten.end(), turnedBack.begin(), turnedBack.end()), rewritten.end()) << "kept as it was";
+    Target before, after;
+    before.SendAsTheyCame(vertices, indices);
+    after.SendAsTheyCame(vertices, rewritten);
+    EXPECT_EQ(Difference(after.Pixels(), before.Pixels()), "");
+
+    // A pin's sharp tip (an offscreen marker's): in whole pixels its three tip points go left one pixel
+    // and straight back, a spike with no width that the fan still covers a sliver beside: the wedge that
+    // turns back stays, the rest of the pin is cut.
+    std::vector<SDL_Vertex> pin;
+    std::vector<int> pinIndices;
+    AddCornerFan({{64.739f, 77.417f}, {55.375f, 76.313f}, {46.734f, 72.524f}, {39.575f, 66.379f}, {34.518f, 58.413f}, {31.879f, 48.960f}, {27.041f, 9.304f}, {27.134f, 8.961f}, {27.000f, 9.173f}, {26.787f, 9.305f}, {27.131f, 9.215f}, {66.749f, 14.359f}, {76.181f, 17.071f}, {84.107f, 22.189f}, {90.196f, 29.396f}, {93.919f, 38.066f}, {94.950f, 47.439f}, {93.200f, 56.610f}, {88.818f, 64.847f}, {82.195f, 71.419f}, {73.924f, 75.738f}}, {192, 57, 43, 255}, pin, pinIndices);
+    std::vector<int> pinRewritten = pinIndices;
+    Engine::FanBands pinBands;
+    pinBands.Rewrite(pin, pinRewritten, 0);
+    EXPECT_GE(pinBands.Rewritten(), 1u);
+    const std::vector<int> tip{0, 8, 9};
+    EXPECT_NE(std::search(pinRewritten.begin(), pinRewritten.end(), tip.begin(), tip.end()), pinRewritten.end()) << "the wedge back is kept";
+    EXPECT_EQ(Difference(DrawnAfterRewrite(pin, pinIndices), DrawnAsTheyCame(pin, pinIndices)), "");
+}
+
 // Many convex fans of one colour, random in size, place (off the target too), rounding and colour,
 // opaque and translucent: cut into bands they leave the same bytes as the fans themselves.
 TEST_F(FlatGeometryCostTest, ConvexFansCutIntoBandsLeaveTheSamePixels) {
@@ -224,13 +256,6 @@ TEST_F(FlatGeometryCostTest, FansThatWouldNotCoverTheSamePixelsAsBandsAreKept) {
         // Doubles back along its top edge: straight on, but no longer a simple polygon.
         Case c{"doubling back", {}, {}};
         AddCornerFan({{10, 10}, {60, 10}, {30, 10}, {80, 10}, {80, 60}, {10, 60}}, red, c.vertices, c.indices);
-        cases.push_back(c);
-    }
-    {
-        // A pin's sharp tip (an offscreen marker's): in whole pixels its three tip points go left one
-        // pixel and straight back, a spike with no width that the fan still covers a sliver beside.
-        Case c{"spike at the tip", {}, {}};
-        AddCornerFan({{64.739f, 77.417f}, {55.375f, 76.313f}, {46.734f, 72.524f}, {39.575f, 66.379f}, {34.518f, 58.413f}, {31.879f, 48.960f}, {27.041f, 9.304f}, {27.134f, 8.961f}, {27.000f, 9.173f}, {26.787f, 9.305f}, {27.131f, 9.215f}, {66.749f, 14.359f}, {76.181f, 17.071f}, {84.107f, 22.189f}, {90.196f, 29.396f}, {93.919f, 38.066f}, {94.950f, 47.439f}, {93.200f, 56.610f}, {88.818f, 64.847f}, {82.195f, 71.419f}, {73.924f, 75.738f}}, red, c.vertices, c.indices);
         cases.push_back(c);
     }
     for (const Case& c : cases) {
