@@ -1,12 +1,19 @@
 // Frames of the game itself, started headless as the program starts it (540 x 960):
 //   StressFrame:      one undrawn frame (update, physics, visibility) of "StressScene": 300 shooting
-//                     riders, 2,000 barrage projectiles in flight (plus what riders and wagons fire), 4
-//                     trains, 60 pickups and the full interface, all from the game's templates;
+//                     riders, 2,000 barrage projectiles in flight (launched at an even rate, so frames
+//                     cost alike; plus what riders and wagons fire), 4 trains, 60 pickups and the full
+//                     interface, all from the game's templates;
 //   StressFrameFloor: raw Box2D stepping the same bodies with the same shapes and filters, copied from
 //                     the warm stress scene, with a contact listener that queues the trigger pairs: what
-//                     the physics alone costs. Bodies without a velocity sleep, as the physics layer lets
-//                     them; flying bodies go back to where they were copied every 120 steps (staggered),
-//                     as projectiles are replaced;
+//                     the physics alone costs. Every collider rides the body it rides in the scene (a
+//                     body per Body2D with all the colliders attached to it, a body of its own for a
+//                     collider without one). Bodies without a velocity sleep, as the physics layer lets
+//                     them, except those the scene moves by their transforms (the convoy: one frame of
+//                     the scene measures how far), which are moved as far every step (teleported, as the
+//                     layer does); flying bodies go back to where they were copied every 120 steps
+//                     (staggered), as projectiles are replaced;
+//   StressFloorRegrouped: two floors copied from the same moment, stepped in turn, the convoy's colliders
+//                     on its one body and on a body each: the two groupings in Box2D alone;
 //   NormalPlayDrawnFrame: one drawn frame of "ActorsSandbox" a few seconds into the fight;
 //   StressGrowth:     the stress scene with a barrage of 2,000 and then of 6,000 projectiles, in one
 //                     run (each loaded and warmed in turn): `ratio` is the second frame's cost over the
@@ -18,19 +25,24 @@
 // from where the last left it. Run the two together (--benchmark_filter=StressFrame) to get the pair
 // from one warm scene.
 // Counters: bodies and colliders in the physics world (awake: of those, awake after the last frame),
-// barrage projectiles in flight, frames.
+// barrage projectiles in flight, frames; for the floor, its contacts, the contacts of its busiest body
+// (Box2D walks a body's contact list for every new pair it is in) and the bodies moved by transform.
+// The stress scene's load changes as it plays (the riders close in, shots pile up), so a frame and a
+// floor are only comparable from the same stretch: run them interleaved, with repetitions.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <ctime>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Frame.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
@@ -41,6 +53,9 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/tween/TweenRunner.h"
+#include "game/Common/ServiceLocator.h"
+#include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
+#include "game/Gameplay/Level/LevelController.h"
 #include "game/Samples/ActorsSandbox.h"
 #include "game/Samples/StressScene.h"
 #include "tests/support/HeadlessGame.h"
@@ -104,23 +119,55 @@ BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->Iterations(kStressIter
 /// physically is a sensor; a trigger meets whatever its layer meets; two solids collide).
 class FloorWorld final : public b2ContactListener, public b2ContactFilter {
 public:
-    FloorWorld() : m_world(b2Vec2(0.0f, 0.0f)) {
+    /// `splitConvoy`: each collider on the convoy's body (wagons, collectors, detector) goes on a body of
+    /// its own, moved alike, instead of sharing one.
+    explicit FloorWorld(bool splitConvoy = false) : m_world(b2Vec2(0.0f, 0.0f)), m_splitConvoy(splitConvoy) {
         m_world.SetAllowSleeping(false);
         m_world.SetContinuousPhysics(false);
         m_world.SetContactListener(this);
         m_world.SetContactFilter(this);
     }
 
-    /// Copies every simulated collider of the loaded scenes.
+    /// Runs one frame of the scene and notes the bodies that it moved by their transforms (the convoy):
+    /// the copy moves them by as much every step, as the physics layer does (a teleport).
+    void ProbeTransformMoves() {
+        std::vector<Engine::Body2D*> owners;
+        ForEachRoot([&](Engine::SceneObject& root) { root.GetComponentsInChildren<Engine::Body2D>(owners, false); });
+        auto still = [](const Engine::Body2D& body) { return body.Velocity() == glm::vec2(0.0f) && body.AngularVelocity() == 0.0f; };
+        struct Before {
+            Engine::Ref<Engine::Body2D> owner;  // the frame may destroy it
+            glm::vec2 position;
+        };
+        std::vector<Before> before;
+        before.reserve(owners.size());
+        for (Engine::Body2D* owner : owners)
+            if (owner->BodyType() != Engine::BodyType2D::Static && still(*owner)) before.push_back({owner, owner->Position()});
+        Engine::Frame::Run(kFrameSeconds);
+        // Still before the frame and after it, yet moved: its transform was set (not one stopping or starting).
+        for (const Before& entry : before) {
+            const Engine::Body2D* owner = entry.owner.Get();
+            if (!owner || !still(*owner)) continue;
+            const glm::vec2 moved = owner->Position() - entry.position;
+            if (moved != glm::vec2(0.0f)) m_movedOwners[owner] = moved;
+        }
+    }
+
+    /// Takes the transform moves that `other` probed, for a copy of the same moment.
+    void TakeTransformMoves(const FloorWorld& other) { m_movedOwners = other.m_movedOwners; }
+
+    /// Copies every simulated collider of the loaded scenes, each onto the body it rides in the scene.
     void CopyScene() {
         std::vector<Engine::Collider2D*> colliders;
-        Engine::World& world = Engine::World::Instance();
-        for (Engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-            for (int i = 0; i < scene->RootCount(); ++i) scene->GetRoot(i).GetComponentsInChildren<Engine::Collider2D>(colliders, false);
+        ForEachRoot([&](Engine::SceneObject& root) { root.GetComponentsInChildren<Engine::Collider2D>(colliders, false); });
         std::unordered_map<const Engine::Body2D*, b2Body*> bodies;
+        const Engine::Body2D* split = m_splitConvoy ? ConvoyBody() : nullptr;
         for (Engine::Collider2D* collider : colliders) {
             if (!collider->IsSimulated()) continue;
             const Engine::Body2D* owner = collider->AttachedBody();
+            if (split && owner == split) {
+                AddFixture(*MakeBody(owner, collider), *collider, owner);
+                continue;
+            }
             b2Body*& body = bodies[owner];
             if (!owner || !body) body = MakeBody(owner, collider);
             AddFixture(*body, *collider, owner);
@@ -137,6 +184,10 @@ public:
     void Step() {
         const std::int64_t cycle = m_steps % 120;
         for (std::size_t i = static_cast<std::size_t>(cycle); i < m_flying.size(); i += 120) Replace(m_flying[i]);
+        for (const Moved& moved : m_moved) {
+            moved.body->SetTransform(moved.body->GetPosition() + moved.step, moved.body->GetAngle());
+            moved.body->SetAwake(true);
+        }
         m_world.Step(kFrameSeconds, 8, 3);
         for (const Pair& pair : m_queue)
             if (pair.begin) ++m_begins;
@@ -151,12 +202,24 @@ public:
     }
 
     int BodyCount() const { return m_world.GetBodyCount(); }
-    int AwakeBodyCount() {
+    int MovedByTransformCount() const { return static_cast<int>(m_moved.size()); }
+    int AwakeBodyCount() const {
         int awake = 0;
-        for (b2Body* body = m_world.GetBodyList(); body; body = body->GetNext()) awake += body->IsAwake() ? 1 : 0;
+        for (const b2Body* body = m_world.GetBodyList(); body; body = body->GetNext()) awake += body->IsAwake() ? 1 : 0;
         return awake;
     }
     std::int64_t Begins() const { return m_begins; }
+    int ContactCount() const { return m_world.GetContactCount(); }
+    /// The longest contact list of one body: Box2D walks it for every new pair that body is in.
+    int BusiestBodyContacts() const {
+        int busiest = 0;
+        for (const b2Body* body = m_world.GetBodyList(); body; body = body->GetNext()) {
+            int contacts = 0;
+            for (const b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) ++contacts;
+            busiest = std::max(busiest, contacts);
+        }
+        return busiest;
+    }
 
     void BeginContact(b2Contact* contact) override { Queue(contact, true); }
     void EndContact(b2Contact* contact) override { Queue(contact, false); }
@@ -178,6 +241,23 @@ private:
         b2Body* body;
         b2Vec2 start;
     };
+    struct Moved {
+        b2Body* body;
+        b2Vec2 step;
+    };
+
+    static const Engine::Body2D* ConvoyBody() {
+        auto* level = Orbelle::Common::ServiceLocator::Get<Orbelle::Dustwain::Gameplay::Level::LevelController>();
+        auto* convoy = level ? level->ConvoyEntity() : nullptr;
+        return convoy ? convoy->GetSceneObject().GetComponent<Engine::Body2D>() : nullptr;
+    }
+
+    template <typename Visit>
+    static void ForEachRoot(Visit&& visit) {
+        Engine::World& world = Engine::World::Instance();
+        for (Engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
+            for (int i = 0; i < scene->RootCount(); ++i) visit(scene->GetRoot(i));
+    }
     struct FixtureCopy {
         b2CircleShape circle;
         b2PolygonShape box;
@@ -247,6 +327,8 @@ private:
         b2Body* body = m_world.CreateBody(&def);
         if (def.linearVelocity.LengthSquared() > 0.0f || (owner && owner->AngularVelocity() != 0.0f))
             m_flying.push_back({body, def.position});
+        else if (auto moved = m_movedOwners.find(owner); owner && moved != m_movedOwners.end())
+            m_moved.push_back({body, b2Vec2(moved->second.x, moved->second.y)});
         else
             m_still.push_back(body);
         return body;
@@ -286,30 +368,81 @@ private:
     }
 
     b2World m_world;
+    bool m_splitConvoy = false;
     std::vector<Pair> m_queue;
     std::vector<Flying> m_flying;
     std::vector<b2Body*> m_still;
+    std::vector<Moved> m_moved;  // bodies the scene moves by their transforms, and by how much a step
+    std::unordered_map<const Engine::Body2D*, glm::vec2> m_movedOwners;
     std::vector<FixtureCopy> m_fixtureScratch;
     std::int64_t m_steps = 0;
     std::int64_t m_begins = 0;
 };
 
-void BM_StressFrameFloor(benchmark::State& state) {
-    if (!WarmStressScene(state)) return;
-    FloorWorld floor;
+/// Copies the warm stress scene (as a frame left it) into `floor` and lets it settle.
+void SettleFloor(FloorWorld& floor) {
     floor.CopyScene();
     floor.Step();
     floor.SleepStillBodies();
     for (int i = 1; i < kFloorSettleSteps; ++i) floor.Step();
-    for (auto _ : state) floor.Step();
+}
+
+void CountFloor(benchmark::State& state, const FloorWorld& floor) {
     state.counters["bodies"] = floor.BodyCount();
     state.counters["awake"] = floor.AwakeBodyCount();
+    state.counters["moved_by_transform"] = floor.MovedByTransformCount();
+    state.counters["contacts"] = floor.ContactCount();
+    state.counters["busiest_body"] = floor.BusiestBodyContacts();
+}
+
+void BM_StressFrameFloor(benchmark::State& state) {
+    if (!WarmStressScene(state)) return;
+    FloorWorld floor;
+    floor.ProbeTransformMoves();
+    SettleFloor(floor);
+    for (auto _ : state) floor.Step();
+    CountFloor(state, floor);
 }
 BENCHMARK(BM_StressFrameFloor)->Unit(benchmark::kMillisecond)->Iterations(kStressIterations);
 
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// Two floors copied from the same moment of the stress scene, stepped in turn: the convoy's colliders
+/// on its one body as in the scene, and regrouped on a body each (wagons, collectors, detector), moved
+/// as the convoy moves. Counters: CPU ms per step of each (`ms_one_body`, `ms_regrouped`), their
+/// `ratio` (regrouped over one body) and the busiest body's contacts in each.
+void BM_StressFloorRegrouped(benchmark::State& state) {
+    if (!WarmStressScene(state)) return;
+    FloorWorld oneBody(false), regrouped(true);
+    oneBody.ProbeTransformMoves();
+    regrouped.TakeTransformMoves(oneBody);
+    SettleFloor(oneBody);
+    SettleFloor(regrouped);
+    double one = 0.0, split = 0.0;
+    for (auto _ : state) {
+        const double start = ThreadMilliseconds();
+        oneBody.Step();
+        const double middle = ThreadMilliseconds();
+        regrouped.Step();
+        one += middle - start;
+        split += ThreadMilliseconds() - middle;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["ms_one_body"] = one / steps;
+    state.counters["ms_regrouped"] = split / steps;
+    state.counters["ratio"] = one > 0.0 ? split / one : 0.0;
+    state.counters["busiest_one_body"] = oneBody.BusiestBodyContacts();
+    state.counters["busiest_regrouped"] = regrouped.BusiestBodyContacts();
+}
+BENCHMARK(BM_StressFloorRegrouped)->Unit(benchmark::kMillisecond)->Iterations(kStressIterations);
+
 constexpr const char* kStressScene6000 = "StressScene6000Shots";
-constexpr int kGrowthWarmUpFrames = 180;
-constexpr int kGrowthTimedFrames = 15;
+constexpr int kGrowthWarmUpFrames = 150;  // the barrage fills over its first lifetime (72 frames), then runs steady
+constexpr int kGrowthTimedFrames = 45;
 
 /// Milliseconds of the thread's CPU time per frame over `frames` frames of the loaded scene, after
 /// `warmUp` frames (CPU time: the machine these run on is shared).

@@ -289,6 +289,7 @@ void World::MergeInto(EntryList& list, EntryList& added) {
 }
 
 void World::MergeNewSteps() {
+    ++m_updatePhase;
     if (m_stepListsHaveHoles || !m_newUpdates.empty()) MergeInto(m_updates, m_newUpdates);
     if (m_stepListsHaveHoles || !m_newLateUpdates.empty()) MergeInto(m_lateUpdates, m_newLateUpdates);
     m_stepListsHaveHoles = false;

@@ -100,6 +100,11 @@ public:
     /// Components woken (Awake called) since the program started: with ObjectTable::CreatedCount, tells
     /// tests whether a stretch of frames brought anything new into play.
     std::int64_t AwokenCount() const { return m_awokenCount; }
+    /// Update phases begun so far (MergeNewSteps starts one each frame). A component that records it
+    /// when enabled can tell whether the walk now running began before that: a new component never
+    /// gets an Update in the walk during which it was made, while one enabled again may, if its place
+    /// in the list comes after the code that enabled it.
+    std::uint64_t UpdatePhase() const { return m_updatePhase; }
 
     /// Destroys every object of both scenes with their handlers and empties the queues. Not during a
     /// frame (a checked precondition: the call is refused).
@@ -144,6 +149,7 @@ private:
     int m_handlerDepth = 0;
     int m_destroyDepth = 0;
     std::int64_t m_awokenCount = 0;
+    std::uint64_t m_updatePhase = 0;
     EntryList m_batchPending;
     EntryList m_updates, m_newUpdates, m_lateUpdates, m_newLateUpdates;
     bool m_stepListsHaveHoles = false;  // deleted entries read null and are swept at the next merge

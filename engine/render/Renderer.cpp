@@ -12,6 +12,8 @@ Renderer::~Renderer() { RenderPipeline::Instance().Unregister(*this); }
 
 void Renderer::SetSortingLayerID(int id) { m_layerId = id; }
 
+void Renderer::RenewSequence() { m_sequence = RenderPipeline::NextSequence(); }
+
 const std::string& Renderer::SortingLayerName() const { return SortingLayer::IDToName(m_layerId); }
 
 void Renderer::SetSortingLayerName(std::string_view name) { m_layerId = SortingLayer::NameToID(name); }

@@ -49,6 +49,11 @@ public:
     int SortingOrder() const { return m_order; }
     /// Sets the order within the layer.
     void SetSortingOrder(int order) { m_order = order; }
+    /// Creation order, the last sorting key (see the drawing order above).
+    std::uint64_t Sequence() const { return m_sequence; }
+    /// Sorts the renderer after every renderer made so far, as a new one would: a pooled object
+    /// handed out again then draws over older ones as a fresh instance of its template does.
+    void RenewSequence();
 
     /// Copies the renderer's property overrides into `block`.
     void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }

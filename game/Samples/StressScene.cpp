@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/Common/Behaviours/LimitedLifetime.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Gameplay/Camera/LevelCamera.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
@@ -40,8 +42,8 @@ constexpr float BarrageRadius = 10.0f;
 constexpr float BarrageSpread = 5.0f;
 
 /// Keeps the load of the stress scene going: the barrage topped up, the trains replaced after they
-/// left, every entity sturdy. Runs each frame; after the first it only instantiates what the game
-/// itself would (projectiles, trains) and reuses its lists.
+/// left, every entity sturdy. Runs each frame; after the first it only launches and instantiates what
+/// the game itself would (pooled projectiles, trains) and reuses its lists.
 class StressDirector : public Engine::Behaviour {
 public:
     StressDirector(const StressSceneSize& size, const Engine::ObjectTemplate* projectileTemplate, const Engine::ObjectTemplate* trainTemplate)
@@ -107,40 +109,51 @@ private:
 
     void TopUpBarrage(glm::vec2 centre) {
         if (!m_projectileTemplate || !m_shot) return;
-        std::erase_if(m_projectiles, [](const Engine::Ref<Gameplay::Projectiles::Projectile>& p) { return !p.Get(); });
+        // A barrage shot is over once its projectile went back to the pool, even if another shooter has
+        // taken it out again since.
+        std::erase_if(m_projectiles, [](const BarrageShot& shot) {
+            const auto* projectile = shot.projectile.Get();
+            return !projectile || projectile->isInPool || projectile->Launches() != shot.launch;
+        });
         auto* source = m_level->CowboyEntity();
-        while (static_cast<int>(m_projectiles.size()) < m_size.projectiles) {
+        // Spread over a lifetime: all at once, the whole barrage would start, and end, in one frame
+        // of every lifetime. Until a first shot tells the lifetime, one shot a frame.
+        int launches = 1;
+        if (m_lifeTime > 0.0f)
+            launches = static_cast<int>(std::ceil(static_cast<float>(m_size.projectiles) * Engine::Time::DeltaTime() / m_lifeTime));
+        while (static_cast<int>(m_projectiles.size()) < m_size.projectiles && launches-- > 0) {
             const float turn = Engine::Random::Range(0.0f, 6.2831853f);
             const glm::vec2 from = centre + BarrageRadius * glm::vec2(std::cos(turn), std::sin(turn));
             const glm::vec2 at = centre + glm::vec2(Engine::Random::Range(-BarrageSpread, BarrageSpread),
                                                     Engine::Random::Range(-BarrageSpread, BarrageSpread));
             const glm::vec2 d = at - from;
             const float length = std::max(glm::length(d), 0.001f);
-            SceneObject* placed = nullptr;
-            {
-                Engine::World::Batch batch;
-                placed = &Engine::Instantiate(*m_projectileTemplate);
-                placed->GetTransform().SetPosition({from, 0.0f});
-            }
-            auto* projectile = placed->GetComponent<Gameplay::Projectiles::Projectile>();
+            auto* projectile = Gameplay::Projectiles::Projectile::Launch(*m_projectileTemplate, {from, 0.0f});
             if (!projectile) {
                 Engine::Log::Error("StressScene: the projectile template has no Projectile; the barrage stops");
                 m_projectileTemplate = nullptr;
-                Engine::Destroy(placed);
                 return;
             }
             projectile->Initialize(d / length * m_shot->Speed(), m_shot->Damage(), m_shot->KnockbackSettings(),
                                    Gameplay::Entities::EntityType::Enemy, source);
-            m_projectiles.emplace_back(projectile);
+            m_projectiles.push_back(BarrageShot{projectile, projectile->Launches()});
+            if (auto* lifetime = projectile->limitedLifetime.Get()) m_lifeTime = lifetime->lifeTime;
         }
     }
+
+    /// One flight of a pooled projectile.
+    struct BarrageShot {
+        Engine::Ref<Gameplay::Projectiles::Projectile> projectile;
+        std::uint32_t launch = 0;
+    };
 
     StressSceneSize m_size;
     const Engine::ObjectTemplate* m_projectileTemplate;
     const Engine::ObjectTemplate* m_trainTemplate;
     const Services::Settings::ProjectileSettingsData* m_shot = nullptr;
     Engine::Ref<Gameplay::Level::LevelController> m_level;
-    std::vector<Engine::Ref<Gameplay::Projectiles::Projectile>> m_projectiles;
+    std::vector<BarrageShot> m_projectiles;
+    float m_lifeTime = 0.0f;  // a barrage projectile's, read from the first one launched
     std::vector<Engine::Ref<SceneObject>> m_trains;
     int m_nextTrain = 0;
     bool m_sturdy = false;

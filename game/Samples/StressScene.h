@@ -6,7 +6,9 @@
 //   - `enemies` riders (Bandit, Gunslinger and Outlaw in turn) placed around the convoy, all active:
 //     they ride up and shoot it;
 //   - a barrage that keeps `projectiles` cowboy projectiles in flight across the fight (from a ring
-//     around the convoy, at the enemies), on top of what the riders and wagons fire;
+//     around the convoy, at the enemies), on top of what the riders and wagons fire. Its shots are
+//     spread evenly over a projectile's lifetime (it fills up over the first lifetime), so about as
+//     many start and end in every frame and one frame costs about what the next does;
 //   - `trains` trains crossing the road near the convoy, each replaced by a new one after it left;
 //   - pickups along the road up to `pickups` in all.
 // Every entity is made too sturdy to die and the finish is moved out of reach, so the fight goes on

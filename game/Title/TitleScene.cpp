@@ -69,21 +69,21 @@ void BuildTitle() {
     Kit::Label(root, "Game Title", "DUSTWAIN", {0, 640}, {1000, 200}, 170, 0x6A2410);
     Kit::Label(root, "Tagline", "Guard the convoy to the end of the road", {0, 500}, {1000, 70}, Kit::LabelText, Kit::Ink);
 
-    SceneObject* panel = Kit::Centered("Menu Panel", root, {0, -120}, {900, 1160});
+    SceneObject* panel = Kit::Centered("Menu Panel", root, {0, -130}, {900, 1180});
     Kit::Panel(*panel);
     Transform& inside = panel->GetTransform();
-    Kit::Label(inside, "Choose Level", "CHOOSE A LEVEL", {0, 480}, {800, 80}, 56, Kit::TitleInk);
+    Kit::Label(inside, "Choose Level", "CHOOSE A LEVEL", {0, 525}, {800, 80}, 56, Kit::TitleInk);
     const auto& levels = Campaign::Levels();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         Engine::Button* button = Kit::TextButton(inside, "Level Button " + levels[i], Campaign::DisplayName(levels[i]),
-                                                 {0, 350.0f - static_cast<float>(i) * 140.0f}, {640, 120});
+                                                 {0, 405.0f - static_cast<float>(i) * 138.0f}, {640, 120});
         menu->levelButtons.emplace_back(button);
         menu->levelTexts.emplace_back(button->GetSceneObject().GetComponentInChildren<Engine::Text>(true));
     }
-    menu->playButton = Kit::TextButton(inside, "Play Button", "PLAY", {0, -70}, {560, 150});
-    menu->shopButton = Kit::TextButton(inside, "Shop Button", "SHOP", {0, -230}, {560, 120});
-    menu->settingsButton = Kit::TextButton(inside, "Settings Button", "SETTINGS", {0, -370}, {560, 120});
-    if (OffersQuit) menu->quitButton = Kit::TextButton(inside, "Quit Button", "QUIT", {0, -510}, {560, 120});
+    menu->playButton = Kit::TextButton(inside, "Play Button", "PLAY", {0, -36}, {560, 150});
+    menu->shopButton = Kit::TextButton(inside, "Shop Button", "SHOP", {0, -189}, {560, 120});
+    menu->settingsButton = Kit::TextButton(inside, "Settings Button", "SETTINGS", {0, -327}, {560, 120});
+    if (OffersQuit) menu->quitButton = Kit::TextButton(inside, "Quit Button", "QUIT", {0, -465}, {560, 120});
 
     // The settings: a panel over the title, with the sound controls the pause panel has.
     SceneObject* settings = Kit::Filling("Settings", root);

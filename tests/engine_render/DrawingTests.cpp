@@ -73,6 +73,7 @@ TEST_F(DrawingTest, SortingLayerThenOrderThenDepthThenCreationDecideWhatIsOnTop)
         int orderB;
         float zB;
         Rgb top;  // A is red and created first, B is green
+        bool renewA = false;  // A takes a new sequence after B was made
     };
     const Case cases[] = {
         {"later creation wins a tie", "Default", 0, 0, "Default", 0, 0, Green},
@@ -81,6 +82,8 @@ TEST_F(DrawingTest, SortingLayerThenOrderThenDepthThenCreationDecideWhatIsOnTop)
         {"WorldUI is drawn over Foreground", "WorldUI", -10, 0, "Foreground", 10, 0, Red},
         {"nearer wins when layer and order tie", "Default", 0, -1, "Default", 0, 1, Red},
         {"an unknown layer sorts as Default", "NoSuchLayer", 1, 0, "Default", 0, 0, Red},
+        {"a renewed sequence wins a tie as a later creation", "Default", 0, 0, "Default", 0, 0, Red, true},
+        {"a renewed sequence does not beat a higher order", "Default", 0, 0, "Default", 1, 0, Green, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +93,7 @@ TEST_F(DrawingTest, SortingLayerThenOrderThenDepthThenCreationDecideWhatIsOnTop)
         Engine::SpriteRenderer* b = MakeSquare("B", {0, 0, c.zB}, 4.0f, Engine::Color(0, 1, 0));
         b->SetSortingLayerName(c.layerB);
         b->SetSortingOrder(c.orderB);
+        if (c.renewA) a->RenewSequence();
         EXPECT_EQ(PixelAt(DrawFrame(), 50, 50), c.top);
         Engine::Destroy(&a->GetSceneObject());
         Engine::Destroy(&b->GetSceneObject());

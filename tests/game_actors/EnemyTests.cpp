@@ -136,6 +136,26 @@ TEST_F(EnemyTest, TheMuzzleEffectAppearsWhereTheShotStarts) {
     EXPECT_EQ(found, 1);
 }
 
+// A rider's shots come from the object pool and go back to it: a handful of projectiles serve every
+// shot of a long fight.
+TEST_F(EnemyTest, ShotsTakeProjectilesFromThePoolAndHandThemBack) {
+    UseBandit(30, 4.0f, 4.0f, 4.0f, 6.0f);  // four shots a second, each flying 1.2 s
+    EnemyEntity& enemy = Spawn({-2.5f, 0});
+    int shots = 0;
+    struct Counter {
+        int* shots;
+        void On(bool) { ++*shots; }
+    } counter{&shots};
+    enemy.Shot.Add(Engine::MakeDelegate(&counter, &Counter::On));
+    StepSeconds(5.0f);
+    const std::int64_t id = Engine::ObjectTemplates::Find("EnemyProjectile")->GetInstanceID();
+    const std::size_t made = Kitwork::ObjectManager::ObjectPool::InUseCount(id) + Kitwork::ObjectManager::ObjectPool::IdleCount(id);
+    ASSERT_GE(shots, 18);
+    EXPECT_GE(made, 4u);
+    EXPECT_LE(made, 7u) << "about as many as fly at once, not one per shot";
+    EXPECT_EQ(static_cast<std::size_t>(Projectiles()), Kitwork::ObjectManager::ObjectPool::InUseCount(id));
+}
+
 TEST_F(EnemyTest, AVerticalShotIsNotToTheRight) {
     UseBandit(30, 4.0f, 1.0f, 4.0f, 6.0f);
     EnemyEntity& enemy = Spawn({0, -3.0f});

@@ -3,6 +3,7 @@
 #include "ActorsTestSupport.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/Common/Behaviours/LimitedLifetime.h"
 #include "game/Gameplay/Projectiles/Projectile.h"
@@ -264,6 +265,152 @@ TEST_F(ShippedProjectileTest, EachBulletHitsOnceAndOnlyTheFirstInItsWay) {
         Engine::World::Instance().Shutdown();
         Kitwork::ObjectManager::ObjectPool::Clear();
     }
+}
+
+// The game's projectiles as the shooters take them: from the object pool, back to it when their
+// lifetime ends, and out again as if new.
+class PooledProjectileTest : public ShippedProjectileTest {
+protected:
+    static const Engine::ObjectTemplate& Template() {
+        return *Engine::ObjectTemplates::Find(Orbelle::Dustwain::Gameplay::Templates::ActorTemplateNames::CowboyProjectile);
+    }
+    static std::int64_t TemplateId() { return Template().GetInstanceID(); }
+    static Projectile& Launch(glm::vec2 at) {
+        Projectile* projectile = Projectile::Launch(Template(), glm::vec3(at, 0.0f));
+        EXPECT_NE(projectile, nullptr);
+        return *projectile;
+    }
+    /// Frames until the projectile is back in the pool (a cap of ten seconds).
+    static int FramesUntilParked(const Projectile& projectile) {
+        int frames = 0;
+        while (!projectile.isInPool && frames < 600) {
+            Step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(PooledProjectileTest, ItsLifetimeEndHandsItBackAtTheEndOfTheFrameAndTheNextShotTakesIt) {
+    const Engine::ObjectTemplate* shotVfx = Engine::ObjectTemplates::Find("ShotVfx");
+    Projectile& projectile = Launch({2, 3});
+    projectile.Initialize({0, 6}, 10, Knockback(0, 0), EntityType::Enemy, nullptr);
+    EXPECT_EQ(glm::vec2(projectile.GetTransform().Position()), glm::vec2(2, 3));
+    EXPECT_EQ(Pool::InUseCount(TemplateId()), 1u);
+    EXPECT_EQ(Pool::InUseCount(shotVfx->GetInstanceID()), 1u) << "the muzzle effect";
+    EXPECT_EQ(projectile.Launches(), 1u);
+
+    // The shipped lifetime is 1.2 s: 72 frames, counted from the frame after the shot.
+    Engine::Ref<Engine::SceneObject> object = &projectile.GetSceneObject();
+    EXPECT_EQ(FramesUntilParked(projectile), 73);
+    ASSERT_TRUE(object) << "handed back, not destroyed";
+    EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_EQ(object->GetTransform().Parent(), &Pool::PoolObject().GetTransform());
+    EXPECT_EQ(Pool::InUseCount(TemplateId()), 0u);
+    EXPECT_EQ(Pool::IdleCount(TemplateId()), 1u);
+
+    Projectile& again = Launch({-1, 0});
+    EXPECT_EQ(&again, &projectile) << "the parked one is taken";
+    EXPECT_EQ(again.Launches(), 2u);
+    EXPECT_TRUE(again.GetSceneObject().ActiveSelf());
+    EXPECT_EQ(glm::vec2(again.GetTransform().Position()), glm::vec2(-1, 0));
+    EXPECT_EQ(Pool::InUseCount(TemplateId()), 1u);
+    EXPECT_EQ(Pool::IdleCount(TemplateId()), 0u);
+    again.Initialize({0, 6}, 10, Knockback(0, 0), EntityType::Enemy, nullptr);
+    EXPECT_EQ(FramesUntilParked(again), 73) << "a whole lifetime again";
+}
+
+// Each shipped bullet, taken out again after a first flight that ended in a hit, still hurts the first
+// entity in its way once and nothing behind it.
+TEST_F(PooledProjectileTest, EveryShippedBulletReusedHitsOnlyTheFirstInItsWay) {
+    using Names = Orbelle::Dustwain::Gameplay::Templates::ActorTemplateNames;
+    const struct {
+        const char* projectile;
+        EntityType kind;
+        float second;  // y of the entity behind the first, at y 2
+    } cases[] = {
+        {Names::CowboyProjectile, EntityType::Enemy, 4.0f},
+        {Names::CarbineProjectile, EntityType::Enemy, 4.0f},
+        {Names::EnemyProjectile, EntityType::Convoy, 3.2f},
+        {Names::EnemyHeavyProjectile, EntityType::Convoy, 3.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projectile);
+        const Engine::ObjectTemplate& bullet = *Engine::ObjectTemplates::Find(c.projectile);
+        TestEntity& decoy = MakeEntity("Decoy", c.kind, {-8, -6}, 50);
+        Projectile* first = Projectile::Launch(bullet, {-6, -6, 0});
+        ASSERT_NE(first, nullptr);
+        first->Initialize({-12, 0}, 10, Knockback(0, 0), c.kind, nullptr);
+        FramesUntilParked(*first);
+        ASSERT_TRUE(first->isInPool);
+        ASSERT_EQ(decoy.Health()->CurrentHealth(), 40) << "its first flight ended in a hit";
+
+        TestEntity& front = MakeEntity("Front", c.kind, {0, 2}, 50);
+        TestEntity& behind = MakeEntity("Behind", c.kind, {0, c.second}, 50);
+        Projectile* again = Projectile::Launch(bullet, {0, 0, 0});
+        ASSERT_EQ(again, first);
+        again->Initialize({0, 12}, 10, Knockback(0, 0), c.kind, nullptr);
+        StepSeconds(1.0f);
+        EXPECT_EQ(front.Health()->CurrentHealth(), 40);
+        EXPECT_EQ(behind.Health()->CurrentHealth(), 50);
+        Engine::World::Instance().Shutdown();
+        Pool::Clear();
+    }
+}
+
+// Whatever a first flight changed (turned, hit and hidden, collider off, trail stopped, lifetime run
+// out and disabled, body moving, shot values), the next flight of the same instance starts as a new one.
+TEST_F(PooledProjectileTest, AReusedProjectileStartsAsAFreshOne) {
+    TestEntity& shooter = MakeEntity("Shooter", EntityType::Cowboy, {-8, -8}, 50);
+    TestEntity& first = MakeEntity("First", EntityType::Enemy, {1.5f, 1.5f}, 50);
+    Projectile& projectile = Launch({0, 0});
+    projectile.Initialize({6, 6}, 10, Knockback(5.0f, 0.5f), EntityType::Enemy, &shooter);
+    EXPECT_NEAR(projectile.GetTransform().Angle(), 45.0f, 1e-3f);
+    StepSeconds(0.5f);
+    ASSERT_EQ(first.Health()->CurrentHealth(), 40);
+    ASSERT_FALSE(projectile.projectileBody->ActiveSelf());
+    ASSERT_FALSE(projectile.trailRenderer->Emitting());
+    // Something switched its collider off during the flight.
+    projectile.projectileBody->GetComponent<Engine::CircleCollider2D>()->SetEnabled(false);
+    FramesUntilParked(projectile);
+    ASSERT_TRUE(projectile.isInPool);
+    ASSERT_FALSE(projectile.limitedLifetime->IsEnabled()) << "a lifetime that ran out disables itself";
+    Engine::Destroy(&first.GetSceneObject());
+
+    // Made after the first flight: a fresh projectile would draw over it.
+    auto* later = Engine::SceneObject::Create("Later")->AddComponent<Engine::SpriteRenderer>();
+    TestEntity& second = MakeEntity("Second", EntityType::Enemy, {5, -3}, 50);
+    Projectile& again = Launch({5, -3});
+    ASSERT_EQ(&again, &projectile);
+    EXPECT_EQ(again.Velocity(), glm::vec2(0.0f));
+    EXPECT_EQ(again.Damage(), 0);
+    EXPECT_EQ(again.TargetEntityType(), EntityType::None);
+    EXPECT_EQ(again.SourceEntity(), nullptr);
+    EXPECT_EQ(again.KnockbackSettings().Force(), Settings::KnockbackSettings().Force()) << "a new projectile's push";
+    EXPECT_EQ(again.KnockbackSettings().Duration(), Settings::KnockbackSettings().Duration());
+    EXPECT_NEAR(again.GetTransform().Angle(), 0.0f, 1e-4f) << "unturned";
+    EXPECT_TRUE(again.projectileBody->ActiveSelf()) << "visible";
+    auto* collider = again.projectileBody->GetComponent<Engine::CircleCollider2D>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->IsActiveAndEnabled());
+    EXPECT_TRUE(again.trailRenderer->Emitting());
+    EXPECT_EQ(again.trailRenderer->PositionCount(), 0) << "no trail left from the last flight";
+    EXPECT_TRUE(again.limitedLifetime->IsEnabled());
+    EXPECT_EQ(again.projectileRigidbody2D->Velocity(), glm::vec2(0.0f)) << "still until initialised";
+    auto* sprite = again.projectileBody->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_GT(again.trailRenderer->Sequence(), later->Sequence());
+    EXPECT_GT(sprite->Sequence(), again.trailRenderer->Sequence()) << "in the order its template made them";
+
+    // It hits again, for its new damage and without a push, and stays where it was shot.
+    again.Initialize({0, 0}, 7, Knockback(0, 0), EntityType::Enemy, nullptr);
+    StepSeconds(0.2f);
+    EXPECT_EQ(second.Health()->CurrentHealth(), 43);
+    EXPECT_EQ(second.EntityMovement()->KnockbackVelocity(), glm::vec2(0.0f));
+    EXPECT_EQ(glm::vec2(again.GetTransform().Position()), glm::vec2(5, -3));
+    EXPECT_FALSE(again.projectileBody->ActiveSelf());
+    // And it lives its whole lifetime again: 1.2 s from the shot.
+    EXPECT_EQ(FramesUntilParked(again), 73 - 12);
 }
 
 }  // namespace

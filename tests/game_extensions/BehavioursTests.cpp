@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ExtensionsTestSupport.h"
 #include "game/Common/Behaviours/LimitedLifetime.h"
@@ -50,6 +51,44 @@ TEST_F(Behaviours, LifetimeEndsOnceAfterItsScaledSecondsAndDisablesItself) {
     EXPECT_EQ(ended, 1);
     Step(1);
     EXPECT_EQ(ended, 2);
+}
+
+/// In its Update, at a chosen frame, enables a parked lifetime again or makes a new one: as a shooter
+/// takes a pooled projectile or instantiates a fresh one.
+class LifetimeStarter : public Engine::Behaviour {
+public:
+    int frame = 0;
+    int startAt = 0;
+    LimitedLifetime* parked = nullptr;
+    std::function<void()> makeNew;
+    void Update() override {
+        if (++frame != startAt) return;
+        if (parked) parked->SetEnabled(true);
+        if (makeNew) makeNew();
+    }
+};
+
+// A lifetime enabled again by code that runs before it in the same update walk counts as a new one
+// made there would: from the next frame, not from the rest of this walk. Otherwise a pooled object
+// taken out again would live a frame less than a fresh one, depending on its place in the list.
+TEST_F(Behaviours, ALifetimeEnabledAgainInTheUpdateWalkLastsAsLongAsANewOne) {
+    auto* starter = Engine::SceneObject::Create("Shooter")->AddComponent<LifetimeStarter>();
+    LimitedLifetime* reused = MakeLifetime(0.75f);  // after the starter in the update list
+    Step(4);
+    ASSERT_EQ(ended, 1);
+    ASSERT_FALSE(reused->IsEnabled());
+    int endedReused = -1, endedNew = -1;
+    starter->startAt = starter->frame + 2;
+    starter->parked = reused;
+    starter->makeNew = [&] {
+        LimitedLifetime* fresh = MakeLifetime(0.75f);
+        fresh->LifetimeEnded.Add(Engine::Delegate<void()>([&] { endedNew = starter->frame; }));
+    };
+    reused->LifetimeEnded.Add(Engine::Delegate<void()>([&] { endedReused = starter->frame; }));
+    Step(8);
+    ASSERT_NE(endedNew, -1);
+    EXPECT_EQ(endedReused, endedNew);
+    EXPECT_EQ(endedNew, starter->startAt + 3) << "0.75 s in steps of 0.25 s, counted from the next frame";
 }
 
 TEST_F(Behaviours, ZeroOrNegativeLifetimeEndsOnTheFirstFrameOnce) {

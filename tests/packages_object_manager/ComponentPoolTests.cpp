@@ -114,6 +114,75 @@ TEST_F(ComponentPoolTest, SecondRecycleOfTheSameInstanceDoesNothing) {
     EXPECT_NE(GetEffect(), a);  // it was on the stack once only
 }
 
+/// Asks in its LateUpdate for a component to be handed back at the end of the frame and notes whether
+/// it is still out then.
+class LateHandBack : public Engine::Behaviour {
+public:
+    std::vector<Engine::Ref<PoolableComponent>> handBack;
+    void LateUpdate() override {
+        for (const auto& handle : handBack) ObjectPool::RecycleAtEndOfFrame(handle.Get());
+        handBack.clear();
+        Note("LateUpdate done");
+    }
+};
+
+TEST_F(ComponentPoolTest, EndOfFrameHandBacksWaitForTheFrameToEndAndGoInHandOutOrder) {
+    Effect* a = GetEffect();
+    Effect* b = GetEffect();
+    Effect* c = GetEffect();
+    auto* asker = Engine::SceneObject::Create("Asker")->AddComponent<LateHandBack>();
+    Step();  // the asker joins the lists
+    Take();
+    // Asked for out of hand-out order, and one of them twice.
+    asker->handBack = {c, a, c};
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("LateUpdate done", "fx1.OnBeforeRecycle active", "fx1.OnDisable",
+                                    "fx1.OnAfterRecycle inactive pooled underPool", "fx3.OnBeforeRecycle active", "fx3.OnDisable",
+                                    "fx3.OnAfterRecycle inactive pooled underPool"));
+    EXPECT_FALSE(b->isInPool);
+    EXPECT_EQ(ObjectPool::InUseCount(Key()), 1u);
+    EXPECT_EQ(ObjectPool::IdleCount(Key()), 2u);
+    EXPECT_EQ(GetEffect(), c) << "the last handed back is on top";
+    Take();
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("LateUpdate done")) << "nothing is handed back twice";
+}
+
+TEST_F(ComponentPoolTest, AnEndOfFrameHandBackLeavesAloneWhatChangedMeanwhile) {
+    const struct {
+        const char* name;
+        bool recycleAndTakeAgain;  // handed back at once and out again: a new flight, left out
+        bool destroy;
+        bool neverPooled;
+    } cases[] = {
+        {"HandedBackAndOutAgain", true, false, false},
+        {"Destroyed", false, true, false},
+        {"NotFromThePool", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect* effect = c.neverPooled ? Engine::SceneObject::Create("Loose")->AddComponent<Effect>() : GetEffect();
+        const Engine::Ref<Effect> handle(effect);
+        ObjectPool::RecycleAtEndOfFrame(effect);
+        if (c.recycleAndTakeAgain) {
+            ObjectPool::Recycle(effect);
+            ASSERT_EQ(GetEffect(), effect);
+        }
+        if (c.destroy) Engine::Destroy(&effect->GetSceneObject());
+        Step();
+        if (c.destroy) {
+            EXPECT_FALSE(handle);
+            EXPECT_EQ(ObjectPool::IdleCount(Key()), 0u);
+        } else {
+            ASSERT_TRUE(handle);
+            EXPECT_TRUE(effect->GetSceneObject().ActiveSelf());
+            EXPECT_FALSE(effect->isInPool);
+        }
+        Engine::World::Instance().Shutdown();
+        ObjectPool::Clear();
+    }
+}
+
 TEST_F(ComponentPoolTest, RecycleOfAComponentNotHandedOutIsIgnored) {
     Effect* pooled = GetEffect();  // gives the template a collection
     Engine::SceneObject* holder = Engine::SceneObject::Create("Holder");

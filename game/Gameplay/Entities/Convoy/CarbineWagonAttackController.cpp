@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "game/Gameplay/Entities/Convoy/ConvoyEntity.h"
 #include "game/Gameplay/Entities/Convoy/Wagon.h"
@@ -105,16 +104,8 @@ void CarbineWagonAttackController::Shoot(Entities::Entity& entity) {
     const Engine::Transform* muzzle = isShootingRight ? shootRightTransform.Get() : shootLeftTransform.Get();
     if (!muzzle) muzzle = &GetTransform();
     if (_projectileTemplate) {
-        // Placed inside the instantiation batch, so it is created (muzzle effect included) at the muzzle.
-        Engine::SceneObject* placed = nullptr;
-        {
-            Engine::World::Batch batch;
-            placed = &Engine::Instantiate(*_projectileTemplate);
-            placed->GetTransform().SetPosition(muzzle->Position());
-        }
-        Engine::SceneObject& shot = *placed;
         auto* owner = wagon.Get();
-        if (auto* projectile = shot.GetComponent<Projectiles::Projectile>())
+        if (auto* projectile = Projectiles::Projectile::Launch(*_projectileTemplate, muzzle->Position()))
             projectile->Initialize(velocity, GetProjectileDamage(), projectileSettings.KnockbackSettings(), Entities::EntityType::Enemy,
                                    owner ? owner->ConvoyEntity() : nullptr);
     }

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "game/Common/ServiceLocator.h"
 #include "game/Gameplay/Camera/CameraShakeEvent.h"
@@ -103,15 +102,7 @@ void CowboyAttackController::Shoot(Entities::Entity& entity) {
     if (_projectileTemplate) {
         for (std::int32_t i = 0; i <= n; ++i) {
             const glm::vec2 at = s + side * (spaceBetweenProjectiles * static_cast<float>(n) * 0.5f) - side * (spaceBetweenProjectiles * static_cast<float>(i));
-            // Placed inside the instantiation batch, so it is created (muzzle effect included) in place.
-            Engine::SceneObject* placed = nullptr;
-            {
-                Engine::World::Batch batch;
-                placed = &Engine::Instantiate(*_projectileTemplate);
-                placed->GetTransform().SetPosition({at.x, at.y, 0.0f});
-            }
-            Engine::SceneObject& shot = *placed;
-            if (auto* projectile = shot.GetComponent<Projectiles::Projectile>())
+            if (auto* projectile = Projectiles::Projectile::Launch(*_projectileTemplate, {at.x, at.y, 0.0f}))
                 projectile->Initialize(velocity, GetProjectileDamage(), projectileSettings.KnockbackSettings(), Entities::EntityType::Enemy,
                                        cowboyEntity.Get());
         }

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/Time.h"
 #include "game/Common/ServiceLocator.h"
@@ -103,16 +102,7 @@ void EnemyEntity::Shoot() {
     const glm::vec3 direction = length > 0.00001f ? d / length : glm::vec3(0.0f);
     const auto& projectileSettings = _enemySettingsData->ProjectileSettingsData();
     const glm::vec2 velocity = glm::vec2(direction) * projectileSettings.Speed();
-    // Placed inside the instantiation batch, so the projectile is created (and shows its muzzle
-    // effect) already at the muzzle.
-    Engine::SceneObject* placed = nullptr;
-    {
-        Engine::World::Batch batch;
-        placed = &Engine::Instantiate(*_projectileTemplate);
-        placed->GetTransform().SetPosition(from);
-    }
-    Engine::SceneObject& shot = *placed;
-    if (auto* projectile = shot.GetComponent<Projectiles::Projectile>())
+    if (auto* projectile = Projectiles::Projectile::Launch(*_projectileTemplate, from))
         projectile->Initialize(velocity, projectileSettings.Damage(), projectileSettings.KnockbackSettings(), Entities::EntityType::Convoy, this);
     Audio::GameSounds::Play(Audio::SoundId::Shot);
     Shot.Invoke(velocity.x > 0.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -14,6 +15,11 @@ struct ObjectPool::State {
     Engine::Ref<Engine::Transform> m_poolContainer;
     std::unordered_map<std::type_index, PoolableObjectCollection> m_classPool;
     std::unordered_map<std::int64_t, PoolableComponentCollection> m_componentPool;
+    std::uint64_t m_handOuts = 0;
+    // Components to hand back at the end of the frame, and the buffer they are handed back from.
+    std::vector<Engine::Ref<PoolableComponent>> m_endOfFrame;
+    std::vector<Engine::Ref<PoolableComponent>> m_endOfFrameRunning;
+    int m_endOfFrameSystem = 0;
 };
 
 namespace {
@@ -236,6 +242,8 @@ PoolableComponent* ObjectPool::GetComponentInstance(const Engine::ObjectTemplate
 
     // Looked up again: the creation handlers and OnCreated may have changed the map.
     ComponentCollection(key).inUse.Add(*instance);
+    instance->m_handOut = ++GetState().m_handOuts;
+    instance->m_recycleAtEndOfFrame = false;
     instance->GetSceneObject().SetActive(true);
     instance->isInPool = false;
     instance->OnInstantiated();
@@ -251,6 +259,7 @@ void ObjectPool::Recycle(PoolableComponent* poolableObject) {
     auto& inUse = it->second.inUse;
     if (!inUse.Holds(*poolableObject)) return;
     inUse.Remove(*poolableObject);
+    poolableObject->m_recycleAtEndOfFrame = false;
     const Engine::Ref<PoolableComponent> handle(poolableObject);
 
     poolableObject->OnBeforeRecycle();
@@ -260,6 +269,36 @@ void ObjectPool::Recycle(PoolableComponent* poolableObject) {
     if (!poolableObject->isInPool) ComponentCollection(key).pool.push_back(handle);
     poolableObject->isInPool = true;
     poolableObject->OnAfterRecycle();
+}
+
+void ObjectPool::RecycleAtEndOfFrame(PoolableComponent* poolableObject) {
+    if (!poolableObject || poolableObject->isInPool || poolableObject->m_recycleAtEndOfFrame) return;
+    State& state = GetState();
+    if (!state.m_endOfFrameSystem)
+        state.m_endOfFrameSystem = Engine::Frame::AddSystem(Engine::FramePhase::EndOfFrame, RecycleWaitingForTheEndOfTheFrame, -1000);
+    poolableObject->m_recycleAtEndOfFrame = true;
+    state.m_endOfFrame.emplace_back(poolableObject);
+}
+
+void ObjectPool::RecycleWaitingForTheEndOfTheFrame() {
+    State& state = GetState();
+    if (state.m_endOfFrame.empty()) return;
+    // Swapped into kept storage: what the callbacks ask for meanwhile waits for the next frame.
+    auto& running = state.m_endOfFrameRunning;
+    running.swap(state.m_endOfFrame);
+    std::sort(running.begin(), running.end(), [](const Engine::Ref<PoolableComponent>& a, const Engine::Ref<PoolableComponent>& b) {
+        const PoolableComponent* x = a.Get();
+        const PoolableComponent* y = b.Get();
+        return (x ? x->m_handOut : 0) < (y ? y->m_handOut : 0);
+    });
+    for (const auto& handle : running) {
+        PoolableComponent* component = handle.Get();
+        // Handed back meanwhile (and perhaps out again) or destroyed: nothing left to do.
+        if (!component || !component->m_recycleAtEndOfFrame) continue;
+        component->m_recycleAtEndOfFrame = false;
+        Recycle(component);
+    }
+    running.clear();
 }
 
 void ObjectPool::Purge(PoolableComponent* poolableObject) {
@@ -333,6 +372,7 @@ void ObjectPool::PurgeComponents() {
     for (const auto& [key, collection] : componentPool) keys.push_back(key);
     for (std::int64_t key : keys) PurgeCollection(key);
     componentPool.clear();
+    GetState().m_endOfFrame.clear();
 }
 
 void ObjectPool::RecycleAll() {

@@ -71,6 +71,13 @@ public:
     }
     /// Hands a component back: OnBeforeRecycle, parked inactive under the pool's root, OnAfterRecycle.
     static void Recycle(PoolableComponent* poolableObject);
+    /// Hands a component back as Recycle does, but at the end of the frame (after its deferred
+    /// destroys), where a Destroy asked for now would take the object away; the components handed
+    /// back this way in one frame go in the order they were handed out, as objects made for the
+    /// frame would be destroyed in the order they were made. So a pooled object leaves the world as
+    /// a fresh one did (the physics world, for one, sees the same bodies go in the same order).
+    /// Asking twice in a frame hands back once; one handed back (or purged) meanwhile is left alone.
+    static void RecycleAtEndOfFrame(PoolableComponent* poolableObject);
     /// Takes one component out of its collection (idle or in use) and destroys its scene object; no
     /// callback. The other idle instances keep their order.
     static void Purge(PoolableComponent* poolableObject);
@@ -153,6 +160,7 @@ private:
     static Engine::Transform& PoolContainer();
     static PoolableObjectCollection& ClassCollection(std::type_index type);
     static PoolableComponentCollection& ComponentCollection(std::int64_t templateId);
+    static void RecycleWaitingForTheEndOfTheFrame();
     static std::size_t ClassCount(std::type_index type, bool inUse);
     static std::size_t ComponentCount(std::int64_t templateId, bool inUse);
 };

@@ -34,6 +34,8 @@ public:
 private:
     friend class ObjectPool;
     std::size_t m_inUseSlot = 0;  // place in its collection's in-use list while handed out
+    std::uint64_t m_handOut = 0;  // the pool's count of hand-outs when this one was handed out last
+    bool m_recycleAtEndOfFrame = false;  // waiting to be handed back at the end of the frame
 };
 
 }  // namespace Kitwork::ObjectManager
