@@ -1,6 +1,8 @@
 #pragma once
 // Turns meshes into SDL_RenderGeometry calls for one camera. Consecutive draws with the same texture
-// (and the same clip rectangle) are batched into one call. Colours: every vertex colour is multiplied by
+// (and the same clip rectangle) are batched; a flat batch is sent as runs of opaque triangles (without
+// blending) and translucent ones, in their order, and on a software renderer its one-colour fans are
+// cut into cheaper triangles over the same pixels (FanBands.h). Colours: every vertex colour is multiplied by
 // the renderer's multiplied colour and gets the added colour's red, green and blue; for textured meshes
 // the addition is a second, additive pass with the texture's white silhouette.
 //
@@ -47,7 +49,7 @@ public:
     void Flush();
     /// Sends what is batched and lifts the clip rectangle (the end of a camera's or a canvas's drawing).
     void End();
-    /// SDL_RenderGeometry calls since Begin.
+    /// SDL_RenderGeometry calls since Begin (a batch of opaque and translucent runs takes one per run).
     int DrawCalls() const { return m_drawCalls; }
     /// Flat layers over the whole target drawn as one filled rectangle since Begin.
     int FillCalls() const { return m_fillCalls; }
