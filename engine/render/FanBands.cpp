@@ -1,5 +1,6 @@
 #include "engine/render/FanBands.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -44,6 +45,30 @@ bool DrawnAsRectangle(const std::vector<SDL_Vertex>& vertices, const int* previo
            SameColour(vertices[static_cast<std::size_t>(a)].color, vertices[static_cast<std::size_t>(c2)].color);
 }
 
+// Whether cutting the triangles indices[from, to) saves more than it costs: the rasterizer's work
+// follows the sum of their bounding boxes, which bands bring down to about twice the fan's own box.
+bool WorthCutting(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, std::size_t from, std::size_t to,
+                  float savedPixelsPerTriangle) {
+    if (savedPixelsPerTriangle <= 0.0f) return true;
+    float boxes = 0.0f;
+    float lowX = vertices[static_cast<std::size_t>(indices[from])].position.x, highX = lowX;
+    float lowY = vertices[static_cast<std::size_t>(indices[from])].position.y, highY = lowY;
+    for (std::size_t t = from; t < to; t += 3) {
+        const SDL_FPoint& a = vertices[static_cast<std::size_t>(indices[t])].position;
+        const SDL_FPoint& b = vertices[static_cast<std::size_t>(indices[t + 1])].position;
+        const SDL_FPoint& c = vertices[static_cast<std::size_t>(indices[t + 2])].position;
+        const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+        const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+        boxes += (x1 - x0) * (y1 - y0);
+        lowX = std::min(lowX, x0);
+        highX = std::max(highX, x1);
+        lowY = std::min(lowY, y0);
+        highY = std::max(highY, y1);
+    }
+    const float triangles = static_cast<float>((to - from) / 3);
+    return boxes - 2.0f * (highX - lowX) * (highY - lowY) > savedPixelsPerTriangle * triangles;
+}
+
 }  // namespace
 
 bool FanBands::AppendBands(const std::vector<SDL_Vertex>& vertices, int centre, SDL_FPoint scale) {
@@ -67,25 +92,44 @@ bool FanBands::AppendBands(const std::vector<SDL_Vertex>& vertices, int centre, 
     // round an inner point). The positions are whole pixels, so these tests are exact.
     const std::size_t firstWedge = centre >= 0 ? 0 : 1, wedges = centre >= 0 ? m : m - 2;
     int turn = 0;
-    double sweep = 0.0;
     for (std::size_t w = 0; w < wedges; ++w) {
         const Point& a = m_points[firstWedge + w];
         const Point& b = m_points[(firstWedge + w + 1) % m];
         const std::int64_t ax = a.x - apex.x, ay = a.y - apex.y, bx = b.x - apex.x, by = b.y - apex.y;
         if ((ax == 0 && ay == 0) || (bx == 0 && by == 0)) return false;  // a corner on the apex
-        const std::int64_t cross = ax * by - ay * bx, dot = ax * bx + ay * by;
-        const int s = Sign(cross);
+        const int s = Sign(ax * by - ay * bx);
         if (s == 0) {
-            if (dot < 0) return false;  // straight through the apex
+            if (ax * bx + ay * by < 0) return false;  // straight through the apex
             continue;
         }
         if (turn == 0) turn = s;
         else if (s != turn) return false;
-        sweep += std::atan2(static_cast<double>(std::abs(cross)), static_cast<double>(dot));
     }
     if (turn == 0) return false;  // no area at all
-    constexpr double kFullTurn = 6.283185307179586, kAngleTolerance = 1e-6;
-    if (centre >= 0 ? std::abs(sweep - kFullTurn) > kAngleTolerance : sweep > kFullTurn - kAngleTolerance) return false;
+    // How far round: each wedge turns less than half a turn, so measured against the first direction
+    // the sweep passes half a turn where that direction falls behind (or lies straight back), and a
+    // whole turn where it comes ahead again (or is met once more).
+    {
+        const std::int64_t fx = m_points[firstWedge].x - apex.x, fy = m_points[firstWedge].y - apex.y;
+        bool pastHalf = false, wholeTurn = false;
+        for (std::size_t w = 0; w < wedges; ++w) {
+            const Point& b = m_points[(firstWedge + w + 1) % m];
+            const std::int64_t bx = b.x - apex.x, by = b.y - apex.y;
+            const int side = Sign(fx * by - fy * bx);
+            const std::int64_t along = fx * bx + fy * by;
+            if (wholeTurn) {
+                if (side != 0 || along < 0) return false;  // on past a whole turn
+            } else if (!pastHalf) {
+                pastHalf = side == -turn || (side == 0 && along < 0);
+            } else if (side == turn) {
+                return false;  // past a whole turn at once
+            } else if (side == 0 && along > 0) {
+                wholeTurn = true;  // back on the first direction
+            }
+        }
+        // Round an inner point exactly once; from a corner less than once.
+        if (centre >= 0 ? !wholeTurn : wholeTurn) return false;
+    }
 
     // The polygon, without points repeated in a row (their triangles have no area), must run down from
     // its top to its bottom on both sides (by y, then x): then it is cut into triangles between its two
@@ -215,7 +259,7 @@ bool FanBands::CutParts(const std::vector<SDL_Vertex>& vertices, const std::vect
     };
     bool cut = false;
     auto closeStretch = [&](std::size_t from, std::size_t to) {
-        if (to - from < 6) {
+        if (to - from < 6 || !WorthCutting(vertices, indices, from, to, m_savedPixelsPerTriangle)) {
             m_out.insert(m_out.end(), indices.begin() + static_cast<std::ptrdiff_t>(from), indices.begin() + static_cast<std::ptrdiff_t>(to));
             return;
         }
@@ -291,7 +335,9 @@ void FanBands::Rewrite(const std::vector<SDL_Vertex>& vertices, std::vector<int>
             m_ring.insert(m_ring.begin(), apex);
         }
         const std::size_t bandsAt = m_out.size();
-        if (AppendBands(vertices, centre, scale) && !ChangesRectangles(vertices, indices, t, next, end, bandsAt)) {
+        if (!WorthCutting(vertices, indices, t, next, m_savedPixelsPerTriangle)) {
+            m_out.insert(m_out.end(), indices.begin() + static_cast<std::ptrdiff_t>(t), indices.begin() + static_cast<std::ptrdiff_t>(next));
+        } else if (AppendBands(vertices, centre, scale) && !ChangesRectangles(vertices, indices, t, next, end, bandsAt)) {
             changed = true;
             ++m_rewritten;
         } else if (centre < 0 && next - t >= 9) {

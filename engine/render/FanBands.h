@@ -7,6 +7,9 @@
 // one side), so such a fan is cut again into triangles between the polygon's two sides from the top
 // down, whose boxes add up to about the polygon's own.
 //
+// Fans whose triangles' boxes add up to little more than bands would are left alone: the checks would
+// cost more than they save.
+//
 // The checks use the positions the rasterizer uses (whole pixels, cut towards zero), where a rounded
 // outline is no longer quite convex: a fan is cut when its triangles are wedges round the apex that
 // cover each pixel once, and its polygon runs down from its top to its bottom on both sides; otherwise
@@ -25,6 +28,13 @@ namespace Engine {
 
 class FanBands {
 public:
+    /// The least a cut must save, in bounding-box pixels per triangle, before it is tried: below the
+    /// default the checks cost more than they save.
+    static constexpr float kSavedPixelsPerTriangle = 256.0f;
+
+    /// A rewriter that cuts fans saving at least `savedPixelsPerTriangle` (0: every fan it can).
+    explicit FanBands(float savedPixelsPerTriangle = kSavedPixelsPerTriangle) : m_savedPixelsPerTriangle(savedPixelsPerTriangle) {}
+
     /// Rewrites the triangles `indices[first..]` (three indices each, into `vertices`): every run of
     /// two or more triangles in one colour that fans out from one vertex (or round an inner point) and
     /// passes the checks above is replaced by triangles over the same polygon, in its place; everything
@@ -64,6 +74,7 @@ private:
     std::vector<Visit> m_order;
     std::vector<Visit> m_stack;
     std::uint64_t m_rewritten = 0;
+    float m_savedPixelsPerTriangle;
 };
 
 }  // namespace Engine

@@ -109,7 +109,7 @@ void AddCentreFan(SDL_FPoint centre, const std::vector<SDL_FPoint>& outline, SDL
 
 /// The same triangles after FanBands, sent as one blended call.
 std::vector<std::uint8_t> DrawnAfterRewrite(const std::vector<SDL_Vertex>& vertices, std::vector<int> indices, std::uint64_t* rewritten = nullptr) {
-    Engine::FanBands bands;
+    Engine::FanBands bands(0.0f);
     bands.Rewrite(vertices, indices, 0);
     if (rewritten) *rewritten = bands.Rewritten();
     Target target;
@@ -142,7 +142,7 @@ TEST_F(FlatGeometryCostTest, AWedgeThatTurnsBackStaysAndTheStretchesBesideItAreC
     std::vector<int> indices;
     AddCornerFan({{5, 40}, {60, 5}, {80, 15}, {90, 30}, {90, 20}, {92, 45}, {80, 70}, {40, 78}}, {200, 30, 30, 120}, vertices, indices);
     std::vector<int> rewritten = indices;
-    Engine::FanBands bands;
+    Engine::FanBands bands(0.0f);
     bands.Rewrite(vertices, rewritten, 0);
     EXPECT_EQ(bands.Rewritten(), 2u);
     const std::vector<int> turnedBack{0, 3, 4};
@@ -159,7 +159,7 @@ TEST_F(FlatGeometryCostTest, AWedgeThatTurnsBackStaysAndTheStretchesBesideItAreC
     std::vector<int> pinIndices;
     AddCornerFan({{64.739f, 77.417f}, {55.375f, 76.313f}, {46.734f, 72.524f}, {39.575f, 66.379f}, {34.518f, 58.413f}, {31.879f, 48.960f}, {27.041f, 9.304f}, {27.134f, 8.961f}, {27.000f, 9.173f}, {26.787f, 9.305f}, {27.131f, 9.215f}, {66.749f, 14.359f}, {76.181f, 17.071f}, {84.107f, 22.189f}, {90.196f, 29.396f}, {93.919f, 38.066f}, {94.950f, 47.439f}, {93.200f, 56.610f}, {88.818f, 64.847f}, {82.195f, 71.419f}, {73.924f, 75.738f}}, {192, 57, 43, 255}, pin, pinIndices);
     std::vector<int> pinRewritten = pinIndices;
-    Engine::FanBands pinBands;
+    Engine::FanBands pinBands(0.0f);
     pinBands.Rewrite(pin, pinRewritten, 0);
     EXPECT_GE(pinBands.Rewritten(), 1u);
     const std::vector<int> tip{0, 8, 9};
@@ -243,6 +243,14 @@ TEST_F(FlatGeometryCostTest, FansThatWouldNotCoverTheSamePixelsAsBandsAreKept) {
         cases.push_back(c);
     }
     {
+        // Round its centre twice: a pentagram's points in drawing order, every wedge turning one way.
+        Case c{"round its centre twice", {}, {}};
+        std::vector<SDL_FPoint> star;
+        for (int k = 0; k < 5; ++k) star.push_back({48 + 30 * std::cos(k * 2.5132742f), 40 + 30 * std::sin(k * 2.5132742f)});
+        AddCentreFan({48, 40}, star, red, c.vertices, c.indices);
+        cases.push_back(c);
+    }
+    {
         Case c{"centre outside", {}, {}};
         AddCentreFan({95, 5}, box, red, c.vertices, c.indices);
         cases.push_back(c);
@@ -261,7 +269,7 @@ TEST_F(FlatGeometryCostTest, FansThatWouldNotCoverTheSamePixelsAsBandsAreKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<int> indices = c.indices;
-        Engine::FanBands bands;
+        Engine::FanBands bands(0.0f);
         bands.Rewrite(c.vertices, indices, 0);
         EXPECT_EQ(indices, c.indices) << c.name;
         EXPECT_EQ(bands.Rewritten(), 0u) << c.name;
@@ -277,13 +285,39 @@ TEST_F(FlatGeometryCostTest, AVertexOfAnotherColourSplitsAFan) {
     AddCornerFan(RoundedRectangle(10, 10, 80, 60, 12, 5), {200, 30, 30, 160}, vertices, indices);
     vertices[9].color = {30, 30, 200, 160};
     std::vector<int> rewritten = indices;
-    Engine::FanBands bands;
+    Engine::FanBands bands(0.0f);
     bands.Rewrite(vertices, rewritten, 0);
     EXPECT_EQ(bands.Rewritten(), 2u);
     ASSERT_EQ(rewritten.size(), indices.size()) << "a fan over n points and its bands have n - 2 triangles";
     // (0, 8, 9) and (0, 9, 10) were triangles 7 and 8; before them a fan of 7, so bands of 7 triangles.
     EXPECT_EQ(std::vector<int>(rewritten.begin() + 21, rewritten.begin() + 27), (std::vector<int>{0, 8, 9, 0, 9, 10}));
     EXPECT_EQ(Difference(DrawnAfterRewrite(vertices, indices), DrawnAsTheyCame(vertices, indices)), "");
+}
+
+// A small fan (a disc a few pixels across) costs the rasterizer little: by default it is not worth the
+// checks and stays as it is; the same fan is cut when every fan is asked for.
+TEST_F(FlatGeometryCostTest, FansThatSaveLittleAreLeftAlone) {
+    std::vector<SDL_FPoint> disc;
+    for (int k = 0; k < 24; ++k) disc.push_back({20.3f + 6.0f * std::cos(k * 0.2617994f), 30.6f + 6.0f * std::sin(k * 0.2617994f)});
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    AddCornerFan(disc, {90, 120, 200, 255}, vertices, indices);
+    std::vector<int> kept = indices;
+    Engine::FanBands byDefault;
+    byDefault.Rewrite(vertices, kept, 0);
+    EXPECT_EQ(byDefault.Rewritten(), 0u);
+    EXPECT_EQ(kept, indices);
+    std::uint64_t rewritten = 0;
+    EXPECT_EQ(Difference(DrawnAfterRewrite(vertices, indices, &rewritten), DrawnAsTheyCame(vertices, indices)), "");
+    EXPECT_EQ(rewritten, 1u) << "cut when every fan is asked for";
+
+    // A panel's fan of the same number of triangles saves thousands of pixels a triangle: cut by default.
+    std::vector<SDL_Vertex> panel;
+    std::vector<int> panelIndices;
+    AddCornerFan(RoundedRectangle(4, 4, 92, 76, 10, 6), {245, 230, 199, 247}, panel, panelIndices);
+    Engine::FanBands panelBands;
+    panelBands.Rewrite(panel, panelIndices, 0);
+    EXPECT_EQ(panelBands.Rewritten(), 1u);
 }
 
 // A batch as a scene makes it: overlapping opaque and translucent triangles, gradients, a fan among
@@ -316,7 +350,7 @@ TEST_F(FlatGeometryCostTest, TheRewriteKeepsEverythingAroundTheFansInOrder) {
         return sum;
     };
     std::vector<int> rewritten = indices;
-    Engine::FanBands bands;
+    Engine::FanBands bands(0.0f);
     bands.Rewrite(vertices, rewritten, start);
     EXPECT_EQ(bands.Rewritten(), 3u);
     ASSERT_GE(rewritten.size(), start);
