@@ -10,7 +10,10 @@
 //   shut-down (pacing), `shutdown_waited_ms` in the shut-down (its save returns once synced).
 // - BM_StartUpToFirstFrame: `--frames 1`, a first launch on a fresh folder and a second on the same
 //   folder: `*_first_ms` / `*_second_ms` from the program's start to the end of frame 0,
-//   `*_frame0_ms` frame 0 alone (first launch), and the disk/tmpfs ratios.
+//   `*_frame0_ms` frame 0 alone (first launch), and the disk/tmpfs ratios; `*_waited_ms` the time the
+//   main thread waited for the disk writer up to the end of frame 0; `first_<step>_*_ms` and
+//   `second_<step>_*_ms` each launch's steps (data folder and store, content, graphics, services, the
+//   scene, frame 0).
 //
 // Run it alone (the processes are forked from the benchmark, which must not have started the game
 // itself): dustwain_bench --benchmark_filter='Level1AutoplayDataFolder|StartUpToFirstFrame'. The real
@@ -55,10 +58,17 @@ namespace {
 
 // --- Counting syncs by thread: the program's own calls and SQLite's come here first ----------------
 
+// Where a start-up's time goes: the steps of RunProgram up to the end of frame 0, in order.
+enum StartUpStep { kFolder, kContent, kGraphics, kServices, kScene, kFrame0, kStartUpSteps };
+constexpr const char* kStepNames[kStartUpSteps] = {"folder", "content", "graphics", "services", "scene", "frame0"};
+std::chrono::steady_clock::time_point g_stepEnds[kStartUpSteps];
+void EndStep(StartUpStep step) { g_stepEnds[step] = std::chrono::steady_clock::now(); }
+
 std::atomic<bool> g_counting{false};
 std::atomic<bool> g_frame0Done{false};
 std::thread::id g_mainThread;
 double g_waitedBeforeShutDown = 0;
+std::int64_t g_framesRun = 0;  // read before the shut-down, which resets the frame count
 std::atomic<int> g_mainSyncsStartUp{0}, g_mainSyncsPlay{0}, g_otherSyncs{0};
 
 }  // namespace
@@ -87,6 +97,8 @@ struct RunFigures {
     int otherSyncs = 0;         // on other threads (the disk writer)
     double mainWaited = 0;      // seconds the main thread waited for the disk writer during play
     double shutDownWaited = 0;  // and in the shut-down (the last save waits for its sync)
+    double startUpWaited = 0;   // seconds the main thread waited for the disk writer up to the end of frame 0
+    double steps[kStartUpSteps] = {};  // seconds each step of the start-up took
     int exitCode = -1;
 };
 
@@ -128,13 +140,18 @@ int RunProgram(const RunPlan& plan) {
     Engine::PreferenceStore::OpenMain(plan.dataFolder);
     if (!Engine::PreferenceStore::Main().IsPersistent()) return 2;
     Engine::DataDirectory::Set(plan.dataFolder);
+    EndStep(kFolder);
     Run::GameStart::RegisterContent();
     Run::GameStart::ConnectModules();
+    EndStep(kContent);
     if (!Engine::Graphics::OpenHeadless(540, 960, problem)) return 1;
     Engine::Canvas::SetBuildGeometryOnlyWhenDrawn(true);
     Orbelle::Dustwain::Audio::AudioSettings::Load();
+    EndStep(kGraphics);
     Run::GameStart::StartServices(Run::DebugMenuMode::Off);
+    EndStep(kServices);
     if (!Run::GameStart::LoadFirstScene(Orbelle::Dustwain::Level1Name)) return 1;
+    EndStep(kScene);
     if (plan.autoplay) Run::StartAutoplay(plan.seed);
     const std::function<bool()> ended = Run::StopOnceEndPopupShown();
     const std::int64_t cap = plan.frames > 0 ? plan.frames : Run::AutoplayFrameCap;
@@ -143,6 +160,7 @@ int RunProgram(const RunPlan& plan) {
         if (plan.frames == 0 && ended()) break;
     }
     g_waitedBeforeShutDown = Engine::DiskWriter::Shared().SecondsWaited();
+    g_framesRun = Engine::Time::FrameCount();
     scope.End();
     return 0;
 }
@@ -170,6 +188,7 @@ RunFigures RunInChild(const RunPlan& plan) {
             [&] {
                 if (frame0End != Clock::time_point{}) return;
                 frame0End = Clock::now();
+                EndStep(kFrame0);
                 g_frame0Done = true;
                 waitedAtFrame0End = Engine::DiskWriter::Shared().SecondsWaited();
             },
@@ -184,7 +203,10 @@ RunFigures RunInChild(const RunPlan& plan) {
         g_counting = false;
         figures.firstFrameEnd = std::chrono::duration<double>(frame0End - start).count();
         figures.frame0 = std::chrono::duration<double>(frame0End - frame0Begin).count();
-        figures.frames = Engine::Time::FrameCount();
+        figures.startUpWaited = waitedAtFrame0End;
+        for (int step = 0; step < kStartUpSteps; ++step)
+            figures.steps[step] = std::chrono::duration<double>(g_stepEnds[step] - (step == 0 ? start : g_stepEnds[step - 1])).count();
+        figures.frames = g_framesRun;
         figures.mainSyncsStartUp = g_mainSyncsStartUp;
         figures.mainSyncsPlay = g_mainSyncsPlay;
         figures.otherSyncs = g_otherSyncs;
@@ -247,6 +269,8 @@ BENCHMARK(BM_Level1AutoplayDataFolder)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     double sums[2][3] = {};  // [disk, tmpfs][first launch, second launch, frame 0 of the first]
+    double steps[2][2][kStartUpSteps] = {};  // [disk, tmpfs][first, second launch][step]
+    double waited[2][2] = {};                   // [disk, tmpfs][first, second launch]: waits for the writer
     int syncs = 0;
     std::int64_t rounds = 0;
     for (auto _ : state) {
@@ -264,6 +288,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
             sums[where][0] += first.firstFrameEnd;
             sums[where][1] += second.firstFrameEnd;
             sums[where][2] += first.frame0;
+            for (int step = 0; step < kStartUpSteps; ++step) {
+                steps[where][0][step] += first.steps[step];
+                steps[where][1][step] += second.steps[step];
+            }
+            waited[where][0] += first.startUpWaited;
+            waited[where][1] += second.startUpWaited;
             if (where == 0) syncs += first.mainSyncsStartUp + second.mainSyncsStartUp;
         }
         ++rounds;
@@ -274,6 +304,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         state.counters[std::string(names[where]) + "_first_ms"] = 1000 * sums[where][0] / n;
         state.counters[std::string(names[where]) + "_second_ms"] = 1000 * sums[where][1] / n;
         state.counters[std::string(names[where]) + "_frame0_ms"] = 1000 * sums[where][2] / n;
+        state.counters[std::string(names[where]) + "_first_waited_ms"] = 1000 * waited[where][0] / n;
+        state.counters[std::string(names[where]) + "_second_waited_ms"] = 1000 * waited[where][1] / n;
+        for (int launch = 0; launch < 2; ++launch)
+            for (int step = 0; step < kStartUpSteps; ++step)
+                state.counters[std::string(launch == 0 ? "first_" : "second_") + kStepNames[step] + "_" + names[where] + "_ms"] =
+                    1000 * steps[where][launch][step] / n;
     }
     state.counters["first_disk_vs_tmpfs"] = sums[1][0] > 0 ? sums[0][0] / sums[1][0] : 0;
     state.counters["second_disk_vs_tmpfs"] = sums[1][1] > 0 ? sums[0][1] / sums[1][1] : 0;

@@ -477,26 +477,35 @@ Attempt PreferenceStore::Impl::OpenFile(const fs::path& path) {
     // Only reads until the file is known to be sound, so that a file set aside keeps its bytes.
     if (Attempt check = CheckReadable(); check.result != OpenResult::Ok) return check;
 
-    // Turning a new file to WAL writes its header through the rollback journal: no sync for that (a
-    // power cut then leaves at worst an empty file that is set aside). Closing leaves the WAL to the
-    // next open instead of folding it in on the main thread; the writer folds it while running.
+    // Turning a new file to WAL writes its header: no sync for that (a power cut then leaves at worst
+    // an empty file that is set aside), and no journal file either when the file is empty (nothing to
+    // roll back to; making and removing one would be two more changes to the folder before the first
+    // frame). Closing leaves the WAL to the next open instead of folding it in on the main thread; the
+    // writer folds it while running.
     if ((rc = Exec("PRAGMA synchronous=OFF")) != SQLITE_OK) return Failure(rc);
     sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    // WAL: commits write, the disk writer syncs (see the header). The pragma
-    // answers with the mode in force; a file system without the shared memory WAL needs keeps the
-    // rollback journal, which is as durable with synchronous=FULL, only slower: worth a warning.
-    {
+    // The pragma answers with the mode in force.
+    const auto setJournalMode = [this](const char* sql, std::string& inForce) {
         Statement journal;
-        if ((rc = journal.Prepare(db.handle, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return Failure(rc);
-        rc = sqlite3_step(journal.Get());
-        if (rc != SQLITE_ROW) return Failure(rc);
+        int result = journal.Prepare(db.handle, sql);
+        if (result != SQLITE_OK) return result;
+        if ((result = sqlite3_step(journal.Get())) != SQLITE_ROW) return result;
         const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.Get(), 0));
-        const std::string inForce = mode ? mode : "";
-        syncsOnWriter = sqlite3_stricmp(inForce.c_str(), "wal") == 0;
-        if (!syncsOnWriter)
-            Warn(path.string() + " keeps the '" + inForce + "' journal instead of WAL; saves stay durable but are slower");
-    }
+        inForce = mode ? mode : "";
+        return SQLITE_OK;
+    };
+    std::string inForce;
+    struct stat info {};
+    const bool empty = ::stat(path.c_str(), &info) == 0 && info.st_size == 0;
+    if (empty && (rc = setJournalMode("PRAGMA journal_mode=MEMORY", inForce)) != SQLITE_OK) return Failure(rc);
+
+    // WAL: commits write, the disk writer syncs (see the header). A file system without the shared
+    // memory WAL needs keeps the rollback journal (a file of its own again, where the empty file had
+    // none), which is as durable with synchronous=FULL, only slower: worth a warning.
+    if ((rc = setJournalMode("PRAGMA journal_mode=WAL", inForce)) != SQLITE_OK) return Failure(rc);
+    syncsOnWriter = sqlite3_stricmp(inForce.c_str(), "wal") == 0;
+    if (!syncsOnWriter && empty && (rc = setJournalMode("PRAGMA journal_mode=DELETE", inForce)) != SQLITE_OK) return Failure(rc);
+    if (!syncsOnWriter) Warn(path.string() + " keeps the '" + inForce + "' journal instead of WAL; saves stay durable but are slower");
     // In WAL mode this connection only writes (enough to survive a kill) and never checkpoints; the
     // disk writer syncs the WAL after each commit and checkpoints with a connection of its own that
     // syncs the WAL before it touches the database, so the database file only ever takes synced

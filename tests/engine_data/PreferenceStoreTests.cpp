@@ -1,5 +1,6 @@
 // The preference store: values by kind, saving, crashes, damaged files, the data folder.
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -686,35 +687,124 @@ int OpenWithoutSharedMemory(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f
     return rc;
 }
 
+/// While it lives, the default VFS is the one without shared memory.
+class SharedMemoryMissing {
+public:
+    SharedMemoryMissing() : m_system(sqlite3_vfs_find(nullptr)) {
+        EXPECT_NE(m_system, nullptr);
+        g_systemVfs = m_system;
+        m_noSharedMemory = *m_system;
+        m_noSharedMemory.zName = "no-shared-memory";
+        m_noSharedMemory.xOpen = &OpenWithoutSharedMemory;
+        EXPECT_EQ(sqlite3_vfs_register(&m_noSharedMemory, 1), SQLITE_OK);
+    }
+    ~SharedMemoryMissing() {
+        sqlite3_vfs_unregister(&m_noSharedMemory);
+        sqlite3_vfs_register(m_system, 1);
+    }
+
+private:
+    sqlite3_vfs* m_system;
+    sqlite3_vfs m_noSharedMemory{};
+};
+
 TEST_F(PreferenceStoreTest, JournalModeOtherThanWalIsReportedAndTheStoreWorks) {
     std::vector<std::string> warnings;
     Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
         if (level == Engine::LogLevel::Warning) warnings.emplace_back(message);
         if (level == Engine::LogLevel::Error) errors.emplace_back(message);
     });
-    sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
-    ASSERT_NE(system, nullptr);
-    g_systemVfs = system;
-    sqlite3_vfs noSharedMemory = *system;
-    noSharedMemory.zName = "no-shared-memory";
-    noSharedMemory.xOpen = &OpenWithoutSharedMemory;
-    ASSERT_EQ(sqlite3_vfs_register(&noSharedMemory, 1), SQLITE_OK);
     {
-        PreferenceStore store = PreferenceStore::Open(folder.Path());
-        EXPECT_TRUE(store.IsPersistent());
-        EXPECT_THAT(store.LastProblem(), HasSubstr("instead of WAL"));
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_THAT(warnings[0], HasSubstr("journal"));
-        store.SetString("a", "1");
-        EXPECT_TRUE(store.Save()) << store.LastProblem();
+        const SharedMemoryMissing missing;
+        {
+            PreferenceStore store = PreferenceStore::Open(folder.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_THAT(store.LastProblem(), HasSubstr("instead of WAL"));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_THAT(warnings[0], HasSubstr("journal"));
+            store.SetString("a", "1");
+            EXPECT_TRUE(store.Save()) << store.LastProblem();
+        }
+        {
+            PreferenceStore reopened = PreferenceStore::Open(folder.Path());
+            EXPECT_EQ(reopened.GetString("a"), "1");
+        }
     }
-    {
-        PreferenceStore reopened = PreferenceStore::Open(folder.Path());
-        EXPECT_EQ(reopened.GetString("a"), "1");
-    }
-    sqlite3_vfs_unregister(&noSharedMemory);
-    sqlite3_vfs_register(system, 1);
     EXPECT_TRUE(errors.empty());
+}
+
+// Where shared memory is missing, a fresh file keeps a journal file of its own (not one in memory,
+// which a crash inside a save would leave the file torn by).
+TEST_F(PreferenceStoreTest, AFreshFileWithoutWalKeepsAJournalOnDisk) {
+    std::vector<std::string> warnings;
+    Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
+        if (level == Engine::LogLevel::Warning) warnings.emplace_back(message);
+    });
+    {
+        const SharedMemoryMissing missing;
+        {
+            PreferenceStore store = PreferenceStore::Open(folder.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_THAT(store.LastProblem(), HasSubstr("keeps the 'delete' journal"));
+            store.SetString("a", "1");
+            EXPECT_TRUE(store.Save()) << store.LastProblem();
+        }
+        EXPECT_EQ(PreferenceStore::Open(folder.Path()).GetString("a"), "1");
+    }
+    EXPECT_EQ(warnings.size(), 2u) << "one for each opening";
+}
+
+/// The names of the files made in `folder` while `act` runs.
+template <class Act>
+std::vector<std::string> FilesMadeWhile(const fs::path& folder, Act act) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    act();
+    std::vector<std::string> made;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) made.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    return made;
+}
+
+// A fresh file turns to WAL without a journal file (nothing in it to roll back to); a file that
+// already holds data goes through its journal as before. Either way the store is in WAL and keeps
+// what it held and what is saved.
+TEST_F(PreferenceStoreTest, OnlyAFileWithDataMakesAJournalFileOnItsWayToWal) {
+    struct Case {
+        const char* name;
+        bool withData;
+    };
+    for (const Case c : {Case{"fresh", false}, Case{"with data", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        if (c.withData)
+            RunSql("PRAGMA journal_mode=DELETE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                   "INSERT INTO prefs VALUES ('before', 2, 5);");
+        const std::vector<std::string> made = FilesMadeWhile(folder.Path(), [&] {
+            PreferenceStore store = PreferenceStore::Open(folder.Path());
+            ASSERT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(store.LastProblem().empty()) << store.LastProblem();
+            store.SetInt("after", 6);
+            EXPECT_TRUE(store.Save());
+        });
+        const bool journal = std::find(made.begin(), made.end(), "prefs.sqlite3-journal") != made.end();
+        EXPECT_EQ(journal, c.withData) << ::testing::PrintToString(made);
+        EXPECT_NE(std::find(made.begin(), made.end(), "prefs.sqlite3-wal"), made.end());
+        const std::string header = TestSupport::ReadBytes(File()).substr(0, 20);
+        ASSERT_EQ(header.size(), 20u);
+        EXPECT_EQ(header[18], 2) << "WAL in the file's header";
+        const PreferenceStore reopened = PreferenceStore::Open(folder.Path());
+        EXPECT_EQ(reopened.GetInt("before", -1), c.withData ? 5 : -1);
+        EXPECT_EQ(reopened.GetInt("after", -1), 6);
+    }
 }
 
 TEST_F(PreferenceStoreTest, DataFolderThatCannotBeCreatedGivesAnInMemoryStore) {

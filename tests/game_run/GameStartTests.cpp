@@ -4,15 +4,22 @@
 // runs in a process of its own (CTest), so each starts the game afresh.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
+#include "engine/core/DiskWriter.h"
 #include "engine/core/Frame.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/PauseRequest.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphics.h"
 #include "engine/scope/EngineScope.h"
 #include "packages/event-bus/Runtime/EventManager.h"
@@ -20,6 +27,7 @@
 #include "game/Common/ServiceLocator.h"
 #include "game/GameContent.h"
 #include "game/Gameplay/Level/LevelScene.h"
+#include "game/Gameplay/UI/FirstRunHints.h"
 #include "game/Run/Autoplay.h"
 #include "game/Run/EndOfRun.h"
 #include "game/Run/GameAudio.h"
@@ -30,6 +38,7 @@
 #include "game/Services/Currency/CurrencyService.h"
 #include "game/Services/Experience/ExperienceService.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TempFolder.h"
 
 namespace RunTests {
 namespace {
@@ -148,6 +157,75 @@ TEST(GameScope, ASecondRunInTheSameProcessStartsCleanAndPlaysTheSame) {
     EXPECT_FALSE(Engine::Graphics::IsOpen());
     const std::string second = PlayInAScope(1800);
     EXPECT_EQ(second, first) << "the same seed in a fresh scope gives the same run";
+}
+
+/// Holds the disk writer busy from Post until Release (or, should nobody release it, a long cap).
+class WriterHold {
+public:
+    WriterHold() {
+        Engine::DiskWriter::Shared().Post([state = m_state] {
+            std::unique_lock lock(state->mutex);
+            state->timedOut = !state->changed.wait_for(lock, std::chrono::seconds(30), [&] { return state->released; });
+        });
+    }
+    /// Lets the writer go on and waits for its work; false when the hold ran out first (someone waited for it).
+    bool Release() {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->released = true;
+        }
+        m_state->changed.notify_all();
+        Engine::DiskWriter::Shared().WaitUntilIdle();
+        std::lock_guard lock(m_state->mutex);
+        return !m_state->timedOut;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        bool timedOut = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+/// One launch as the headless program makes it, with its data in `folder`: the store and the
+/// analytics files on disk, Level1, one frame, the shut-down. The disk writer is held busy from the
+/// store's opening to the end of the first frame; false when anything up to then waited for it.
+bool LaunchWithTheWriterHeldToTheFirstFrame(const std::filesystem::path& folder) {
+    Engine::EngineScope scope({}, Orbelle::Dustwain::Run::GameScopeParts());
+    Engine::Resources::SetContentRoot(std::filesystem::path(DUSTWAIN_SOURCE_DIR) / "content");
+    std::string problem;
+    EXPECT_TRUE(Engine::DataDirectory::MakePrivateFolder(folder, problem)) << problem;
+    Engine::PreferenceStore::OpenMain(folder);
+    EXPECT_TRUE(Engine::PreferenceStore::Main().IsPersistent());
+    Engine::DataDirectory::Set(folder);
+    WriterHold hold;  // from the store's opening on: it had nothing to hand the writer before
+    GameStart::RegisterContent();
+    GameStart::ConnectModules();
+    EXPECT_TRUE(Engine::Graphics::OpenHeadless(540, 960, problem)) << problem;
+    Orbelle::Dustwain::Audio::AudioSettings::Load();
+    GameStart::StartServices(Orbelle::Dustwain::Run::DebugMenuMode::Off);
+    EXPECT_TRUE(GameStart::LoadFirstScene(Orbelle::Dustwain::Level1Name));
+    Engine::Frame::Run(kFrame);
+    const bool neverWaited = hold.Release();
+    scope.End();
+    return neverWaited;
+}
+
+// The disk's syncs are the writer's: neither the start-up nor the first frame waits for one, on a
+// first launch or on a second one on the same folder. What the first frame stored (the hint it showed)
+// is in the file once the launch is over.
+TEST(GameStart, ALaunchReachesTheEndOfItsFirstFrameWithoutWaitingForTheDisk) {
+    using Orbelle::Dustwain::Gameplay::UI::FirstRunHints;
+    using Orbelle::Dustwain::Gameplay::UI::Hint;
+    TestSupport::TempFolder data("-launches");
+    for (const char* launch : {"first", "second"}) {
+        EXPECT_TRUE(LaunchWithTheWriterHeldToTheFirstFrame(data.Path())) << "the " << launch << " launch waited for the disk writer";
+        const Engine::PreferenceStore stored = Engine::PreferenceStore::Open(data.Path());
+        EXPECT_NE(stored.GetInt(FirstRunHints::PrefsKey, 0) & static_cast<std::int32_t>(Hint::Move), 0) << "after the " << launch << " launch";
+    }
 }
 
 }  // namespace

@@ -567,6 +567,28 @@ TEST_F(DataLockTest, ASecondProcessOnTheDataFolderRunsWithoutAnalyticsAndSaysWhy
     EXPECT_EQ(Recorded().AmplitudeNames(), (Names{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED"}));
 }
 
+// The lock file names its holder and nothing else, whatever an earlier holder (or anyone) left in it.
+TEST_F(DataLockTest, TheLockFileHoldsExactlyTheHoldersPidWhateverWasThereBefore) {
+    const std::filesystem::path file = m_data.Path() / "analytics" / AnalyticsDataLock::FILE_NAME;
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    const std::string cases[] = {
+        "",                                    // a fresh file
+        "7\n",                                 // a shorter pid
+        std::string(pid.size(), '9'),          // as long, without its line break
+        "1234567890123\n",                     // a longer pid
+        std::string(5000, 'x') + "\n1\n",       // anything at all, longer than a block
+    };
+    for (const std::string& before : cases) {
+        AnalyticsDataLock::Release();
+        std::filesystem::create_directories(file.parent_path());
+        WriteFile(file, before);
+        std::string problem;
+        ASSERT_TRUE(AnalyticsDataLock::Acquire(m_data.Path(), problem)) << problem;
+        EXPECT_EQ(ReadFile(file), pid) << "after " << ::testing::PrintToString(before.substr(0, 20));
+    }
+    AnalyticsDataLock::Release();
+}
+
 TEST_F(DataLockTest, TheProcessThatHoldsTheLockMayStartAgainAndAnotherFolderMovesIt) {
     std::string problem;
     EXPECT_TRUE(AnalyticsDataLock::Acquire(m_data.Path(), problem));

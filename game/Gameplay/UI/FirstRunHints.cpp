@@ -72,7 +72,8 @@ void FirstRunHints::Show(Hint hint) {
     _shown |= static_cast<std::int32_t>(hint);
     auto& store = Engine::PreferenceStore::Main();
     store.SetInt(PrefsKey, store.GetInt(PrefsKey, 0) | static_cast<std::int32_t>(hint));
-    store.Save();
+    // Committed with the frame's other changes; a frame never waits for the disk over a hint.
+    store.RequestSave();
 }
 
 void FirstRunHints::Update() {

@@ -1,9 +1,9 @@
 #pragma once
 // Short hints for a first run, each shown once and remembered in the preference store (a bit per hint
-// under PrefsKey, saved when the hint shows): how to ride (at the level's start), what the three skills
-// do (when riders first come), and that pickups must be carried back to the wagons (when the cowboy
-// first carries one or rides near one). One hint at a time, for HintSeconds of game time; they never
-// take a touch or a click, so the joystick under them keeps working.
+// under PrefsKey, committed at the end of the frame the hint shows in): how to ride (at the level's
+// start), what the three skills do (when riders first come), and that pickups must be carried back to
+// the wagons (when the cowboy first carries one or rides near one). One hint at a time, for
+// HintSeconds of game time; they never take a touch or a click, so the joystick under them keeps working.
 #include <cstdint>
 #include <string>
 

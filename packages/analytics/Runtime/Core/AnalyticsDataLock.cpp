@@ -90,8 +90,14 @@ bool AnalyticsDataLock::Acquire(const std::filesystem::path& dataFolder, std::st
                   dataFolder.string() + "'";
         return false;
     }
+    // The holder's pid, for the message of a process refused later. Written over the last holder's
+    // in place, and cut only when that one was longer: emptying a file that has data first makes the
+    // file system (ext4's ordered mode) wait until the last run's write of it is on disk, which a
+    // launch right after another met on every start.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()) &&
+        info.st_size > static_cast<off_t>(pid.size()))
+        (void)!::ftruncate(fd, static_cast<off_t>(pid.size()));
     held.fd = fd;
     held.owner = ::getpid();
     held.folder = dataFolder;
