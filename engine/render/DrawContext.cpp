@@ -200,6 +200,10 @@ void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel, c
     m_hidden = false;
     m_bounded = bounds != nullptr;
     if (bounds) m_bounds = *bounds;
+    SDL_RendererInfo info{};
+    m_cutFans = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_scale = {1.0f, 1.0f};
+    if (m_renderer) SDL_RenderGetScale(m_renderer, &m_scale.x, &m_scale.y);
     SetClipRect(nullptr);
 }
 
@@ -215,19 +219,46 @@ void DrawContext::ReportFailure(const char* what) {
 
 void DrawContext::Flush() {
     if (m_renderer && !m_indices.empty()) {
-        // Flat, fully opaque triangles need no blending: the software rasterizer is much faster without.
-        SDL_SetRenderDrawBlendMode(m_renderer, m_batchTexture || m_translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        const int result = SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                                              m_indices.data(), static_cast<int>(m_indices.size()));
-        ++m_drawCalls;
-        if (result != 0) {
-            ++m_failedDrawCalls;
-            ReportFailure("SDL_RenderGeometry");
+        if (m_batchTexture || !m_translucent) {
+            // Textures blend by their texels; flat, fully opaque triangles need no blending at all.
+            SendTriangles(0, m_indices.size(), m_batchTexture != nullptr);
+        } else {
+            // Flat triangles: opaque runs without blending, translucent runs blended, in their order. The
+            // software rasterizer blends a triangle through a temporary copy of its whole bounding box,
+            // while an opaque one is written in place, so a large opaque triangle (the road, a panel)
+            // batched with a small translucent one (an edge's fade) would otherwise pay for the copy.
+            std::size_t runStart = 0;
+            bool runBlended = TriangleBlends(0);
+            for (std::size_t i = 3; i + 2 < m_indices.size(); i += 3) {
+                const bool blended = TriangleBlends(i);
+                if (blended == runBlended) continue;
+                SendTriangles(runStart, i, runBlended);
+                runStart = i;
+                runBlended = blended;
+            }
+            SendTriangles(runStart, m_indices.size(), runBlended);
         }
     }
     m_vertices.clear();
     m_indices.clear();
     m_translucent = false;
+}
+
+bool DrawContext::TriangleBlends(std::size_t first) const {
+    return m_vertices[static_cast<std::size_t>(m_indices[first])].color.a != 255 ||
+           m_vertices[static_cast<std::size_t>(m_indices[first + 1])].color.a != 255 ||
+           m_vertices[static_cast<std::size_t>(m_indices[first + 2])].color.a != 255;
+}
+
+void DrawContext::SendTriangles(std::size_t begin, std::size_t end, bool blended) {
+    SDL_SetRenderDrawBlendMode(m_renderer, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const int result = SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                                          m_indices.data() + begin, static_cast<int>(end - begin));
+    ++m_drawCalls;
+    if (result != 0) {
+        ++m_failedDrawCalls;
+        ReportFailure("SDL_RenderGeometry");
+    }
 }
 
 void DrawContext::SetClipRect(const SDL_Rect* rect) {
@@ -267,6 +298,7 @@ void DrawContext::End() {
 void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, const glm::mat4& m,
                          const Color& multiply, const Color& add, bool addInVertices, bool silhouette, const Texture* texture) {
     const int base = static_cast<int>(m_vertices.size());
+    const std::size_t firstIndex = m_indices.size();
     bool outside = false;  // some texture coordinate is really outside 0..1
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
@@ -326,6 +358,8 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
             if (!valid(a) || !valid(b) || !valid(c)) continue;
             addTriangle(base + a, base + b, base + c);
         }
+        // Flat fans drawn in software are cut into bands: the same pixels for a fraction of the work.
+        if (!texture && m_cutFans) m_fanBands.Rewrite(m_vertices, m_indices, firstIndex, m_scale);
         return;
     }
     // Some triangles leave the texture: those are split into pieces that each lie inside it.

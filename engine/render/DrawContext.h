@@ -1,6 +1,8 @@
 #pragma once
 // Turns meshes into SDL_RenderGeometry calls for one camera. Consecutive draws with the same texture
-// (and the same clip rectangle) are batched into one call. Colours: every vertex colour is multiplied by
+// (and the same clip rectangle) are batched; a flat batch is sent as runs of opaque triangles (without
+// blending) and translucent ones, in their order, and on a software renderer its one-colour fans are
+// cut into cheaper triangles over the same pixels (FanBands.h). Colours: every vertex colour is multiplied by
 // the renderer's multiplied colour and gets the added colour's red, green and blue; for textured meshes
 // the addition is a second, additive pass with the texture's white silhouette.
 //
@@ -11,12 +13,14 @@
 // stretched (TextureWrap::Clamp) exactly as a sampler would. Every call's result is checked; a refused
 // call is logged once per cause.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "engine/render/FanBands.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
@@ -45,10 +49,12 @@ public:
     void Flush();
     /// Sends what is batched and lifts the clip rectangle (the end of a camera's or a canvas's drawing).
     void End();
-    /// SDL_RenderGeometry calls since Begin.
+    /// SDL_RenderGeometry calls since Begin (a batch of opaque and translucent runs takes one per run).
     int DrawCalls() const { return m_drawCalls; }
     /// Flat layers over the whole target drawn as one filled rectangle since Begin.
     int FillCalls() const { return m_fillCalls; }
+    /// Fans over convex polygons cut into bands since the context was made (software renderers only).
+    std::uint64_t FansCut() const { return m_fanBands.Rewritten(); }
     /// SDL_RenderGeometry calls the device refused since Begin.
     int FailedDrawCalls() const { return m_failedDrawCalls; }
     /// The world-to-pixel matrix of the camera being drawn.
@@ -65,6 +71,10 @@ private:
     void Append(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount, const glm::mat4& m,
                 const Color& multiply, const Color& add, bool addInVertices, bool silhouette, const Texture* texture);
     void ReportFailure(const char* what);
+    // Whether the flat triangle whose indices start at `first` needs blending (a vertex not opaque).
+    bool TriangleBlends(std::size_t first) const;
+    // One SDL_RenderGeometry call for the batched indices [begin, end).
+    void SendTriangles(std::size_t begin, std::size_t end, bool blended);
     // Fills the whole target instead when the triangles are one flat colour tiling a rectangle that
     // covers it; false (and nothing drawn) otherwise.
     bool TryFillWholeTarget(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount,
@@ -84,6 +94,10 @@ private:
     int m_drawCalls = 0;
     int m_fillCalls = 0;
     int m_failedDrawCalls = 0;
+    // On a software renderer, flat one-colour fans over convex polygons are cut into bands (FanBands.h).
+    bool m_cutFans = false;
+    SDL_FPoint m_scale{1.0f, 1.0f};
+    FanBands m_fanBands;
 };
 
 }  // namespace Engine

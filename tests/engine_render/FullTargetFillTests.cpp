@@ -99,7 +99,9 @@ TEST_P(FullTargetFillTest, AFlatLayerOverTheWholeTargetIsOneFillThatLooksLikeIts
     EXPECT_EQ(filled.fills, 1);
     EXPECT_EQ(filled.geometryCalls, 1) << "the background only";
     EXPECT_EQ(triangles.fills, 0);
-    EXPECT_EQ(triangles.geometryCalls, 1) << "batched with the background";
+    // Batched with the opaque background, but sent after it in a call of its own: opaque triangles are
+    // drawn without blending.
+    EXPECT_EQ(triangles.geometryCalls, c.colour.a * c.multiply.a < 1.0f ? 2 : 1);
     int largest = 0;
     for (std::size_t i = 0; i < filled.pixels.size(); ++i) largest = std::max(largest, std::abs(filled.pixels[i] - triangles.pixels[i]));
     // SDL's blended fill rounds its own way: at most two steps of 255 from the triangles' blend.
