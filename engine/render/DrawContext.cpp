@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/render/CopyQuads.h"
+#include "engine/render/Graphics.h"
 
 namespace Engine {
 
@@ -220,7 +222,13 @@ void DrawContext::ReportFailure(const char* what) {
 void DrawContext::Flush() {
     if (m_renderer && !m_indices.empty()) {
         if (m_batchTexture || !m_translucent) {
-            // Textures blend by their texels; flat, fully opaque triangles need no blending at all.
+            // Textures blend by their texels; flat, fully opaque triangles need no blending at all. In
+            // software, upright textured quads are handed over in the order SDL copies as a blit.
+            if (m_batchTexture && m_cutFans) {
+                int texW = 0, texH = 0;
+                if (SDL_QueryTexture(m_batchTexture, nullptr, nullptr, &texW, &texH) == 0)
+                    m_copyQuads += static_cast<std::uint64_t>(AlignCopyQuads(m_vertices, m_indices, 0, texW, texH));
+            }
             SendTriangles(0, m_indices.size(), m_batchTexture != nullptr);
         } else {
             // Flat triangles: opaque runs without blending, translucent runs blended, in their order. The
@@ -447,10 +455,57 @@ bool DrawContext::TryFillWholeTarget(const Vertex* vertices, std::size_t vertexC
     if (std::abs(area - rectangle) > rectangle * 1e-5) return false;
     if (colour.a == 0) return true;  // nothing to see
     Flush();  // what came before stays under it
+    if (colour.a != 255 && CopyTranslucentLayer(colour)) {
+        ++m_fillCalls;
+        return true;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
     if (SDL_RenderFillRect(m_renderer, nullptr) != 0) ReportFailure("SDL_RenderFillRect");
     ++m_fillCalls;
+    return true;
+}
+
+namespace {
+// The engine device's layer texture: one opaque colour over the whole target, kept while the colour
+// and the size stay (a popup's backdrop fades by its alpha alone). SDL frees it with its renderer.
+struct LayerTexture {
+    SDL_Texture* texture = nullptr;
+    std::uint32_t generation = 0;
+    int width = 0, height = 0;
+    std::uint32_t rgb = 0;
+};
+LayerTexture& Layer() {
+    static LayerTexture layer;
+    return layer;
+}
+}  // namespace
+
+bool DrawContext::CopyTranslucentLayer(const SDL_Color& colour) {
+    // SDL's software renderer blends a filled rectangle pixel by pixel with divisions; a copy of an
+    // opaque-format texture with an alpha modulation goes through its vectorized surface-alpha blitter,
+    // about a third of the cost. Only on the engine's own device, whose lifetime Graphics tracks.
+    if (!m_cutFans || m_renderer != Graphics::Renderer()) return false;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    LayerTexture& layer = Layer();
+    if (layer.generation != Graphics::Generation()) layer.texture = nullptr;  // freed with the old renderer
+    const std::uint32_t rgb = static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 | colour.b;
+    if (!layer.texture || layer.width != width || layer.height != height || layer.rgb != rgb) {
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+        layer = {};
+        SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture) return false;
+        const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFF000000u | rgb);
+        if (SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) != 0 || SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0) {
+            SDL_DestroyTexture(texture);
+            return false;
+        }
+        layer = {texture, Graphics::Generation(), width, height, rgb};
+    }
+    SDL_SetTextureColorMod(layer.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer.texture, colour.a);
+    if (SDL_RenderCopy(m_renderer, layer.texture, nullptr, nullptr) != 0) ReportFailure("SDL_RenderCopy");
     return true;
 }
 

@@ -2,7 +2,8 @@
 // Turns meshes into SDL_RenderGeometry calls for one camera. Consecutive draws with the same texture
 // (and the same clip rectangle) are batched; a flat batch is sent as runs of opaque triangles (without
 // blending) and translucent ones, in their order, and on a software renderer its one-colour fans are
-// cut into cheaper triangles over the same pixels (FanBands.h). Colours: every vertex colour is multiplied by
+// cut into cheaper triangles over the same pixels (FanBands.h) and its upright textured quads are handed
+// over as copies (CopyQuads.h). Colours: every vertex colour is multiplied by
 // the renderer's multiplied colour and gets the added colour's red, green and blue; for textured meshes
 // the addition is a second, additive pass with the texture's white silhouette.
 //
@@ -55,6 +56,9 @@ public:
     int FillCalls() const { return m_fillCalls; }
     /// Fans over convex polygons cut into bands since the context was made (software renderers only).
     std::uint64_t FansCut() const { return m_fanBands.Rewritten(); }
+    /// Textured quads handed to a software renderer in the order it copies as a blit (CopyQuads.h),
+    /// since the context was made.
+    std::uint64_t CopyQuads() const { return m_copyQuads; }
     /// SDL_RenderGeometry calls the device refused since Begin.
     int FailedDrawCalls() const { return m_failedDrawCalls; }
     /// The world-to-pixel matrix of the camera being drawn.
@@ -80,6 +84,10 @@ private:
     bool TryFillWholeTarget(const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount,
                             const glm::mat4& m, const Color& multiply, const Color& add);
 
+    // Draws a translucent colour over the whole target as a copy of a kept opaque texture; false (and
+    // nothing drawn) where that does not apply.
+    bool CopyTranslucentLayer(const SDL_Color& colour);
+
     SDL_Renderer* m_renderer = nullptr;
     glm::mat4 m_toPixel{1.0f};
     std::vector<SDL_Vertex> m_vertices;
@@ -98,6 +106,7 @@ private:
     bool m_cutFans = false;
     SDL_FPoint m_scale{1.0f, 1.0f};
     FanBands m_fanBands;
+    std::uint64_t m_copyQuads = 0;
 };
 
 }  // namespace Engine

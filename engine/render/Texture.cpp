@@ -61,12 +61,19 @@ void Texture::Release() {
 SDL_Texture* Texture::Upload(const std::vector<std::uint8_t>& pixels) {
     SDL_Renderer* renderer = Graphics::Renderer();
     if (!renderer || m_width <= 0 || m_height <= 0) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+    // Uploaded in the order of the headless target's pixels (ARGB8888): the software renderer then blends
+    // an untinted copy with its fast same-format blitter instead of converting every pixel.
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
     if (!texture) {
         LogOnce(std::string("SDL_CreateTexture failed: ") + SDL_GetError());
         return nullptr;
     }
-    if (SDL_UpdateTexture(texture, nullptr, pixels.data(), m_width * 4) != 0) LogOnce(std::string("SDL_UpdateTexture failed: ") + SDL_GetError());
+    static std::vector<std::uint8_t> converted;  // main thread only; kept so uploads reuse it
+    converted.resize(pixels.size());
+    if (SDL_ConvertPixels(m_width, m_height, SDL_PIXELFORMAT_RGBA32, pixels.data(), m_width * 4, SDL_PIXELFORMAT_ARGB8888, converted.data(),
+                          m_width * 4) != 0)
+        LogOnce(std::string("SDL_ConvertPixels failed: ") + SDL_GetError());
+    if (SDL_UpdateTexture(texture, nullptr, converted.data(), m_width * 4) != 0) LogOnce(std::string("SDL_UpdateTexture failed: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }

@@ -360,13 +360,9 @@ void Text::SetColor(const Color& color) {
 }
 
 bool Text::UpdateColors(VertexStream& stream) {
-    std::vector<UIVertex>& vertices = stream.Vertices();
-    if (vertices.size() != m_quadColors.size() * 4) return false;
-    const Color tint = GetColor();
-    for (std::size_t q = 0; q < m_quadColors.size(); ++q) {
-        const Color32 c = Color32::From(m_quadColors[q] * tint);
-        for (std::size_t k = 0; k < 4; ++k) vertices[q * 4 + k].color = c;
-    }
+    if (stream.Vertices().size() != m_quadColors.size() * 4 || !m_texture) return false;
+    // The quads stay white; the texture's pixels are coloured again from the kept coverage.
+    ColorTexture();
     return true;
 }
 
@@ -423,6 +419,7 @@ void Text::OnPopulateMesh(VertexStream& stream) {
     m_lineCount = 0;
     m_resolvedSize = m_fontSize;
     m_quadColors.clear();
+    m_quadSpans.clear();
     if (m_text.empty() || !Font::IsAvailable()) return;
     const Canvas* canvas = GetCanvas();
     const float scale = canvas ? const_cast<Canvas*>(canvas)->RootCanvas().ScaleFactor() : 1.0f;
@@ -513,7 +510,7 @@ void Text::OnPopulateMesh(VertexStream& stream) {
         if (h == 0) h = Font::LineHeight(resolvedPx);  // an empty line keeps its height
     int totalH = 0;
     for (int h : b.lineHeight) totalH += h;
-    // Drawn into this text's own spare buffer, which then trades places with the texture's pixels.
+    // The white coverage is drawn into this text's own buffer and kept (a tint change colours it again).
     // It grows with headroom, so a counter gaining a digit does not allocate again at once.
     // At first it takes room for text filling the rectangle at this scale.
     const std::size_t atlasBytes = static_cast<std::size_t>(atlasW) * atlasH * 4;
@@ -523,7 +520,6 @@ void Text::OnPopulateMesh(VertexStream& stream) {
     }
     m_atlas.assign(atlasBytes, 0);
     int atlasX = 0;
-    const Color tint = GetColor();
     const float blockH = static_cast<float>(totalH) / scale;
     float top = r.y + r.height - (r.height - blockH) * 0.5f * static_cast<float>(row);  // top of the text block
     b.cursor.assign(static_cast<std::size_t>(lines), 0.0f);
@@ -545,23 +541,53 @@ void Text::OnPopulateMesh(VertexStream& stream) {
         b.cursor[l] = x1;
         const float u0 = static_cast<float>(atlasX) / atlasW, u1 = static_cast<float>(atlasX + p.w) / atlasW;
         const float v1 = 1.0f, v0 = 1.0f - static_cast<float>(p.h) / atlasH;  // v up: row 0 is the top
-        const Color32 c = Color32::From(p.color * tint);
+        // The colour is in the texture's pixels: white quads are copied by the renderer untinted.
+        const Color32 c = Color32::From(Color::White());
         const UIVertex quad[4] = {
             {{x0, y0, 0}, c, {u0, v0}}, {{x0, y1, 0}, c, {u0, v1}}, {{x1, y1, 0}, c, {u1, v1}}, {{x1, y0, 0}, c, {u1, v0}}};
         stream.AddUIVertexQuad(quad);
         m_quadColors.push_back(p.color);
+        m_quadSpans.push_back({atlasX, p.w, p.h});
         atlasX += p.w;
     }
-    // The kept texture is drawn into again unless someone else holds it; else a new one is made.
+    m_atlasWidth = atlasW;
+    m_atlasHeight = atlasH;
     m_texture = std::move(m_spareTexture);
+    ColorTexture();
+}
+
+void Text::ColorTexture() {
+    // Each piece's coverage (the alpha of the white atlas) in its run's colour times the tint, with the
+    // same rounding the renderer's tint would give: alpha = coverage * colour alpha / 255, cut down.
+    const std::size_t bytes = m_atlas.size();
+    if (bytes > m_colored.capacity()) m_colored.reserve(std::max(bytes, m_atlas.capacity()));
+    m_colored.assign(bytes, 0);
+    const Color tint = GetColor();
+    for (std::size_t q = 0; q < m_quadSpans.size(); ++q) {
+        const QuadSpan& span = m_quadSpans[q];
+        const Color32 c = Color32::From(m_quadColors[q] * tint);
+        for (int y = 0; y < span.height; ++y) {
+            const std::size_t row = (static_cast<std::size_t>(y) * m_atlasWidth + span.x) * 4;
+            for (int x = 0; x < span.width; ++x) {
+                const std::size_t at = row + static_cast<std::size_t>(x) * 4;
+                const unsigned coverage = m_atlas[at + 3];
+                if (coverage == 0) continue;
+                m_colored[at] = c.r;
+                m_colored[at + 1] = c.g;
+                m_colored[at + 2] = c.b;
+                m_colored[at + 3] = static_cast<std::uint8_t>(coverage * c.a / 255u);
+            }
+        }
+    }
+    // The texture is drawn into again unless someone else holds it; else a new one is made. Its pixel
+    // buffer and this text's coloured buffer trade places, so a rebuild reuses both.
     if (m_texture && m_texture.use_count() == 1) {
-        m_texture->SwapPixels(atlasW, atlasH, m_atlas, true);
+        m_texture->SwapPixels(m_atlasWidth, m_atlasHeight, m_colored);
     } else {
-        // Its buffer gets the same room as the spare one: the two trade places on later rebuilds.
         std::vector<std::uint8_t> pixels;
-        pixels.reserve(m_atlas.capacity());
-        pixels.assign(m_atlas.begin(), m_atlas.end());
-        m_texture = Texture::FromPixels(atlasW, atlasH, std::move(pixels), true);
+        pixels.reserve(m_colored.capacity());
+        pixels.assign(m_colored.begin(), m_colored.end());
+        m_texture = Texture::FromPixels(m_atlasWidth, m_atlasHeight, std::move(pixels));
     }
 }
 

@@ -4,6 +4,9 @@
 // <color=name>, <b>, <i> with their closing tags. Sizes and colours nest; bold and italic are accepted
 // and drawn plain. An unknown or malformed tag is shown as written. The text is rasterized at the
 // canvas's pixel scale when the geometry is rebuilt (only after a change), one quad per run and line.
+// The colours (each run's times the tint) are written into the texture and the quads are white, so the
+// software renderer copies a steady text with its fast untinted blend; a change of tint colours the kept
+// coverage again without rasterizing.
 //
 // Lines break at '\n'. With wrapping on, a line also breaks before a word that would pass the
 // rectangle's right edge (spaces at a break are dropped), and a word longer than the whole width is
@@ -87,13 +90,13 @@ public:
     /// The rasterized text, or null before the first rebuild or without a font.
     std::shared_ptr<Texture> MainTexture() const override { return m_texture; }
 
-    /// Sets the tint. Once built, a change of tint alone recolours the quads without rasterizing again
+    /// Sets the tint. Once built, a change of tint alone recolours the texture without rasterizing again
     /// (a colour flash on a counter).
     void SetColor(const Color& color) override;
 
 protected:
     void OnPopulateMesh(VertexStream& stream) override;
-    /// Recolours the quads of the last rebuild with the current tint.
+    /// Colours the texture of the last rebuild again with the current tint (the quads stay as they are).
     bool UpdateColors(VertexStream& stream) override;
 
 private:
@@ -111,8 +114,16 @@ private:
     // The texture while there is nothing to show, kept to be drawn into again; and the pixel buffer that
     // trades places with the texture's on each rebuild.
     std::shared_ptr<Texture> m_spareTexture;
-    std::vector<std::uint8_t> m_atlas;
+    std::vector<std::uint8_t> m_atlas;    // white, coverage in alpha: kept to colour again on a tint change
+    std::vector<std::uint8_t> m_colored;  // trades places with the texture's pixels on each colouring
+    int m_atlasWidth = 0, m_atlasHeight = 0;
     std::vector<Color> m_quadColors;  // per quad of the last rebuild: its run's colour before the tint
+    struct QuadSpan {
+        int x, width, height;  // the quad's columns and rows in the atlas
+    };
+    std::vector<QuadSpan> m_quadSpans;
+    // Writes the atlas in the runs' colours times the tint into the texture.
+    void ColorTexture();
 };
 
 }  // namespace Engine

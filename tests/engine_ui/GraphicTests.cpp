@@ -275,6 +275,35 @@ TEST_F(UiTest, CanvasDrawsInHierarchyOrderWithGroupAlphaInTheHeadlessDevice) {
 }  // namespace
 
 namespace {
+TEST_F(UiTest, TextCarriesItsColoursInItsTextureAndDrawsWhiteQuads) {
+    if (!Font::IsAvailable()) GTEST_SKIP() << "no font on this machine";
+    auto* text = Box("Text", Root(), {0, 0}, {600, 200})->AddComponent<Text>();
+    text->SetFontSize(50);
+    text->SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
+    text->SetText("<color=#FF8000>AB</color><color=#2040C0>CD</color>");
+    Step();
+    ASSERT_EQ(text->Stream().CurrentVertCount(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(text->Stream().Vertices()[i].color, Color32(255, 255, 255, 255)) << "vertex " << i;
+    const Texture& texture = *text->MainTexture();
+    // Each run's columns hold its colour wherever a glyph covers a pixel, at half the coverage.
+    const float split = text->Stream().Vertices()[2].uv0.x * static_cast<float>(texture.Width());
+    const Color32 runs[2] = {{255, 128, 0, 255}, {32, 64, 192, 255}};
+    int covered[2] = {0, 0};
+    for (int y = 0; y < texture.Height(); ++y)
+        for (int x = 0; x < texture.Width(); ++x) {
+            const std::uint8_t* p = texture.Pixels().data() + (static_cast<std::size_t>(y) * texture.Width() + x) * 4;
+            if (p[3] == 0) continue;
+            const int run = static_cast<float>(x) < split ? 0 : 1;
+            ++covered[run];
+            ASSERT_EQ(p[0], runs[run].r) << x << "," << y;
+            ASSERT_EQ(p[1], runs[run].g) << x << "," << y;
+            ASSERT_EQ(p[2], runs[run].b) << x << "," << y;
+            ASSERT_LE(p[3], 128) << x << "," << y;  // coverage (at most 255) times the tint's alpha (128)
+        }
+    EXPECT_GT(covered[0], 50);
+    EXPECT_GT(covered[1], 50);
+}
+
 TEST_F(UiTest, TextRasterizesOneQuadPerRunAlignedInItsRectangle) {
     if (!Font::IsAvailable()) GTEST_SKIP() << "no font on this machine";
     auto* text = Box("Text", Root(), {0, 0}, {600, 200})->AddComponent<Text>();

@@ -1,6 +1,6 @@
 // Interface values that change during play are rebuilt cheaply: a HUD counter with markup is parsed,
 // broken into lines, rasterized and packed into its texture again without allocating once warm (all
-// into kept buffers), and a tint change alone (a colour flash) recolours the quads without rasterizing.
+// into kept buffers), and a tint change alone (a colour flash) recolours the texture without rasterizing.
 // This binary replaces the global allocation functions with counting ones (malloc and free underneath).
 #include <string>
 
@@ -87,6 +87,9 @@ TEST_F(CounterText, ATintChangeRecoloursTheQuadsAsAFullRebuildWouldWithoutRaster
         EXPECT_EQ(text->Stream().Vertices()[i].color, fresh->Stream().Vertices()[i].color) << "vertex " << i;
         EXPECT_EQ(text->Stream().Vertices()[i].position, fresh->Stream().Vertices()[i].position) << "vertex " << i;
     }
+    // The colours live in the texture: recoloured, it holds what the fresh build rasterized.
+    ASSERT_NE(fresh->MainTexture(), nullptr);
+    EXPECT_EQ(text->MainTexture()->Pixels(), fresh->MainTexture()->Pixels());
 }
 
 }  // namespace
