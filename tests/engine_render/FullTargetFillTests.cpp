@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DrawContext.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 
 namespace RenderTests {
@@ -134,6 +136,66 @@ TEST_F(FullTargetFillRefusalTest, LayersThatDoNotCoverTheTargetFlatlyStayTriangl
     Engine::Mesh half = Layer({-5, -5}, {kSize + 5.0f, kSize + 5.0f}, dim, false);
     half.indices = {0, 1, 2};
     EXPECT_EQ(Draw(half, glm::mat4(1.0f), Engine::Color::White()).fills, 0);
+}
+
+// On the engine's own device a translucent layer is a copy of a kept opaque texture (a cheaper blend in
+// software): it looks as the triangles do to within the blitter's rounding, follows colour and alpha
+// changes, and survives the device being closed and opened again (the old texture went with it).
+class EngineDeviceLayerTest : public FullTargetFillTest {
+protected:
+    void TearDown() override {
+        Engine::Graphics::Close();
+        FullTargetFillTest::TearDown();
+    }
+    // The layer drawn on the engine's device over the same background, read back as the target holds it.
+    Drawn DrawOnEngineDevice(const Engine::Mesh& layer, Engine::Color multiply) {
+        Drawn out;
+        SDL_Renderer* renderer = Engine::Graphics::Renderer();
+        EXPECT_NE(renderer, nullptr);
+        if (!renderer) return out;
+        Engine::DrawContext context;
+        context.Begin(renderer, glm::mat4(1.0f));
+        DrawBackground(context);
+        context.DrawMesh(layer, glm::mat4(1.0f), multiply, Engine::Color::Clear());
+        context.End();
+        out.fills = context.FillCalls();
+        out.pixels.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), kSize * 4), 0) << SDL_GetError();
+        return out;
+    }
+};
+
+TEST_F(EngineDeviceLayerTest, ATranslucentLayerIsACopyThatLooksLikeItsTriangles) {
+    std::string error;
+    ASSERT_TRUE(Engine::Graphics::OpenHeadless(kSize, kSize, error)) << error;
+    if (!Engine::Graphics::IsSoftware()) GTEST_SKIP() << "the headless device is not SDL's software renderer";
+    const glm::vec2 low(-5.0f), high(kSize + 5.0f);
+    struct Step {
+        const char* what;
+        Engine::Color colour, multiply;
+        bool reopen;
+    };
+    const Step steps[] = {
+        {"the popup's dim", {0.08f, 0.04f, 0.02f, 0.62f}, Engine::Color::White(), false},
+        {"fading with its group (the same texture, less alpha)", {0.08f, 0.04f, 0.02f, 0.62f}, {1.0f, 1.0f, 1.0f, 0.3f}, false},
+        {"another colour", {0.9f, 0.2f, 0.5f, 0.4f}, Engine::Color::White(), false},
+        {"after the device was opened again", {0.9f, 0.2f, 0.5f, 0.4f}, Engine::Color::White(), true},
+        {"tinted", {1.0f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.25f, 1.0f, 1.0f}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.reopen) {
+            Engine::Graphics::Close();
+            ASSERT_TRUE(Engine::Graphics::OpenHeadless(kSize, kSize, error)) << error;
+        }
+        const Drawn copied = DrawOnEngineDevice(Layer(low, high, step.colour, false), step.multiply);
+        const Drawn triangles = Draw(Layer(low, high, step.colour, true), glm::mat4(1.0f), step.multiply);
+        EXPECT_EQ(copied.fills, 1);
+        ASSERT_EQ(copied.pixels.size(), triangles.pixels.size());
+        int largest = 0;
+        for (std::size_t i = 0; i < copied.pixels.size(); ++i) largest = std::max(largest, std::abs(copied.pixels[i] - triangles.pixels[i]));
+        EXPECT_LE(largest, 2) << "the copy blends as the triangles do";
+    }
 }
 
 }  // namespace
