@@ -30,7 +30,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
 Texture::~Texture() { Release(); }
 
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite) {
-    Release();
+    ReleaseOrKeep(width, height);
     m_width = width;
     m_height = height;
     m_isWhite = isWhite;
@@ -39,12 +39,24 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba, b
 }
 
 void Texture::SwapPixels(int width, int height, std::vector<std::uint8_t>& rgba, bool isWhite) {
-    Release();
+    ReleaseOrKeep(width, height);
     m_width = width;
     m_height = height;
     m_isWhite = isWhite;
     m_pixels.swap(rgba);
     m_pixels.resize(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height) * 4);
+}
+
+void Texture::ReleaseOrKeep(int width, int height) {
+    // Pixels of the same size are written into the device texture at the next draw (a text recoloured
+    // every frame of a flash allocates nothing); another size needs a new one.
+    if (m_device && width == m_width && height == m_height && m_generation == Graphics::Generation() && Graphics::IsOpen()) {
+        m_deviceStale = true;
+        if (m_silhouette) SDL_DestroyTexture(m_silhouette);
+        m_silhouette = nullptr;
+        return;
+    }
+    Release();
 }
 
 void Texture::Release() {
@@ -56,6 +68,7 @@ void Texture::Release() {
     m_device = nullptr;
     m_silhouette = nullptr;
     m_generation = 0;
+    m_deviceStale = false;
 }
 
 SDL_Texture* Texture::Upload(const std::vector<std::uint8_t>& pixels) {
@@ -68,21 +81,28 @@ SDL_Texture* Texture::Upload(const std::vector<std::uint8_t>& pixels) {
         LogOnce(std::string("SDL_CreateTexture failed: ") + SDL_GetError());
         return nullptr;
     }
+    Write(texture, pixels);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void Texture::Write(SDL_Texture* texture, const std::vector<std::uint8_t>& pixels) const {
     static std::vector<std::uint8_t> converted;  // main thread only; kept so uploads reuse it
     converted.resize(pixels.size());
     if (SDL_ConvertPixels(m_width, m_height, SDL_PIXELFORMAT_RGBA32, pixels.data(), m_width * 4, SDL_PIXELFORMAT_ARGB8888, converted.data(),
                           m_width * 4) != 0)
         LogOnce(std::string("SDL_ConvertPixels failed: ") + SDL_GetError());
     if (SDL_UpdateTexture(texture, nullptr, converted.data(), m_width * 4) != 0) LogOnce(std::string("SDL_UpdateTexture failed: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
 }
 
 SDL_Texture* Texture::DeviceTexture() {
     if (m_generation != Graphics::Generation()) {
         m_device = m_silhouette = nullptr;  // stale: the old renderer freed them
         m_generation = Graphics::Generation();
+        m_deviceStale = false;
     }
+    if (m_device && m_deviceStale) Write(m_device, m_pixels);
+    m_deviceStale = false;
     if (!m_device) m_device = Upload(m_pixels);
     return m_device;
 }

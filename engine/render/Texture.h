@@ -29,7 +29,8 @@ public:
     int Height() const { return m_height; }
     /// The pixels, RGBA, top row first.
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
-    /// Replaces the pixels; the device copy is rebuilt at the next draw.
+    /// Replaces the pixels; the device copy is written again at the next draw (made anew when the size
+    /// changed).
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba, bool isWhite = false);
     /// Replaces the pixels with those of `rgba` and hands the previous pixel storage back in `rgba`, so a
     /// caller that redraws the texture again and again (text) reuses two buffers instead of allocating.
@@ -46,7 +47,11 @@ public:
 private:
     Texture() = default;
     void Release();
+    // Before new pixels: keeps the device texture (to be written again) when the size stays, else releases.
+    void ReleaseOrKeep(int width, int height);
     SDL_Texture* Upload(const std::vector<std::uint8_t>& pixels);
+    // Writes RGBA pixels of this texture's size into a device texture (in the device's pixel order).
+    void Write(SDL_Texture* texture, const std::vector<std::uint8_t>& pixels) const;
 
     int m_width = 0;
     int m_height = 0;
@@ -56,6 +61,7 @@ private:
     SDL_Texture* m_device = nullptr;
     SDL_Texture* m_silhouette = nullptr;
     std::uint32_t m_generation = 0;  // device generation the SDL textures belong to
+    bool m_deviceStale = false;      // the device texture holds older pixels of the same size
 };
 
 }  // namespace Engine

@@ -53,6 +53,32 @@ protected:
     std::vector<std::string> errors;
 };
 
+TEST_F(TexturedDrawTest, NewPixelsOfTheSameSizeAreWrittenIntoTheDeviceTextureAndAnotherSizeMakesANewOne) {
+    const auto texture = StripTexture(2, 2);  // all red
+    auto mesh = std::make_shared<Engine::Mesh>();
+    AddQuad(*mesh, {-4, -1}, {4, 1}, 0.0f, 1.0f);
+    mesh->texture = texture;
+    Show(mesh);
+    EXPECT_EQ(PixelAt(DrawFrame(), 50, 50), Red);
+    SDL_Texture* device = texture->DeviceTexture();
+    ASSERT_NE(device, nullptr);
+    // A recolouring (a text's tint flashing): the same device texture, showing the new pixels.
+    std::vector<std::uint8_t> blue = {0, 0, 255, 255, 0, 0, 255, 255};
+    texture->SwapPixels(2, 1, blue);
+    EXPECT_EQ(PixelAt(DrawFrame(), 50, 50), Blue);
+    EXPECT_EQ(texture->DeviceTexture(), device);
+    texture->SetPixels(2, 1, {255, 0, 0, 255, 255, 0, 0, 255});
+    EXPECT_EQ(PixelAt(DrawFrame(), 50, 50), Red);
+    EXPECT_EQ(texture->DeviceTexture(), device);
+    // Another size: a device texture of that size.
+    texture->SetPixels(4, 1, {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255});
+    EXPECT_EQ(PixelAt(DrawFrame(), 50, 50), Blue);
+    int width = 0, height = 0;
+    ASSERT_EQ(SDL_QueryTexture(texture->DeviceTexture(), nullptr, nullptr, &width, &height), 0);
+    EXPECT_EQ(width, 4);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(TexturedDrawTest, RoundingNoisePastTheEdgeIsClampedAndTheBatchStillDraws) {
     // Two quads share one texture and so one call; one of them carries a coordinate one float step past 1.
     const auto texture = StripTexture(2, 2);  // all red
