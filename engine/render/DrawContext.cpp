@@ -203,7 +203,7 @@ void DrawContext::Begin(SDL_Renderer* renderer, const glm::mat4& worldToPixel, c
     m_bounded = bounds != nullptr;
     if (bounds) m_bounds = *bounds;
     SDL_RendererInfo info{};
-    m_cutFans = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_softwareRenderer = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_scale = {1.0f, 1.0f};
     if (m_renderer) SDL_RenderGetScale(m_renderer, &m_scale.x, &m_scale.y);
     SetClipRect(nullptr);
@@ -224,7 +224,7 @@ void DrawContext::Flush() {
         if (m_batchTexture || !m_translucent) {
             // Textures blend by their texels; flat, fully opaque triangles need no blending at all. In
             // software, upright textured quads are handed over in the order SDL copies as a blit.
-            if (m_batchTexture && m_cutFans) {
+            if (m_batchTexture && m_softwareRenderer) {
                 int texW = 0, texH = 0;
                 if (SDL_QueryTexture(m_batchTexture, nullptr, nullptr, &texW, &texH) == 0)
                     m_copyQuads += static_cast<std::uint64_t>(AlignCopyQuads(m_vertices, m_indices, 0, texW, texH));
@@ -367,7 +367,7 @@ void DrawContext::Append(const Vertex* vertices, std::size_t vertexCount, const 
             addTriangle(base + a, base + b, base + c);
         }
         // Flat fans drawn in software are cut into bands: the same pixels for a fraction of the work.
-        if (!texture && m_cutFans) m_fanBands.Rewrite(m_vertices, m_indices, firstIndex, m_scale);
+        if (!texture && m_softwareRenderer) m_fanBands.Rewrite(m_vertices, m_indices, firstIndex, m_scale);
         return;
     }
     // Some triangles leave the texture: those are split into pieces that each lie inside it.
@@ -485,7 +485,7 @@ bool DrawContext::CopyTranslucentLayer(const SDL_Color& colour) {
     // SDL's software renderer blends a filled rectangle pixel by pixel with divisions; a copy of an
     // opaque-format texture with an alpha modulation goes through its vectorized surface-alpha blitter,
     // about a third of the cost. Only on the engine's own device, whose lifetime Graphics tracks.
-    if (!m_cutFans || m_renderer != Graphics::Renderer()) return false;
+    if (!m_softwareRenderer || m_renderer != Graphics::Renderer()) return false;
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
     LayerTexture& layer = Layer();

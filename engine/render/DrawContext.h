@@ -102,8 +102,8 @@ private:
     int m_drawCalls = 0;
     int m_fillCalls = 0;
     int m_failedDrawCalls = 0;
-    // On a software renderer, flat one-colour fans over convex polygons are cut into bands (FanBands.h).
-    bool m_cutFans = false;
+    // A software renderer: fans cut into bands (FanBands.h), quads as copies (CopyQuads.h), layers copied.
+    bool m_softwareRenderer = false;
     SDL_FPoint m_scale{1.0f, 1.0f};
     FanBands m_fanBands;
     std::uint64_t m_copyQuads = 0;
